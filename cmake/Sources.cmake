@@ -1,0 +1,26 @@
+# Source lists, one group per part. Keep each list sorted.
+
+set(DALAWA_RUNTIME_SOURCES
+  src/platform/Audio.cpp
+  src/platform/Engine.cpp
+  src/platform/GameObject.cpp
+  src/platform/Input.cpp
+  src/platform/Log.cpp
+  src/platform/Physics2D.cpp
+  src/platform/Reflect.cpp
+  src/platform/Routine.cpp
+  src/platform/Scene.cpp
+  src/platform/Tween.cpp
+)
+
+set(DALAWA_APP_SOURCES
+  src/app/AppTypes.cpp
+)
+
+set(DALAWA_PROGRAM_SOURCES
+  src/app/Program.cpp
+)
+
+set(DALAWA_SDL_SOURCES
+  src/platform/sdl/SdlBackend.cpp
+)

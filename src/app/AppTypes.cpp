@@ -1,0 +1,1 @@
+// Placeholder translation unit of the app library until the managers land.

@@ -1,0 +1,208 @@
+// The runtime instance: objects of the scene and of the persistent root, the frame loop, and the
+// subsystems (clock, randomness, routines, tweens, audio, physics queries, pointer input, scenes).
+//
+// One Engine is current at a time (Engine::current()); tests make their own. Frame order:
+//   clock -> pointer events -> fixed steps (fixedUpdate, trigger events) -> start -> update
+//   -> routines -> tweens -> scene loading -> audio bookkeeping -> deferred destroys.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace dalawa::rt {
+
+class TweenManager;
+class AudioSystem;
+class Physics2D;
+class EventSystem;
+class SceneManager;
+class ContentPack;
+
+class Clock {
+public:
+    // Time at the start of the current frame, in seconds since the engine started.
+    double now() const { return now_; }
+    double deltaTime() const { return delta_; }
+    double fixedDeltaTime() const { return fixedDelta_; }
+    void setFixedDeltaTime(double d) { fixedDelta_ = d; }
+    long frameCount() const { return frame_; }
+
+private:
+    friend class Engine;
+    double now_ = 0;
+    double delta_ = 0;
+    double fixedDelta_ = 0.02;
+    double fixedAccumulator_ = 0;
+    long frame_ = 0;
+};
+
+// The seedable generator behind every random choice of the app.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed = 0) : gen_(seed) {}
+    void seed(std::uint64_t s) { gen_.seed(s); }
+    // Integer in [min, maxExclusive); min when the range is empty.
+    int range(int min, int maxExclusive);
+    // Float in [min, max].
+    float range(float min, float max);
+    float value() { return range(0.0f, 1.0f); }
+    std::mt19937_64& generator() { return gen_; }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+struct EngineConfig {
+    double fixedDeltaTime = 0.02;
+    std::uint64_t seed = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();
+    static Engine* tryCurrent();
+
+    // ---- objects ----
+
+    // Creates an active object in the active scene (or under parent); rect gives it a RectTransform.
+    GameObject& createObject(std::string name, Transform* parent = nullptr, bool rect = false);
+    // Copies an object with its children and components (fields copied through the registry;
+    // references inside the copied hierarchy point at the copies). The copy wakes like a new object.
+    GameObject& instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent.
+    void destroy(GameObject& o);
+    void destroy(Component& c);
+    // Moves a root object (or the root of its hierarchy) to the persistent root, which survives scene loads.
+    void dontDestroyOnLoad(GameObject& o);
+
+    const std::vector<GameObject*>& sceneRoots() const { return sceneRoots_; }
+    const std::vector<GameObject*>& persistentRoots() const { return persistentRoots_; }
+
+    // First object active in the hierarchy with exactly this tag (scene first, then persistent root).
+    GameObject* findWithTag(const std::string& tag) const;
+    std::vector<GameObject*> findAllWithTag(const std::string& tag) const;
+    // Object by path from a root ("Canvas/Panel/Answer1"), in the scene first, then the persistent root.
+    GameObject* findByPath(const std::string& path) const;
+    // Visits every object, scene first then persistent root, parents before children, in sibling order.
+    void forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true) const;
+
+    template <class T>
+    T* findFirstOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachObject(
+            [&](GameObject& o) {
+                if (found || o.isDestroyed()) return;
+                if (!includeInactive && !o.activeInHierarchy()) return;
+                if (T* c = o.getComponent<T>()) found = c;
+            },
+            true);
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findAllOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        forEachObject(
+            [&](GameObject& o) {
+                if (o.isDestroyed() || (!includeInactive && !o.activeInHierarchy())) return;
+                for (T* c : o.getComponents<T>()) out.push_back(c);
+            },
+            true);
+        return out;
+    }
+
+    // ---- frame loop ----
+
+    // Runs one frame of dt seconds.
+    void step(double dt);
+    // Runs frames of 1/fps seconds until at least seconds have passed.
+    void advance(double seconds, double fps = 60);
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    Rng& random() { return rng_; }
+    Scheduler& routines() { return *scheduler_; }
+    TweenManager& tweens() { return *tweens_; }
+    AudioSystem& audio() { return *audio_; }
+    Physics2D& physics() { return *physics_; }
+    EventSystem& events() { return *events_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    // The content pack, once loaded; nullptr in tests that build scenes by hand.
+    const ContentPack* content() const { return content_; }
+    void setContent(const ContentPack* pack) { content_ = pack; }
+
+    // ---- for loaders ----
+
+    // Objects created while staging are not woken and are invisible to finds and frames, so that a
+    // scene can be built and checked before it is entered.
+    void beginStaging();
+    std::vector<GameObject*> endStaging();  // the staged roots, still asleep
+    bool staging() const { return staging_; }
+    // Makes staged roots the roots of the scene, waking them in hierarchy order.
+    void enterRoots(const std::vector<GameObject*>& roots);
+    // Destroys staged roots immediately (a scene that failed to load).
+    void discardRoots(const std::vector<GameObject*>& roots);
+    // Destroys every non-persistent object now (before a new scene enters).
+    void clearScene();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void removeRoot(GameObject& o);
+    void addRoot(GameObject& o, int index = -1);
+    std::vector<GameObject*>& rootListOf(const GameObject& o);
+    void runStartsAndUpdates();
+    void runFixedUpdates();
+    void processDestroys();
+    void destroyNow(GameObject& o);
+    void destroyComponentNow(Component& c);
+    void collectLive(std::vector<Component*>& out) const;
+    GameObject& copyHierarchy(const GameObject& src, Transform* parent, CloneMap& map,
+                              std::vector<std::pair<const Component*, Component*>>& pairs);
+
+    Clock clock_;
+    Rng rng_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<EventSystem> events_;
+    std::unique_ptr<SceneManager> scenes_;
+    const ContentPack* content_ = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> sceneRoots_;
+    std::vector<GameObject*> persistentRoots_;
+    std::vector<GameObject*> stagingRoots_;
+    bool staging_ = false;
+    bool destroysPending_ = false;
+    Engine* previous_ = nullptr;
+};
+
+namespace Time {
+inline double now() { return Engine::current().clock().now(); }
+inline double deltaTime() { return Engine::current().clock().deltaTime(); }
+inline double fixedDeltaTime() { return Engine::current().clock().fixedDeltaTime(); }
+inline long frameCount() { return Engine::current().clock().frameCount(); }
+}  // namespace Time
+
+namespace Random {
+inline int range(int min, int maxExclusive) { return Engine::current().random().range(min, maxExclusive); }
+inline float range(float min, float max) { return Engine::current().random().range(min, max); }
+}  // namespace Random
+
+}  // namespace dalawa::rt

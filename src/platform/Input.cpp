@@ -1,0 +1,5 @@
+#include "platform/Input.h"
+namespace dalawa::rt {
+EventSystem::EventSystem(Engine& e) : engine_(e) {}
+void EventSystem::process() {}
+}  // namespace dalawa::rt

@@ -1,0 +1,224 @@
+#include "platform/Reflect.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace dalawa::rt {
+
+std::string ContentError::str() const {
+    std::string s = file.empty() ? std::string("<data>") : file;
+    if (!path.empty()) s += ": " + path;
+    return s + ": " + message;
+}
+
+void ReadContext::error(const std::string& path, const std::string& message) const {
+    if (errors) errors->push_back({file, path, message});
+}
+
+const FieldInfo* TypeInfo::field(const std::string& n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+std::vector<const OperationInfo*> TypeInfo::operationsNamed(const std::string& n) const {
+    std::vector<const OperationInfo*> out;
+    for (const auto& o : operations)
+        if (o.name == n) out.push_back(&o);
+    return out;
+}
+
+bool TypeInfo::derivesFrom(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+Registry& Registry::get() {
+    static Registry r;
+    return r;
+}
+
+const TypeInfo* Registry::find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [k, v] : types_) out.push_back(v);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    return out;
+}
+
+void Registry::add(TypeInfo* t) { types_[t->name] = t; }
+
+namespace detail {
+
+std::string jsonKind(const Json& j) {
+    switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "a value of another kind";
+    }
+}
+
+void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j) {
+    std::string got = jsonKind(j);
+    if (j.is_primitive() && !j.is_null()) got += " (" + j.dump() + ")";
+    ctx.error(path, "expected " + what + ", found " + got);
+}
+
+Json floatJson(float f) {
+    if (!std::isfinite(f)) return 0;  // JSON has no infinities; never write null
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    const std::string text(buf, res.ptr);
+    double d = 0;
+    std::from_chars(text.data(), text.data() + text.size(), d);
+    if (d == std::floor(d) && std::fabs(d) < 1e15) return static_cast<std::int64_t>(d);
+    return d;
+}
+
+}  // namespace detail
+
+void Codec<int>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+        const auto x = j.get<std::int64_t>();
+        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+            return c.error(p, "integer " + j.dump() + " is out of range");
+        *static_cast<int*>(v) = static_cast<int>(x);
+    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
+               std::fabs(j.get<double>()) < 2147483648.0) {
+        *static_cast<int*>(v) = static_cast<int>(j.get<double>());
+    } else {
+        detail::expected(c, p, "an integer", j);
+    }
+}
+
+namespace {
+bool readFloats(const Json& j, float* out, std::size_t minN, std::size_t maxN) {
+    if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+Json floats(const float* v, std::size_t n) {
+    Json a = Json::array();
+    for (std::size_t i = 0; i < n; ++i) a.push_back(detail::floatJson(v[i]));
+    return a;
+}
+Json numberArraySchema(int minN, int maxN) {
+    return {{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", minN}, {"maxItems", maxN}};
+}
+}  // namespace
+
+void Codec<Vec2>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+    float f[2] = {0, 0};
+    if (!readFloats(j, f, 2, 2)) return detail::expected(c, p, "a list of 2 numbers", j);
+    *static_cast<Vec2*>(v) = {f[0], f[1]};
+}
+Json Codec<Vec2>::write(const void* v) {
+    auto& x = *static_cast<const Vec2*>(v);
+    float f[2] = {x.x, x.y};
+    return floats(f, 2);
+}
+Json Codec<Vec2>::schema() { return numberArraySchema(2, 2); }
+
+void Codec<Vec3>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+    float f[3] = {0, 0, 0};
+    if (!readFloats(j, f, 2, 3)) return detail::expected(c, p, "a list of 2 or 3 numbers", j);
+    *static_cast<Vec3*>(v) = {f[0], f[1], f[2]};
+}
+Json Codec<Vec3>::write(const void* v) {
+    auto& x = *static_cast<const Vec3*>(v);
+    float f[3] = {x.x, x.y, x.z};
+    return floats(f, 3);
+}
+Json Codec<Vec3>::schema() { return numberArraySchema(2, 3); }
+
+void Codec<Vec4>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+    float f[4] = {0, 0, 0, 0};
+    if (!readFloats(j, f, 4, 4)) return detail::expected(c, p, "a list of 4 numbers", j);
+    *static_cast<Vec4*>(v) = {f[0], f[1], f[2], f[3]};
+}
+Json Codec<Vec4>::write(const void* v) {
+    auto& x = *static_cast<const Vec4*>(v);
+    float f[4] = {x.x, x.y, x.z, x.w};
+    return floats(f, 4);
+}
+Json Codec<Vec4>::schema() { return numberArraySchema(4, 4); }
+
+void Codec<Color>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+    Color col;
+    if (j.is_string() && Color::parse(j.get<std::string>(), col)) {
+        *static_cast<Color*>(v) = col;
+        return;
+    }
+    float f[4] = {1, 1, 1, 1};
+    if (readFloats(j, f, 3, 4)) {
+        *static_cast<Color*>(v) = {f[0], f[1], f[2], f[3]};
+        return;
+    }
+    detail::expected(c, p, "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or a list of 3 or 4 numbers from 0 to 1)", j);
+}
+Json Codec<Color>::schema() {
+    return {{"oneOf",
+             Json::array({{{"type", "string"}, {"pattern", "^#([0-9A-Fa-f]{6}|[0-9A-Fa-f]{8})$"}},
+                          numberArraySchema(3, 4)})}};
+}
+
+bool Color::parse(const std::string& text, Color& out) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < (text.size() - 1) / 2; ++i) {
+        auto r = std::from_chars(text.data() + 1 + 2 * i, text.data() + 3 + 2 * i, v[i], 16);
+        if (r.ec != std::errc() || r.ptr != text.data() + 3 + 2 * i) return false;
+    }
+    out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+    return true;
+}
+
+std::string Color::hex() const {
+    auto byte = [](float f) { return static_cast<unsigned>(std::lround(clamp01(f) * 255.0f)); };
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", byte(r), byte(g), byte(b), byte(a));
+    return buf;
+}
+
+void readPlainFields(const TypeInfo& t, void* self, const Json& j, const ReadContext& c, const std::string& p) {
+    if (!j.is_object()) return detail::expected(c, p, "an object (" + t.name + ")", j);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const FieldInfo* f = t.field(it.key());
+        if (!f) {
+            c.error(p + "." + it.key(), "unknown field \"" + it.key() + "\" of " + t.name);
+            continue;
+        }
+        f->type->read(f->at(self), it.value(), c, p + "." + it.key());
+    }
+}
+
+Json writePlainFields(const TypeInfo& t, const void* self) {
+    Json o = Json::object();
+    for (const auto& f : t.fields) o[f.name] = f.type->write(f.at(self));
+    return o;
+}
+
+Json plainSchema(const TypeInfo& t) {
+    Json props = Json::object();
+    for (const auto& f : t.fields) props[f.name] = f.type->schema();
+    return {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+}
+
+}  // namespace dalawa::rt

@@ -1,0 +1,443 @@
+// The registry of serialized fields and bindable operations.
+//
+// Each component, content record and plain record type registers its fields and operations once,
+// next to its declaration:
+//
+//   class SelectionCard : public rt::Component {
+//       DALAWA_TYPE(SelectionCard, rt::Component)
+//   public:
+//       const ScriptableFlow* flowData = nullptr;
+//   };
+//   // SelectionCard.cpp
+//   DALAWA_REGISTER(SelectionCard)
+//   void SelectionCard::reflect(rt::TypeBuilder<SelectionCard>& t) { t.field("flowData", &SelectionCard::flowData); }
+//
+// The scene loader, the validator and the JSON writer read values only through this registry.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace dalawa::rt {
+
+using Json = nlohmann::ordered_json;
+
+class Component;
+class GameObject;
+class Record;
+struct Sprite;
+struct AudioClip;
+struct Font;
+
+// One problem found in content: the file, the JSON path of the place ("$.objects[2].tag") and what is wrong.
+struct ContentError {
+    std::string file;
+    std::string path;
+    std::string message;
+    std::string str() const;
+};
+
+// What field readers need while reading content: where errors go and how references resolve.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    std::string file;
+    std::vector<ContentError>* errors = nullptr;
+
+    void error(const std::string& path, const std::string& message) const;
+
+    virtual const Record* findRecord(const std::string&) const { return nullptr; }
+    virtual const Sprite* findSprite(const std::string&) const { return nullptr; }
+    virtual const AudioClip* findClip(const std::string&) const { return nullptr; }
+    virtual const Font* findFont(const std::string&) const { return nullptr; }
+    virtual GameObject* findObject(const std::string&) const { return nullptr; }
+    // False for plain data (save files): references of any kind are then an error.
+    virtual bool resolvesReferences() const { return false; }
+};
+
+// Maps objects and components of an original hierarchy to their copies while instantiating.
+using CloneMap = std::unordered_map<const void*, void*>;
+
+// How one C++ field type is read from content, written as JSON, copied and described.
+struct FieldType {
+    std::string name;  // for messages and the schema: "integer", "list of picture", ...
+    void (*read)(void* value, const Json& j, const ReadContext& ctx, const std::string& path);
+    Json (*write)(const void* value);
+    void (*copy)(void* dst, const void* src, const CloneMap& map);
+    Json (*schema)();
+};
+
+template <class T, class Enable = void>
+struct Codec;  // specialised per supported field type; see below and GameObject.h
+
+template <class T>
+const FieldType& fieldTypeOf() {
+    static const FieldType t{Codec<T>::name(), &Codec<T>::read, &Codec<T>::write, &Codec<T>::copy, &Codec<T>::schema};
+    return t;
+}
+
+struct FieldInfo {
+    std::string name;
+    const FieldType* type;
+    // self is the value's canonical base pointer (Component*, Record* or the plain struct) as void*.
+    void* (*address)(void* self);
+    std::function<void*(void*)> addressFn;  // used when a plain function pointer cannot capture
+    void* at(void* self) const { return addressFn ? addressFn(self) : address(self); }
+    const void* at(const void* self) const { return at(const_cast<void*>(self)); }
+};
+
+// The argument of an operation bound to a control.
+enum class ArgKind { None, Int, Float, Bool, String, Object, Component };
+using Argument = std::variant<std::monostate, int, float, bool, std::string, Ref<GameObject>, Ref<Component>>;
+
+struct OperationInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::string argTypeName;  // component type name for ArgKind::Component
+    std::function<void(Component& self, const Argument& a)> invoke;
+    std::function<Component*(GameObject&)> findArgComponent;  // ArgKind::Component only
+};
+
+enum class TypeKind { Component, Record, Plain };
+
+struct TypeInfo {
+    std::string name;
+    TypeKind kind = TypeKind::Plain;
+    const TypeInfo* base = nullptr;
+    std::vector<FieldInfo> fields;  // base fields first, in declaration order
+    std::vector<OperationInfo> operations;
+    std::function<std::unique_ptr<Component>()> makeComponent;
+    std::function<std::unique_ptr<Record>()> makeRecord;
+    std::function<bool(const Component*)> isComponentOf;
+    std::function<bool(const Record*)> isRecordOf;
+
+    const FieldInfo* field(const std::string& n) const;
+    std::vector<const OperationInfo*> operationsNamed(const std::string& n) const;
+    bool derivesFrom(const TypeInfo& other) const;
+};
+
+class Registry {
+public:
+    static Registry& get();
+    const TypeInfo* find(const std::string& name) const;
+    std::vector<const TypeInfo*> all() const;  // sorted by name
+    void add(TypeInfo* t);
+
+private:
+    std::unordered_map<std::string, TypeInfo*> types_;
+};
+
+template <class C>
+class TypeBuilder;
+
+namespace detail {
+template <class C>
+void* canonical(C* p) {
+    if constexpr (std::is_base_of_v<Component, C>) return static_cast<void*>(static_cast<Component*>(p));
+    else if constexpr (std::is_base_of_v<Record, C>) return static_cast<void*>(static_cast<Record*>(p));
+    else return static_cast<void*>(p);
+}
+template <class C>
+C* fromCanonical(void* self) {
+    if constexpr (std::is_base_of_v<Component, C>) return static_cast<C*>(static_cast<Component*>(self));
+    else if constexpr (std::is_base_of_v<Record, C>) return static_cast<C*>(static_cast<Record*>(self));
+    else return static_cast<C*>(self);
+}
+void fillFactories(TypeInfo& t, TypeKind kind);
+}  // namespace detail
+
+// The TypeInfo of a registered type, built on first use.
+template <class C>
+const TypeInfo& typeOf();
+
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& t) : t_(t) {}
+
+    template <class M, class B>
+    TypeBuilder& field(const char* name, M B::*member) {
+        static_assert(std::is_base_of_v<B, C>, "the member must belong to the type or a base");
+        FieldInfo f;
+        f.name = name;
+        f.type = &fieldTypeOf<M>();
+        f.address = nullptr;
+        f.addressFn = [member](void* self) -> void* {
+            return static_cast<void*>(&(static_cast<B*>(detail::fromCanonical<C>(self))->*member));
+        };
+        t_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R>
+    TypeBuilder& op(const char* name, R (C::*fn)()) {
+        OperationInfo o;
+        o.name = name;
+        o.invoke = [fn](Component& self, const Argument&) { (static_cast<C&>(self).*fn)(); };
+        t_.operations.push_back(std::move(o));
+        return *this;
+    }
+
+    template <class R, class A>
+    TypeBuilder& op(const char* name, R (C::*fn)(A));
+
+    TypeInfo& info() { return t_; }
+
+private:
+    TypeInfo& t_;
+};
+
+template <class C>
+const TypeInfo& typeOf() {
+    static TypeInfo* info = [] {
+        auto* t = new TypeInfo();  // lives for the whole run, like the registry
+        t->name = C::kTypeName;
+        using Base = typename C::ReflectBase;
+        if constexpr (!std::is_same_v<Base, void>) {
+            t->base = &typeOf<Base>();
+            t->fields = t->base->fields;
+            t->operations = t->base->operations;
+        }
+        if constexpr (std::is_base_of_v<Component, C>) {
+            t->kind = TypeKind::Component;
+            if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
+                t->makeComponent = [] { return std::unique_ptr<Component>(new C()); };
+            t->isComponentOf = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
+        } else if constexpr (std::is_base_of_v<Record, C>) {
+            t->kind = TypeKind::Record;
+            if constexpr (!std::is_abstract_v<C>) t->makeRecord = [] { return std::unique_ptr<Record>(new C()); };
+            t->isRecordOf = [](const Record* r) { return dynamic_cast<const C*>(r) != nullptr; };
+        } else {
+            t->kind = TypeKind::Plain;
+        }
+        TypeBuilder<C> b(*t);
+        C::reflect(b);
+        Registry::get().add(t);
+        return t;
+    }();
+    return *info;
+}
+
+// Registers at start-up so that types can be found by name in content.
+template <class C>
+struct Registrar {
+    Registrar() { (void)typeOf<C>(); }
+};
+
+// ---- codecs of plain values ----
+
+namespace detail {
+std::string jsonKind(const Json& j);
+void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j);
+Json floatJson(float f);  // shortest text that reads back as the same float
+}  // namespace detail
+
+template <class T>
+struct TrivialCopy {
+    static void copy(void* d, const void* s, const CloneMap&) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
+};
+
+template <>
+struct Codec<bool> : TrivialCopy<bool> {
+    static std::string name() { return "boolean"; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+        if (j.is_boolean()) *static_cast<bool*>(v) = j.get<bool>();
+        else detail::expected(c, p, "a boolean", j);
+    }
+    static Json write(const void* v) { return *static_cast<const bool*>(v); }
+    static Json schema() { return {{"type", "boolean"}}; }
+};
+
+template <>
+struct Codec<int> : TrivialCopy<int> {
+    static std::string name() { return "integer"; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
+    static Json write(const void* v) { return *static_cast<const int*>(v); }
+    static Json schema() { return {{"type", "integer"}}; }
+};
+
+template <>
+struct Codec<float> : TrivialCopy<float> {
+    static std::string name() { return "number"; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+        if (j.is_number()) *static_cast<float*>(v) = j.get<float>();
+        else detail::expected(c, p, "a number", j);
+    }
+    static Json write(const void* v) { return detail::floatJson(*static_cast<const float*>(v)); }
+    static Json schema() { return {{"type", "number"}}; }
+};
+
+template <>
+struct Codec<std::string> : TrivialCopy<std::string> {
+    static std::string name() { return "string"; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+        if (j.is_string()) *static_cast<std::string*>(v) = j.get<std::string>();
+        else detail::expected(c, p, "a string", j);
+    }
+    static Json write(const void* v) { return *static_cast<const std::string*>(v); }
+    static Json schema() { return {{"type", "string"}}; }
+};
+
+template <>
+struct Codec<Vec2> : TrivialCopy<Vec2> {
+    static std::string name() { return "vector of 2 numbers"; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
+    static Json write(const void* v);
+    static Json schema();
+};
+
+template <>
+struct Codec<Vec3> : TrivialCopy<Vec3> {
+    static std::string name() { return "vector of 2 or 3 numbers"; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
+    static Json write(const void* v);
+    static Json schema();
+};
+
+template <>
+struct Codec<Vec4> : TrivialCopy<Vec4> {
+    static std::string name() { return "vector of 4 numbers"; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
+    static Json write(const void* v);
+    static Json schema();
+};
+
+template <>
+struct Codec<Color> : TrivialCopy<Color> {
+    static std::string name() { return "colour"; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
+    static Json write(const void* v) { return static_cast<const Color*>(v)->hex(); }
+    static Json schema();
+};
+
+// Enumerations: register their names once with enumNames<E>() = {...}.
+template <class E>
+std::vector<std::pair<std::string, int>>& enumNames() {
+    static std::vector<std::pair<std::string, int>> names;
+    return names;
+}
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : TrivialCopy<E> {
+    static std::string name() {
+        std::string n = "one of";
+        for (auto& [k, v] : enumNames<E>()) n += " \"" + k + "\"";
+        return n;
+    }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+        if (j.is_string()) {
+            for (auto& [k, val] : enumNames<E>())
+                if (k == j.get<std::string>()) {
+                    *static_cast<E*>(v) = static_cast<E>(val);
+                    return;
+                }
+        }
+        detail::expected(c, p, name(), j);
+    }
+    static Json write(const void* v) {
+        const int x = static_cast<int>(*static_cast<const E*>(v));
+        for (auto& [k, val] : enumNames<E>())
+            if (val == x) return k;
+        return x;
+    }
+    static Json schema() {
+        Json e = Json::array();
+        for (auto& [k, v] : enumNames<E>()) e.push_back(k);
+        return {{"enum", e}};
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static std::string name() { return "list of " + Codec<T>::name(); }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+        if (!j.is_array()) return detail::expected(c, p, "a list", j);
+        auto& out = *static_cast<std::vector<T>*>(v);
+        out.clear();
+        out.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) Codec<T>::read(&out[i], j[i], c, p + "[" + std::to_string(i) + "]");
+    }
+    static Json write(const void* v) {
+        Json a = Json::array();
+        for (const T& e : *static_cast<const std::vector<T>*>(v)) a.push_back(Codec<T>::write(&e));
+        return a;
+    }
+    static void copy(void* d, const void* s, const CloneMap& m) {
+        auto& dst = *static_cast<std::vector<T>*>(d);
+        const auto& src = *static_cast<const std::vector<T>*>(s);
+        dst.resize(src.size());
+        for (std::size_t i = 0; i < src.size(); ++i) Codec<T>::copy(&dst[i], &src[i], m);
+    }
+    static Json schema() { return {{"type", "array"}, {"items", Codec<T>::schema()}}; }
+};
+
+// Plain registered structs (records written to files, nested record parts): a JSON object of fields.
+template <class T>
+concept PlainRecord = requires { T::kTypeName; typename T::ReflectBase; } && !std::is_base_of_v<Component, T> &&
+                      !std::is_base_of_v<Record, T>;
+
+void readPlainFields(const TypeInfo& t, void* self, const Json& j, const ReadContext& c, const std::string& p);
+Json writePlainFields(const TypeInfo& t, const void* self);
+Json plainSchema(const TypeInfo& t);
+
+template <PlainRecord T>
+struct Codec<T> {
+    static std::string name() { return typeOf<T>().name; }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+        readPlainFields(typeOf<T>(), v, j, c, p);
+    }
+    static Json write(const void* v) { return writePlainFields(typeOf<T>(), v); }
+    static void copy(void* d, const void* s, const CloneMap&) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
+    static Json schema() { return {{"$ref", "#/$defs/" + typeOf<T>().name}}; }
+};
+
+// Serializes a plain registered record: compact, members in declaration order, never null.
+template <PlainRecord T>
+Json toJson(const T& value) {
+    return writePlainFields(typeOf<T>(), &value);
+}
+
+// Reads a plain registered record; returns false and fills errors on any problem.
+template <PlainRecord T>
+bool fromJson(const Json& j, T& out, std::vector<ContentError>& errors, const std::string& file = "") {
+    ReadContext ctx;
+    ctx.file = file;
+    ctx.errors = &errors;
+    const std::size_t before = errors.size();
+    T value{};
+    readPlainFields(typeOf<T>(), &value, j, ctx, "$");
+    if (errors.size() != before) return false;
+    out = std::move(value);
+    return true;
+}
+
+}  // namespace dalawa::rt
+
+// In the class body: names the type and its reflected base (void for none) and declares reflect().
+#define DALAWA_TYPE(Class, Base)                                                       \
+public:                                                                                \
+    static constexpr const char* kTypeName = #Class;                                  \
+    using ReflectBase = Base;                                                          \
+    static void reflect(::dalawa::rt::TypeBuilder<Class>& t);                          \
+    const ::dalawa::rt::TypeInfo& typeInfo() const override { return ::dalawa::rt::typeOf<Class>(); } \
+                                                                                       \
+private:
+
+// For plain structs, which have no virtual typeInfo().
+#define DALAWA_PLAIN(Class)                                   \
+    static constexpr const char* kTypeName = #Class;         \
+    using ReflectBase = void;                                 \
+    static void reflect(::dalawa::rt::TypeBuilder<Class>& t);
+
+// In the source file: registers the type at start-up.
+#define DALAWA_REGISTER(Class) static const ::dalawa::rt::Registrar<Class> dalawa_registrar_##Class;

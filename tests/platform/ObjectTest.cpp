@@ -1,0 +1,222 @@
+// Objects, components and their lifecycle; transforms; handles that cannot dangle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+using namespace dalawa::rt;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// Records its lifecycle calls into a shared list.
+class Probe : public Component {
+    DALAWA_TYPE(Probe, Component)
+public:
+    std::vector<std::string>* calls = nullptr;
+    std::string label = "p";
+    int value = 0;
+    Ref<GameObject> target;
+
+protected:
+    void note(const char* what) {
+        if (calls) calls->push_back(label + ":" + what);
+    }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+};
+DALAWA_REGISTER(Probe)
+void Probe::reflect(TypeBuilder<Probe>& t) {
+    t.field("label", &Probe::label);
+    t.field("value", &Probe::value);
+    t.field("target", &Probe::target);
+}
+
+using Calls = std::vector<std::string>;
+
+TEST(Object, LifecycleOrder) {
+    Calls calls;  // outlives the engine, which still calls onDisable/onDestroy
+    Engine e;
+    GameObject& o = e.createObject("A");
+    auto& p = o.addComponent<Probe>();
+    p.calls = &calls;  // set after awake: nothing recorded yet
+    EXPECT_TRUE(calls.empty());
+    e.step(kFrame);
+    EXPECT_EQ(calls, (Calls{"p:start", "p:update"}));
+    calls.clear();
+    o.setActive(false);
+    o.setActive(true);
+    e.destroy(o);
+    EXPECT_EQ(calls, (Calls{"p:disable", "p:enable"}));
+    e.step(kFrame);
+    EXPECT_EQ(calls, (Calls{"p:disable", "p:enable", "p:disable", "p:destroy"}));  // no update once destroyed
+}
+
+TEST(Object, InactiveObjectWakesWhenFirstShown) {
+    Calls calls;  // outlives the engine, which still calls onDisable/onDestroy
+    Engine e;
+    GameObject& panel = e.createObject("Panel");
+    panel.setActive(false);
+    GameObject& button = e.createObject("Button", &panel.transform());
+    // Components of an object that is not active in the hierarchy sleep until it is shown.
+    auto probe = std::make_unique<Probe>();
+    probe->calls = &calls;
+    button.addComponent(std::move(probe));
+    e.step(kFrame);
+    EXPECT_TRUE(calls.empty());
+    panel.setActive(true);
+    EXPECT_EQ(calls, (Calls{"p:awake", "p:enable"}));
+    e.step(kFrame);
+    EXPECT_EQ(calls, (Calls{"p:awake", "p:enable", "p:start", "p:update"}));
+}
+
+TEST(Object, RefToDestroyedObjectReadsEmpty) {
+    Engine e;
+    GameObject& o = e.createObject("A");
+    Probe& p = o.addComponent<Probe>();
+    Ref<GameObject> ro = o;
+    Ref<Probe> rp = p;
+    Ref<Component> rc = rp;
+    e.destroy(o);
+    EXPECT_TRUE(ro);  // destroying is deferred to the end of the frame
+    e.step(kFrame);
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rp);
+    EXPECT_FALSE(rc);
+    EXPECT_EQ(rp.get(), nullptr);
+}
+
+TEST(Object, DestroyedComponentOnlyLeavesTheObject) {
+    Engine e;
+    GameObject& o = e.createObject("A");
+    Ref<Probe> rp = o.addComponent<Probe>();
+    e.destroy(*rp);
+    e.step(kFrame);
+    EXPECT_FALSE(rp);
+    EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+    EXPECT_EQ(e.sceneRoots().size(), 1u);
+}
+
+TEST(Object, FindByTagTypeAndPath) {
+    Engine e;
+    GameObject& canvas = e.createObject("Canvas", nullptr, true);
+    GameObject& hidden = e.createObject("Hidden", &canvas.transform(), true);
+    hidden.setTag("Next");
+    hidden.setActive(false);
+    GameObject& shown = e.createObject("Shown", &canvas.transform(), true);
+    shown.setTag("Next");
+    shown.addComponent<Probe>();
+    EXPECT_EQ(e.findWithTag("Next"), &shown);  // the first active one
+    EXPECT_EQ(e.findWithTag("next"), nullptr);  // exact, case-sensitive
+    EXPECT_EQ(e.findByPath("Canvas/Hidden"), &hidden);
+    EXPECT_EQ(e.findByPath("Canvas/Missing"), nullptr);
+    EXPECT_EQ(e.findFirstOfType<Probe>(), shown.getComponent<Probe>());
+    hidden.addComponent<Probe>();
+    EXPECT_EQ(e.findAllOfType<Probe>().size(), 1u);
+    EXPECT_EQ(e.findAllOfType<Probe>(true).size(), 2u);
+}
+
+TEST(Object, SiblingOrder) {
+    Engine e;
+    GameObject& root = e.createObject("Root");
+    GameObject& a = e.createObject("A", &root.transform());
+    GameObject& b = e.createObject("B", &root.transform());
+    GameObject& c = e.createObject("C", &root.transform());
+    a.transform().setAsLastSibling();
+    EXPECT_EQ(root.transform().child(2), &a.transform());
+    c.transform().setSiblingIndex(0);
+    EXPECT_EQ(c.transform().siblingIndex(), 0);
+    EXPECT_EQ(b.transform().siblingIndex(), 1);
+}
+
+TEST(Object, WorldAndLocalPositionsWithRotationAndScale) {
+    Engine e;
+    GameObject& parent = e.createObject("Parent");
+    parent.transform().setLocalPosition({10, 0, 0});
+    parent.transform().setLocalEulerAngles({0, 0, 90});
+    parent.transform().setLocalScale({2, 2, 1});
+    GameObject& child = e.createObject("Child", &parent.transform());
+    child.transform().setLocalPosition({1, 0, 0});
+    const Vec3 w = child.transform().position();
+    EXPECT_NEAR(w.x, 10, 1e-4);
+    EXPECT_NEAR(w.y, 2, 1e-4);
+    child.transform().setPosition({10, 4, 0});
+    EXPECT_NEAR(child.transform().localPosition().x, 2, 1e-4);
+    EXPECT_NEAR(child.transform().localPosition().y, 0, 1e-4);
+    EXPECT_NEAR(child.transform().worldAngle(), 90, 1e-4);
+    // Re-parenting keeps the world position unless asked otherwise.
+    GameObject& other = e.createObject("Other");
+    child.transform().setParent(&other.transform());
+    EXPECT_NEAR(child.transform().position().x, 10, 1e-4);
+    EXPECT_NEAR(child.transform().position().y, 4, 1e-4);
+    child.transform().setParent(&parent.transform(), false);
+    EXPECT_NEAR(child.transform().localPosition().x, 10, 1e-4);
+}
+
+TEST(Object, RectTransformAnchorsAgainstItsParent) {
+    Engine e;
+    GameObject& canvas = e.createObject("Canvas", nullptr, true);
+    canvas.rectTransform()->sizeDelta = {1920, 1080};
+    canvas.transform().setLocalScale({0.01f, 0.01f, 1});
+    GameObject& panel = e.createObject("Panel", &canvas.transform(), true);
+    RectTransform& rt = *panel.rectTransform();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {-20, -20};  // stretched with a 10-unit margin
+    EXPECT_EQ(rt.size(), (Vec2{1900, 1060}));
+    GameObject& corner = e.createObject("Corner", &panel.transform(), true);
+    RectTransform& ct = *corner.rectTransform();
+    ct.anchorMin = ct.anchorMax = {1, 1};
+    ct.pivot = {1, 1};
+    ct.sizeDelta = {100, 50};
+    ct.anchoredPosition = {0, 0};
+    // Top-right corner of the panel, in world units (canvas units x 0.01).
+    EXPECT_NEAR(corner.transform().position().x, 9.5, 1e-4);
+    EXPECT_NEAR(corner.transform().position().y, 5.3, 1e-4);
+}
+
+TEST(Object, InstantiateCopiesFieldsAndRemapsInnerReferences) {
+    Engine e;
+    GameObject& tmpl = e.createObject("Card");
+    GameObject& label = e.createObject("Label", &tmpl.transform());
+    Probe& p = tmpl.addComponent<Probe>();
+    p.value = 7;
+    p.label = "card";
+    p.target = label;
+    GameObject& outside = e.createObject("Outside");
+    Probe& q = label.addComponent<Probe>();
+    q.target = outside;
+    tmpl.transform().setLocalPosition({3, 4, 0});
+
+    GameObject& copy = e.instantiate(tmpl);
+    Probe* cp = copy.getComponent<Probe>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(cp->value, 7);
+    EXPECT_EQ(cp->label, "card");
+    ASSERT_EQ(copy.transform().childCount(), 1u);
+    EXPECT_EQ(cp->target.get(), &copy.transform().child(0)->gameObject());  // points into the copy
+    EXPECT_EQ(copy.transform().child(0)->gameObject().getComponent<Probe>()->target.get(), &outside);
+    EXPECT_EQ(copy.transform().localPosition(), (Vec3{3, 4, 0}));
+}
+
+TEST(Object, PersistentObjectsSurviveClearingTheScene) {
+    Engine e;
+    GameObject& manager = e.createObject("Manager");
+    e.dontDestroyOnLoad(manager);
+    Ref<GameObject> scene = e.createObject("SceneThing");
+    e.clearScene();
+    EXPECT_FALSE(scene);
+    EXPECT_EQ(e.findByPath("Manager"), &manager);
+    EXPECT_TRUE(manager.isPersistent());
+}
+
+}  // namespace
