@@ -3,6 +3,7 @@
 set(DALAWA_RUNTIME_SOURCES
   src/platform/Audio.cpp
   src/platform/Engine.cpp
+  src/platform/Event.cpp
   src/platform/GameObject.cpp
   src/platform/Input.cpp
   src/platform/Log.cpp

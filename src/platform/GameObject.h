@@ -52,6 +52,11 @@ public:
     // The type name shown in dumps and messages.
     const std::string& typeName() const { return typeInfo().name; }
 
+    // Checks of content that the field types cannot express (an empty content slot, a list
+    // shorter than the answer buttons). The validator calls it after the fields are read; each
+    // problem is a sentence naming the field or record.
+    virtual void validateContent(std::vector<std::string>& /*problems*/) const {}
+
 protected:
     // When the object first becomes active (at once when created active).
     virtual void awake() {}

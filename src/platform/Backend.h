@@ -1,0 +1,30 @@
+// What a backend supplies to the program's frame loop: events, drawing, screenshots, sound.
+#pragma once
+
+#include <string>
+
+namespace dalawa::rt {
+
+class Engine;
+class AudioDevice;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual std::string name() const = 0;
+    // Pumps the platform's events; pointer input goes to engine.events(). False when the user
+    // asked to quit (window closed, Escape).
+    virtual bool pollEvents(Engine& engine) = 0;
+    // Draws the current frame (a headless backend draws nothing).
+    virtual void present(Engine& engine) = 0;
+    // Writes a PNG of the current frame; false with a reason when it cannot.
+    virtual bool screenshot(Engine& engine, const std::string& file, std::string& error) = 0;
+    // The sound output, or nullptr for silence (the play log is kept either way).
+    virtual AudioDevice* audioDevice() = 0;
+    // True when frames follow the wall clock (a window); false for the virtual clock.
+    virtual bool realTime() const = 0;
+    // Sleeps until an event arrives or the timeout passes; used when nothing on screen changes.
+    virtual void waitForEvents(double /*timeoutSeconds*/) {}
+};
+
+}  // namespace dalawa::rt

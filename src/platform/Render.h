@@ -1,0 +1,68 @@
+// The frame as a list of drawing primitives, in canvas pixels: x from 0 to 1920 rightwards, y from 0
+// to 1080 downwards (the top-left corner is 0,0). Backends letterbox this canvas into their window.
+// The runtime builds the list in hierarchy order (later siblings over earlier ones; canvases by
+// their sorting order); a backend only draws it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Resources.h"
+
+namespace dalawa::rt {
+
+class Engine;
+
+inline constexpr float kCanvasWidth = 1920;
+inline constexpr float kCanvasHeight = 1080;
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+struct DrawQuad {
+    Vec2 corners[4];  // top-left, top-right, bottom-right, bottom-left of the picture as drawn
+    Color color;      // tint, alpha included (group alphas already applied)
+    const Sprite* sprite = nullptr;  // nullptr: a plain rectangle of the colour
+    bool preserveAspect = false;     // fit the picture inside the quad, keeping its proportions
+};
+
+struct DrawText {
+    Vec2 corners[4];  // the label's rectangle, same order as DrawQuad
+    std::string text;  // UTF-8; may hold <color=#RRGGBB>...</color> runs, tabs and line breaks
+    const Font* font = nullptr;  // nullptr: the pack's default font
+    float fontSize = 36;         // canvas pixels
+    Color color;
+    TextAlign align = TextAlign::MiddleCenter;
+    bool wrap = true;  // wrap at the rectangle's width
+};
+
+struct DrawLine {
+    std::vector<Vec2> points;  // canvas pixels
+    float startWidth = 4, endWidth = 4;  // canvas pixels
+    Color startColor, endColor;
+};
+
+struct DrawItem {
+    enum class Kind { Quad, Text, Line } kind = Kind::Quad;
+    DrawQuad quad;
+    DrawText text;
+    DrawLine line;
+};
+
+struct DrawList {
+    Color clear{0, 0, 0, 1};
+    std::vector<DrawItem> items;
+};
+
+// Everything visible in the current frame.
+DrawList buildDrawList(const Engine& engine);
+
+// A renderer that draws a list into a PNG file without a window (installed by a backend that has
+// one); headless screenshots use it.
+using OffscreenRenderer = std::function<bool(const DrawList& list, const std::string& pngFile, std::string& error)>;
+void setOffscreenRenderer(OffscreenRenderer r);
+// False with an error when no renderer is installed or drawing failed.
+bool renderOffscreen(const DrawList& list, const std::string& pngFile, std::string& error);
+
+}  // namespace dalawa::rt
