@@ -1,6 +1,7 @@
 # Source lists, one group per part. Keep each list sorted.
 
 set(DALAWA_RUNTIME_SOURCES
+  src/platform/Application.cpp
   src/platform/Audio.cpp
   src/platform/Engine.cpp
   src/platform/Event.cpp

@@ -27,7 +27,7 @@ float Rng::range(float min, float max) {
     return std::min(max, d(gen_));
 }
 
-Engine::Engine(EngineConfig config) : rng_(config.seed) {
+Engine::Engine(EngineConfig config) : rng_(config.seed), seed_(config.seed) {
     previous_ = g_current;
     g_current = this;
     clock_.fixedDelta_ = config.fixedDeltaTime;

@@ -132,6 +132,8 @@ public:
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     Rng& random() { return rng_; }
+    // The seed the engine's generator started from (logged, so a run can be replayed).
+    std::uint64_t seed() const { return seed_; }
     Scheduler& routines() { return *scheduler_; }
     TweenManager& tweens() { return *tweens_; }
     AudioSystem& audio() { return *audio_; }
@@ -176,6 +178,7 @@ private:
 
     Clock clock_;
     Rng rng_;
+    std::uint64_t seed_ = 0;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<AudioSystem> audio_;
