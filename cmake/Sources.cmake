@@ -20,7 +20,7 @@ set(DALAWA_APP_SOURCES
 )
 
 set(DALAWA_PROGRAM_SOURCES
-  src/app/Program.cpp
+  src/app/Placeholder.cpp
 )
 
 set(DALAWA_SDL_SOURCES
