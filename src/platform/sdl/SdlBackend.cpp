@@ -1,1 +1,417 @@
-// The SDL2 backend; filled by the window work.
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <unistd.h>
+
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlPainter.h"
+
+namespace dalawa::sdl {
+
+namespace {
+
+using detail::Letterbox;
+using detail::Painter;
+
+void initImages() {
+    static const bool once = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        return true;
+    }();
+    (void)once;
+}
+
+// Writes a surface as an RGB PNG (the alpha of a window's pixels means nothing).
+bool savePng(SDL_Surface* surface, const std::string& file, std::string& error) {
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+    if (!rgb) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(rgb, file.c_str()) == 0;
+    if (!ok) error = "cannot write " + file + ": " + IMG_GetError();
+    SDL_FreeSurface(rgb);
+    return ok;
+}
+
+class Window final : public WindowBackend {
+public:
+    Window(SDL_Window* window, SDL_Renderer* renderer, std::string font)
+        : window_(window), renderer_(renderer), font_(std::move(font)),
+          painter_(std::make_unique<Painter>(renderer, font_)) {
+        if (const char* fd = std::getenv("DALAWA_FIRST_FRAME_FD")) firstFrameFd_ = std::atoi(fd);
+        std::string why;
+        audio_ = detail::MixerDevice::open(why);
+        if (!audio_) rt::log::info("No sound device (" + why + "): running silent");
+    }
+
+    ~Window() override {
+        audio_.reset();
+        painter_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::string name() const override { return "sdl"; }
+    rt::AudioDevice* audioDevice() override { return audio_.get(); }
+    bool realTime() const override { return true; }
+
+    bool pollEvents(rt::Engine& engine) override {
+        SDL_Event e;
+        bool quit = false;
+        while (SDL_PollEvent(&e)) handle(e, engine, quit);
+        return !quit;
+    }
+
+    void waitForEvents(double timeoutSeconds) override {
+        const int ms = timeoutSeconds <= 0 ? 0 : static_cast<int>(timeoutSeconds * 1000 + 0.5);
+        SDL_WaitEventTimeout(nullptr, ms);
+    }
+
+    void present(rt::Engine& engine) override { presentList(rt::buildDrawList(engine)); }
+
+    bool screenshot(rt::Engine& engine, const std::string& file, std::string& error) override {
+        return screenshotList(rt::buildDrawList(engine), file, error);
+    }
+
+    void presentList(const rt::DrawList& list) override {
+        if (!dirty_ && detail::sameDrawList(list, last_)) return;
+        draw(list);
+        show();
+    }
+
+    bool screenshotList(const rt::DrawList& list, const std::string& file, std::string& error) override {
+        draw(list);
+        int w = 0, h = 0;
+        outputSize(w, h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+        bool ok = shot != nullptr;
+        if (!ok) error = SDL_GetError();
+        if (ok && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0) {
+            error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+            ok = false;
+        }
+        if (ok) ok = savePng(shot, file, error);
+        if (shot) SDL_FreeSurface(shot);
+        show();
+        return ok;
+    }
+
+    void setWindowSize(int width, int height) override {
+        SDL_SetWindowSize(window_, width, height);
+        for (int i = 0; i < 200; ++i) {
+            SDL_PumpEvents();
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            if (w == width && h == height) break;
+            SDL_Delay(5);
+        }
+        dirty_ = true;
+    }
+
+    void outputSize(int& width, int& height) const override {
+        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+    }
+
+    std::string rendererName() const override {
+        SDL_RendererInfo info;
+        return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+    }
+
+    long framesDrawn() const override { return frames_; }
+
+    void pushMouse(int action, int x, int y) override {
+        SDL_Event e{};
+        if (action == kPushMove) {
+            e.type = SDL_MOUSEMOTION;
+            e.motion.windowID = SDL_GetWindowID(window_);
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.type = action == kPushDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            e.button.windowID = SDL_GetWindowID(window_);
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = action == kPushDown ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = 1;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    void pushFinger(int action, long long fingerId, float x, float y) override {
+        SDL_Event e{};
+        e.type = action == kPushDown ? SDL_FINGERDOWN : action == kPushMove ? SDL_FINGERMOTION : SDL_FINGERUP;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = fingerId;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        e.tfinger.pressure = 1;
+        e.tfinger.windowID = SDL_GetWindowID(window_);
+        SDL_PushEvent(&e);
+    }
+
+    void pushQuit() override {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
+
+    void pushEscape() override {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window_);
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+    }
+
+private:
+    void draw(const rt::DrawList& list) {
+        int w = 0, h = 0;
+        outputSize(w, h);
+        painter_->draw(list, w, h);
+        last_ = list;
+        dirty_ = false;
+    }
+
+    void show() {
+        SDL_RenderPresent(renderer_);
+        ++frames_;
+        if (frames_ == 1 && firstFrameFd_ > 0) {
+            // Benchmarks time start-up to this line.
+            constexpr std::string_view line = "frame\n";
+            if (::write(firstFrameFd_, line.data(), line.size()) < 0) firstFrameFd_ = -1;
+        }
+    }
+
+    // Window coordinates to canvas pixels (origin bottom-left, y up); false on a letterbox bar.
+    bool toScreen(float windowX, float windowY, rt::Vec2& screen) const {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        outputSize(ow, oh);
+        const float px = ww > 0 ? windowX * ow / ww : windowX;
+        const float py = wh > 0 ? windowY * oh / wh : windowY;
+        rt::Vec2 canvas;
+        const bool inside = Letterbox::fit(ow, oh).toCanvas(px, py, canvas);
+        canvas.x = std::min(std::max(canvas.x, 0.0f), rt::kCanvasWidth);
+        canvas.y = std::min(std::max(canvas.y, 0.0f), rt::kCanvasHeight);
+        screen = {canvas.x, rt::kCanvasHeight - canvas.y};
+        return inside;
+    }
+
+    void pointer(rt::Engine& engine, rt::PointerAction action, rt::Vec2 screen) {
+        engine.events().queue(rt::PointerInput{action, screen});
+    }
+
+    void handle(const SDL_Event& e, rt::Engine& engine, bool& quit) {
+        rt::Vec2 screen;
+        switch (e.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED: dirty_ = true; break;
+            default: break;
+            }
+            break;
+        case SDL_RENDER_TARGETS_RESET: dirty_ = true; break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture is gone with the device.
+            painter_ = std::make_unique<Painter>(renderer_, font_);
+            dirty_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touches also arrive as fingers; presses on the bars are ignored.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ || mouse_) break;
+            if (toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen)) {
+                mouse_ = true;
+                pointer(engine, rt::PointerAction::Down, screen);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (!mouse_ || e.motion.which == SDL_TOUCH_MOUSEID) break;
+            toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), screen);
+            pointer(engine, rt::PointerAction::Move, screen);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (!mouse_ || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen);
+            mouse_ = false;
+            pointer(engine, rt::PointerAction::Up, screen);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // One pointer: the first finger down is followed until it lifts; others are ignored.
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            const bool inside = toScreen(e.tfinger.x * ww, e.tfinger.y * wh, screen);
+            if (e.type == SDL_FINGERDOWN) {
+                if (finger_ || mouse_ || !inside) break;
+                finger_ = true;
+                fingerId_ = e.tfinger.fingerId;
+                pointer(engine, rt::PointerAction::Down, screen);
+            } else if (finger_ && e.tfinger.fingerId == fingerId_) {
+                if (e.type == SDL_FINGERUP) finger_ = false;
+                pointer(engine, e.type == SDL_FINGERUP ? rt::PointerAction::Up : rt::PointerAction::Move, screen);
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    std::string font_;
+    std::unique_ptr<Painter> painter_;
+    std::unique_ptr<detail::MixerDevice> audio_;
+    rt::DrawList last_;
+    bool dirty_ = true;
+    long frames_ = 0;
+    int firstFrameFd_ = -1;
+    bool mouse_ = false;
+    bool finger_ = false;
+    SDL_FingerID fingerId_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    initImages();
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
+                                          720, flags);
+    if (!window) {
+        error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = nullptr;
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool softwareAsked = driver && SDL_strcasecmp(driver, "software") == 0;
+    if (!softwareAsked) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        // On X11 the window's pixels would otherwise go through an OpenGL texture, which costs a
+        // GL context (tens of MB and a thread pool under a software GL) for nothing.
+        const char* video = SDL_GetCurrentVideoDriver();
+        if (video && std::strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        error = std::string("no renderer: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::make_unique<Window>(window, renderer, options.defaultFontPath);
+}
+
+std::unique_ptr<rt::Backend> createWindowBackend(const WindowOptions& options, std::string& error) {
+    return openWindow(options, error);
+}
+
+struct OffscreenCanvas::State {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Painter> painter;
+    ~State() {
+        painter.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+OffscreenCanvas::OffscreenCanvas(std::string defaultFontPath) : defaultFontPath_(std::move(defaultFontPath)) {}
+OffscreenCanvas::~OffscreenCanvas() = default;
+
+bool OffscreenCanvas::render(const rt::DrawList& list, const std::string& pngFile, std::string& error) {
+    if (!state_) {
+        initImages();
+        auto s = std::make_unique<State>();
+        s->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(rt::kCanvasWidth),
+                                                    static_cast<int>(rt::kCanvasHeight), 32, SDL_PIXELFORMAT_XRGB8888);
+        if (s->surface) s->renderer = SDL_CreateSoftwareRenderer(s->surface);
+        if (!s->renderer) {
+            error = std::string("no offscreen renderer: ") + SDL_GetError();
+            return false;
+        }
+        s->painter = std::make_unique<Painter>(s->renderer, defaultFontPath_);
+        state_ = std::move(s);
+    }
+    state_->painter->draw(list, state_->surface->w, state_->surface->h);
+    SDL_RenderFlush(state_->renderer);
+    if (pngFile.empty()) return true;
+    return savePng(state_->surface, pngFile, error);
+}
+
+void OffscreenCanvas::cacheSizes(std::size_t& pictures, std::size_t& texts) const {
+    pictures = state_ ? state_->painter->cachedPictures() : 0;
+    texts = state_ ? state_->painter->cachedTexts() : 0;
+}
+
+std::array<int, 4> Pixels::at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    if (i + 3 >= rgba.size()) return {0, 0, 0, 0};
+    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+}
+
+bool readPicture(const std::string& file, Pixels& out, std::string& error) {
+    initImages();
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) {
+        error = IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = SDL_GetError();
+        return false;
+    }
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(static_cast<std::size_t>(rgba->w) * static_cast<std::size_t>(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->w) * 4,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, static_cast<std::size_t>(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+void installOffscreenRenderer(const std::string& defaultFontPath) {
+    auto canvas = std::make_shared<OffscreenCanvas>(defaultFontPath);
+    rt::setOffscreenRenderer([canvas](const rt::DrawList& list, const std::string& file, std::string& error) {
+        return canvas->render(list, file, error);
+    });
+}
+
+std::unique_ptr<rt::AudioDevice> createAudioDevice(std::string& error) { return detail::MixerDevice::open(error); }
+
+}  // namespace dalawa::sdl

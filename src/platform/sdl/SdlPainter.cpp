@@ -1,0 +1,337 @@
+#include "platform/sdl/SdlPainter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace dalawa::sdl::detail {
+
+namespace {
+
+// Text textures not drawn for this many drawn frames go once the cache holds more than kTextKeep.
+constexpr long kTextIdleFrames = 60;
+constexpr std::size_t kTextKeep = 64;
+constexpr std::size_t kTextMax = 1024;
+constexpr float kMiterLimit = 4;
+
+std::uint8_t byteOf(float v) { return static_cast<std::uint8_t>(rt::clamp01(v) * 255.0f + 0.5f); }
+SDL_Color toSdl(const rt::Color& c) { return {byteOf(c.r), byteOf(c.g), byteOf(c.b), byteOf(c.a)}; }
+
+rt::Color lerp(const rt::Color& a, const rt::Color& b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+bool sameCorners(const rt::Vec2 a[4], const rt::Vec2 b[4]) {
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+bool sameItem(const rt::DrawItem& a, const rt::DrawItem& b) {
+    if (a.kind != b.kind) return false;
+    switch (a.kind) {
+    case rt::DrawItem::Kind::Quad:
+        return sameCorners(a.quad.corners, b.quad.corners) && a.quad.color == b.quad.color &&
+               a.quad.sprite == b.quad.sprite && a.quad.preserveAspect == b.quad.preserveAspect;
+    case rt::DrawItem::Kind::Text:
+        return sameCorners(a.text.corners, b.text.corners) && a.text.font == b.text.font &&
+               a.text.fontSize == b.text.fontSize && a.text.color == b.text.color && a.text.align == b.text.align &&
+               a.text.wrap == b.text.wrap && a.text.text == b.text.text;
+    case rt::DrawItem::Kind::Line:
+        return a.line.points == b.line.points && a.line.startWidth == b.line.startWidth &&
+               a.line.endWidth == b.line.endWidth && a.line.startColor == b.line.startColor &&
+               a.line.endColor == b.line.endColor;
+    }
+    return false;
+}
+
+HAlign horizontal(rt::TextAlign a) {
+    switch (a) {
+    case rt::TextAlign::UpperLeft:
+    case rt::TextAlign::MiddleLeft:
+    case rt::TextAlign::LowerLeft: return HAlign::Left;
+    case rt::TextAlign::UpperRight:
+    case rt::TextAlign::MiddleRight:
+    case rt::TextAlign::LowerRight: return HAlign::Right;
+    default: return HAlign::Center;
+    }
+}
+
+// 0 top, 1 middle, 2 bottom.
+int vertical(rt::TextAlign a) {
+    switch (a) {
+    case rt::TextAlign::UpperLeft:
+    case rt::TextAlign::UpperCenter:
+    case rt::TextAlign::UpperRight: return 0;
+    case rt::TextAlign::LowerLeft:
+    case rt::TextAlign::LowerCenter:
+    case rt::TextAlign::LowerRight: return 2;
+    default: return 1;
+    }
+}
+
+float along(float room, float size, int where) { return where == 0 ? 0 : where == 1 ? (room - size) / 2 : room - size; }
+
+constexpr float kFullUv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+
+}  // namespace
+
+Letterbox Letterbox::fit(int w, int h) {
+    Letterbox b;
+    if (w <= 0 || h <= 0) return b;
+    b.scale = std::min(w / rt::kCanvasWidth, h / rt::kCanvasHeight);
+    b.offsetX = (w - rt::kCanvasWidth * b.scale) / 2;
+    b.offsetY = (h - rt::kCanvasHeight * b.scale) / 2;
+    return b;
+}
+
+bool Letterbox::toCanvas(float x, float y, rt::Vec2& canvas) const {
+    canvas = {(x - offsetX) / scale, (y - offsetY) / scale};
+    return canvas.x >= 0 && canvas.x <= rt::kCanvasWidth && canvas.y >= 0 && canvas.y <= rt::kCanvasHeight;
+}
+
+SDL_Rect Letterbox::canvasRect() const {
+    const int x = static_cast<int>(std::lround(offsetX)), y = static_cast<int>(std::lround(offsetY));
+    return {x, y, static_cast<int>(std::lround(offsetX + rt::kCanvasWidth * scale)) - x,
+            static_cast<int>(std::lround(offsetY + rt::kCanvasHeight * scale)) - y};
+}
+
+bool sameDrawList(const rt::DrawList& a, const rt::DrawList& b) {
+    if (!(a.clear == b.clear) || a.items.size() != b.items.size()) return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i)
+        if (!sameItem(a.items[i], b.items[i])) return false;
+    return true;
+}
+
+Painter::Painter(SDL_Renderer* renderer, std::string defaultFontPath)
+    : renderer_(renderer), fonts_(std::move(defaultFontPath)) {}
+
+Painter::~Painter() {
+    for (auto& [sprite, p] : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    for (auto& [key, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+void Painter::draw(const rt::DrawList& list, int outputWidth, int outputHeight) {
+    box_ = Letterbox::fit(outputWidth, outputHeight);
+    ++frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect canvas = box_.canvasRect();
+    SDL_RenderSetClipRect(renderer_, &canvas);
+    const SDL_Color clear = toSdl(list.clear);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const rt::DrawItem& item : list.items) {
+        switch (item.kind) {
+        case rt::DrawItem::Kind::Quad: drawQuad(item.quad); break;
+        case rt::DrawItem::Kind::Text: drawText(item.text); break;
+        case rt::DrawItem::Kind::Line: drawLine(item.line); break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    evictTexts();
+}
+
+void Painter::geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Color color, const float uv[8]) {
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = box_.toOutput(corners[i]);
+        v[i].color = color;
+        v[i].tex_coord = {uv[2 * i], uv[2 * i + 1]};
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, indices, 6);
+}
+
+const Painter::Picture& Painter::picture(const rt::Sprite& sprite) {
+    auto it = pictures_.find(&sprite);
+    if (it != pictures_.end() && it->second.path == sprite.path) return it->second;
+    if (it != pictures_.end()) {
+        // Another sprite now lives at this address.
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        pictures_.erase(it);
+    }
+    Picture p;
+    p.path = sprite.path;
+    const std::string name = sprite.path.empty() ? sprite.id : sprite.path;
+    if (sprite.path.empty()) {
+        if (badPictures_.insert(name).second)
+            rt::log::error("Picture " + sprite.id + " has no file; drawing a placeholder");
+    } else {
+        p.texture = IMG_LoadTexture(renderer_, sprite.path.c_str());
+        if (!p.texture) {
+            if (badPictures_.insert(name).second)
+                rt::log::error("Picture " + sprite.path + " cannot be loaded (" + IMG_GetError() + "); drawing a placeholder");
+        } else {
+            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
+            SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
+        }
+    }
+    return pictures_.emplace(&sprite, std::move(p)).first->second;
+}
+
+void Painter::drawQuad(const rt::DrawQuad& q) {
+    SDL_Color color = toSdl(q.color);
+    if (color.a == 0) return;
+    if (!q.sprite) {
+        geometry(nullptr, q.corners, color, kFullUv);
+        return;
+    }
+    const Picture& p = picture(*q.sprite);
+    if (!p.texture) {
+        geometry(nullptr, q.corners, SDL_Color{255, 0, 255, color.a}, kFullUv);
+        return;
+    }
+    if (!q.preserveAspect || p.width <= 0 || p.height <= 0) {
+        geometry(p.texture, q.corners, color, kFullUv);
+        return;
+    }
+    // Shrink one side of the quad about its centre so the picture keeps its proportions.
+    const rt::Vec2 u = q.corners[1] - q.corners[0], v = q.corners[3] - q.corners[0];
+    const float w = u.length(), h = v.length();
+    if (w <= 0 || h <= 0) return;
+    const float aspect = static_cast<float>(p.width) / static_cast<float>(p.height);
+    float sx = 1, sy = 1;
+    if (w / h > aspect) sx = h * aspect / w;
+    else sy = w / aspect / h;
+    const rt::Vec2 centre = (q.corners[0] + q.corners[2]) * 0.5f;
+    const rt::Vec2 hu = u * (0.5f * sx), hv = v * (0.5f * sy);
+    const rt::Vec2 fitted[4] = {centre - hu - hv, centre + hu - hv, centre + hu + hv, centre - hu + hv};
+    geometry(p.texture, fitted, color, kFullUv);
+}
+
+const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, int wrapWidth, HAlign align) {
+    std::string fontPath;
+    TTF_Font* font = fonts_.get(t.font ? t.font->path : std::string(), pixelSize, fontPath);
+    if (!font) {
+        if (!noFontLogged_) rt::log::error("No font can be opened: text is not drawn");
+        noFontLogged_ = true;
+        return nullptr;
+    }
+    const SDL_Color c = toSdl(t.color);
+    std::string key;
+    key.reserve(fontPath.size() + t.text.size() + 32);
+    key += fontPath;
+    key += '\x1f';
+    key += std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' + std::to_string(static_cast<int>(align)) +
+           ',' + std::to_string((c.r << 16) | (c.g << 8) | c.b);
+    key += '\x1f';
+    key += t.text;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextEntry e;
+        // The label's alpha is applied when drawing, so fades reuse the texture.
+        const rt::Color base{t.color.r, t.color.g, t.color.b, 1};
+        if (SDL_Surface* s = renderTextBlock(font, parseRichText(t.text, base), wrapWidth, align)) {
+            e.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            e.width = s->w;
+            e.height = s->h;
+            SDL_FreeSurface(s);
+            if (e.texture) {
+                SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+            }
+        }
+        it = texts_.emplace(std::move(key), e).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+void Painter::drawText(const rt::DrawText& t) {
+    const SDL_Color color = toSdl(t.color);
+    if (t.text.empty() || color.a == 0) return;
+    const rt::Vec2 u = t.corners[1] - t.corners[0], v = t.corners[3] - t.corners[0];
+    const float w = u.length(), h = v.length();
+    const rt::Vec2 ux = w > 0 ? u / w : rt::Vec2{1, 0};
+    const rt::Vec2 vy = h > 0 ? v / h : rt::Vec2{0, 1};
+    const float s = box_.scale;
+    const int pixelSize = std::min(2000, static_cast<int>(std::lround(t.fontSize * s)));
+    if (pixelSize < 1) return;
+    const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::floor(w * s + 0.01f))) : 0;
+    const HAlign ha = horizontal(t.align);
+    const TextEntry* e = text(t, pixelSize, wrapWidth, ha);
+    if (!e || !e->texture) return;
+    const float bw = e->width / s, bh = e->height / s;
+    const float x0 = along(w, bw, static_cast<int>(ha)), y0 = along(h, bh, vertical(t.align));
+    rt::Vec2 origin = t.corners[0] + ux * x0 + vy * y0;
+    if (std::fabs(ux.y) < 1e-4f && std::fabs(vy.x) < 1e-4f && ux.x > 0 && vy.y > 0) {
+        // Upright: land on whole output pixels so the glyphs stay sharp.
+        const SDL_FPoint o = box_.toOutput(origin);
+        origin = {(std::round(o.x) - box_.offsetX) / s, (std::round(o.y) - box_.offsetY) / s};
+    }
+    const rt::Vec2 quad[4] = {origin, origin + ux * bw, origin + ux * bw + vy * bh, origin + vy * bh};
+    geometry(e->texture, quad, SDL_Color{255, 255, 255, color.a}, kFullUv);
+}
+
+void Painter::drawLine(const rt::DrawLine& l) {
+    // Distinct consecutive points with their distance along the line.
+    std::vector<rt::Vec2> pts;
+    std::vector<float> dist;
+    float total = 0;
+    for (const rt::Vec2& p : l.points) {
+        if (!pts.empty()) {
+            const float d = (p - pts.back()).length();
+            if (d < 1e-4f) continue;
+            total += d;
+        }
+        pts.push_back(p);
+        dist.push_back(total);
+    }
+    if (pts.size() < 2 || total <= 0) return;
+    const std::size_t n = pts.size();
+    auto normalOf = [&](std::size_t a, std::size_t b) {
+        const rt::Vec2 d = (pts[b] - pts[a]) / (pts[b] - pts[a]).length();
+        return rt::Vec2{-d.y, d.x};
+    };
+    vertices_.clear();
+    indices_.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        rt::Vec2 normal;
+        float miter = 1;
+        if (i == 0) normal = normalOf(0, 1);
+        else if (i == n - 1) normal = normalOf(n - 2, n - 1);
+        else {
+            const rt::Vec2 a = normalOf(i - 1, i), b = normalOf(i, i + 1);
+            const rt::Vec2 sum = a + b;
+            const float len = sum.length();
+            normal = len > 1e-4f ? sum / len : a;
+            const float cosine = normal.x * a.x + normal.y * a.y;
+            miter = cosine > 1.0f / kMiterLimit ? 1.0f / cosine : kMiterLimit;
+        }
+        const float t = dist[i] / total;
+        const float half = (l.startWidth + (l.endWidth - l.startWidth) * t) * 0.5f * miter;
+        const SDL_Color c = toSdl(lerp(l.startColor, l.endColor, t));
+        const rt::Vec2 off = normal * half;
+        vertices_.push_back({box_.toOutput(pts[i] + off), c, {0, 0}});
+        vertices_.push_back({box_.toOutput(pts[i] - off), c, {0, 0}});
+        if (i + 1 < n) {
+            const int k = static_cast<int>(2 * i);
+            indices_.insert(indices_.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
+        }
+    }
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+void Painter::evictTexts() {
+    if (texts_.size() <= kTextKeep) return;
+    const long limit = texts_.size() > kTextMax ? 0 : kTextIdleFrames;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > limit) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace dalawa::sdl::detail

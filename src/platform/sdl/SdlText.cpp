@@ -1,0 +1,290 @@
+#include "platform/sdl/SdlText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Log.h"
+
+namespace dalawa::sdl::detail {
+
+namespace {
+
+constexpr const char* kAndika = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr std::size_t kMaxOpenFonts = 24;
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(rt::clamp01(v) * 255.0f + 0.5f); }
+
+// "<color=#RRGGBB>" at text[pos]; sets len to the tag's length.
+bool openTag(std::string_view text, std::size_t pos, rt::Color& color, std::size_t& len) {
+    constexpr std::string_view head = "<color=";
+    if (text.substr(pos, head.size()) != head) return false;
+    const std::size_t close = text.find('>', pos + head.size());
+    if (close == std::string_view::npos) return false;
+    std::string value(text.substr(pos + head.size(), close - pos - head.size()));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (!rt::Color::parse(value, color)) return false;
+    len = close + 1 - pos;
+    return true;
+}
+
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;  // a stray continuation byte: step over it alone
+}
+
+int textWidth(TTF_Font* font, const std::string& s) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+struct Piece {
+    enum class Kind { Word, Space, Tab, Break } kind;
+    std::string text;
+    SDL_Color color;
+};
+
+std::vector<Piece> tokenize(const std::vector<TextRun>& runs) {
+    std::vector<Piece> out;
+    for (const TextRun& run : runs) {
+        const SDL_Color c{run.r, run.g, run.b, run.a};
+        std::string word;
+        auto flush = [&] {
+            if (!word.empty()) out.push_back({Piece::Kind::Word, std::move(word), c});
+            word.clear();
+        };
+        for (char ch : run.text) {
+            switch (ch) {
+            case '\n': flush(); out.push_back({Piece::Kind::Break, {}, c}); break;
+            case '\r': break;
+            case '\t': flush(); out.push_back({Piece::Kind::Tab, {}, c}); break;
+            case ' ': flush(); out.push_back({Piece::Kind::Space, {}, c}); break;
+            default: word += ch;
+            }
+        }
+        flush();
+    }
+    return out;
+}
+
+struct Placed {
+    std::string text;
+    SDL_Color color;
+    int x;
+    int line;
+};
+
+// Copies glyph pixels where they cover more than what is there already: runs never overlap much,
+// and this keeps anti-aliased edges of neighbouring runs instead of erasing them.
+void composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, std::uint8_t alpha) {
+    for (int y = 0; y < src->h; ++y) {
+        const int ty = dy + y;
+        if (ty < 0 || ty >= dst->h) continue;
+        const auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
+        auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + ty * dst->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            const int tx = dx + x;
+            if (tx < 0 || tx >= dst->w) continue;
+            std::uint32_t p = s[x];
+            std::uint32_t a = p >> 24;
+            if (alpha != 255) a = a * alpha / 255;
+            if (a > (d[tx] >> 24)) d[tx] = (a << 24) | (p & 0x00FFFFFFu);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<TextRun> parseRichText(std::string_view text, const rt::Color& base) {
+    std::vector<TextRun> runs;
+    std::vector<rt::Color> stack{base};
+    std::string current;
+    auto flush = [&] {
+        if (current.empty()) return;
+        const rt::Color& c = stack.back();
+        runs.push_back({std::move(current), toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
+        current.clear();
+    };
+    constexpr std::string_view closeTag = "</color>";
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            rt::Color c;
+            std::size_t len = 0;
+            if (openTag(text, i, c, len)) {
+                flush();
+                // The run's alpha is relative: the label's alpha applies when it is drawn.
+                stack.push_back(c);
+                i += len;
+                continue;
+            }
+            if (stack.size() > 1 && text.substr(i, closeTag.size()) == closeTag) {
+                flush();
+                stack.pop_back();
+                i += closeTag.size();
+                continue;
+            }
+        }
+        current += text[i++];
+    }
+    flush();
+    return runs;
+}
+
+FontBook::FontBook(std::string defaultFontPath) : default_(std::move(defaultFontPath)) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) rt::log::error(std::string("Text cannot be drawn: ") + TTF_GetError());
+}
+
+FontBook::~FontBook() {
+    for (Entry& e : fonts_) TTF_CloseFont(e.font);
+    fonts_.clear();
+    if (ttfReady_) TTF_Quit();
+}
+
+bool FontBook::usable(const std::string& path) { return !path.empty() && !failed_.count(path); }
+
+TTF_Font* FontBook::open(const std::string& path, int pixelSize) {
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        if (it->size == pixelSize && it->path == path) {
+            fonts_.splice(fonts_.begin(), fonts_, it);
+            return it->font;
+        }
+    }
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font) {
+        const std::string why = std::filesystem::exists(path) ? TTF_GetError() : "no such file";
+        rt::log::error("Font " + path + " cannot be opened (" + why + "); using a fallback font");
+        failed_.insert(path);
+        return nullptr;
+    }
+    fonts_.push_front({path, pixelSize, font});
+    if (fonts_.size() > kMaxOpenFonts) {
+        TTF_CloseFont(fonts_.back().font);
+        fonts_.pop_back();
+    }
+    return font;
+}
+
+TTF_Font* FontBook::get(const std::string& path, int pixelSize, std::string& resolvedPath) {
+    if (!ttfReady_) return nullptr;
+    for (const std::string& candidate : {path, default_, std::string(kAndika), std::string(kDejaVu)}) {
+        if (!usable(candidate)) continue;
+        if (TTF_Font* f = open(candidate, pixelSize)) {
+            resolvedPath = candidate;
+            return f;
+        }
+    }
+    return nullptr;
+}
+
+SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, int wrapWidth, HAlign align) {
+    const std::vector<Piece> pieces = tokenize(runs);
+    const int spaceW = std::max(1, textWidth(font, " "));
+    const int tabW = spaceW * 4;
+
+    std::vector<Placed> placed;
+    std::vector<int> lineWidth{0};
+    int x = 0, pending = 0;
+    bool lineUsed = false;
+    auto newLine = [&] {
+        lineWidth.push_back(0);
+        x = 0;
+        pending = 0;
+        lineUsed = false;
+    };
+    auto place = [&](std::string text, SDL_Color color, int width) {
+        const int line = static_cast<int>(lineWidth.size()) - 1;
+        placed.push_back({std::move(text), color, x, line});
+        x += width;
+        lineWidth.back() = std::max(lineWidth.back(), x);
+        lineUsed = true;
+    };
+
+    for (std::size_t i = 0; i < pieces.size();) {
+        const Piece& p = pieces[i];
+        if (p.kind == Piece::Kind::Break) {
+            newLine();
+            ++i;
+            continue;
+        }
+        if (p.kind == Piece::Kind::Space) {
+            pending += spaceW;
+            ++i;
+            continue;
+        }
+        if (p.kind == Piece::Kind::Tab) {
+            x = ((x + pending) / tabW + 1) * tabW;
+            pending = 0;
+            lineUsed = true;
+            ++i;
+            continue;
+        }
+        // A word: the run pieces that touch without white space between them.
+        std::size_t end = i;
+        std::vector<int> widths;
+        int total = 0;
+        while (end < pieces.size() && pieces[end].kind == Piece::Kind::Word) {
+            widths.push_back(textWidth(font, pieces[end].text));
+            total += widths.back();
+            ++end;
+        }
+        if (wrapWidth > 0 && lineUsed && x + pending + total > wrapWidth) newLine();
+        x += pending;
+        pending = 0;
+        if (wrapWidth > 0 && total > wrapWidth) {
+            // Longer than a line on its own: break between characters.
+            for (std::size_t k = i; k < end; ++k) {
+                const std::string& s = pieces[k].text;
+                std::string part;
+                for (std::size_t c = 0; c < s.size();) {
+                    const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(s[c])), s.size() - c);
+                    std::string next = part + s.substr(c, n);
+                    if (x + textWidth(font, next) > wrapWidth && (x > 0 || !part.empty())) {
+                        if (!part.empty()) place(part, pieces[k].color, textWidth(font, part));
+                        newLine();
+                        part = s.substr(c, n);
+                    } else {
+                        part = std::move(next);
+                    }
+                    c += n;
+                }
+                if (!part.empty()) place(part, pieces[k].color, textWidth(font, part));
+            }
+        } else {
+            for (std::size_t k = i; k < end; ++k) place(pieces[k].text, pieces[k].color, widths[k - i]);
+        }
+        i = end;
+    }
+    if (placed.empty()) return nullptr;
+
+    const int skip = std::max(1, TTF_FontLineSkip(font));
+    const int height = std::max(1, static_cast<int>(lineWidth.size()) * skip);
+    const int width = std::max(1, *std::max_element(lineWidth.begin(), lineWidth.end()));
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!block) return nullptr;
+    std::memset(block->pixels, 0, static_cast<std::size_t>(block->pitch) * block->h);
+    for (const Placed& p : placed) {
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{p.color.r, p.color.g, p.color.b, 255});
+        if (!glyphs) continue;
+        SDL_Surface* argb = glyphs;
+        if (glyphs->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            argb = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(glyphs);
+            if (!argb) continue;
+        }
+        const int lw = lineWidth[static_cast<std::size_t>(p.line)];
+        const int offset = align == HAlign::Left ? 0 : align == HAlign::Center ? (width - lw) / 2 : width - lw;
+        composite(block, argb, offset + p.x, p.line * skip, p.color.a);
+        SDL_FreeSurface(argb);
+    }
+    return block;
+}
+
+}  // namespace dalawa::sdl::detail

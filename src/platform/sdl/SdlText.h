@@ -1,0 +1,63 @@
+// Text for the SDL backend: rich-text runs, fonts by file and pixel size, and laying a label out
+// into one surface (wrapping, tabs, line breaks, per-line alignment).
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace dalawa::sdl::detail {
+
+// A stretch of text in one colour. alpha multiplies the label's own alpha.
+struct TextRun {
+    std::string text;
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+};
+
+// Splits "<color=#RRGGBB>..</color>" markup into runs (nested tags stack; #RRGGBBAA works too).
+// Text outside tags takes base's colour. A tag that is not well formed stays as literal text.
+std::vector<TextRun> parseRichText(std::string_view text, const rt::Color& base);
+
+enum class HAlign { Left, Center, Right };
+
+// Opens fonts by file and pixel size, with fallbacks: a font file that cannot be opened is logged
+// once and replaced by the default font, then by the system fallbacks.
+class FontBook {
+public:
+    explicit FontBook(std::string defaultFontPath);
+    ~FontBook();
+    FontBook(const FontBook&) = delete;
+    FontBook& operator=(const FontBook&) = delete;
+
+    // The font for path (empty: the default) at pixelSize; nullptr when no font at all opens.
+    // resolvedPath tells which file was used (part of text cache keys).
+    TTF_Font* get(const std::string& path, int pixelSize, std::string& resolvedPath);
+
+private:
+    struct Entry {
+        std::string path;
+        int size;
+        TTF_Font* font;
+    };
+    TTF_Font* open(const std::string& path, int pixelSize);
+    bool usable(const std::string& path);
+
+    std::string default_;
+    std::list<Entry> fonts_;        // most recently used first
+    std::set<std::string> failed_;  // files that did not open, logged once
+    bool ttfReady_ = false;
+};
+
+// Lays runs out and draws them into a new ARGB surface; nullptr when nothing is visible.
+// wrapWidth 0: no wrapping. Lines are aligned within the widest line.
+SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, int wrapWidth, HAlign align);
+
+}  // namespace dalawa::sdl::detail

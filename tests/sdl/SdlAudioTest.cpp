@@ -1,0 +1,195 @@
+// Sound through SDL2_mixer: the samples of a clip reach the output (the disk driver writes them to
+// a file), volume changes reach playing sounds, stop ends them, and a missing device or file is
+// no crash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+#include "SdlTestSupport.h"
+
+using namespace dalawa;
+using namespace dalawa::sdltest;
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// A 16-bit stereo WAV of pseudo-random samples (a pattern that silence or noise cannot fake).
+std::vector<std::int16_t> writeWav(const fs::path& file, int frames, std::uint32_t seed) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
+    std::uint32_t x = seed;
+    for (auto& s : samples) {
+        x = x * 1664525u + 1013904223u;
+        s = static_cast<std::int16_t>(static_cast<int>((x >> 16) % 16000) - 8000);
+    }
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(2);
+    u32(kRate);
+    u32(kRate * 4);
+    u16(4);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
+    return samples;
+}
+
+std::vector<std::int16_t> readRaw(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> out(bytes.size() / 2);
+    std::memcpy(out.data(), bytes.data(), out.size() * 2);
+    return out;
+}
+
+// A stretch of the clip's samples from inside it, each scaled as the mixer scales them (volume 0..128).
+std::vector<std::int16_t> stretch(const std::vector<std::int16_t>& clip, int mixVolume, std::size_t from = 2000) {
+    constexpr std::size_t kLength = 512;
+    std::vector<std::int16_t> want(clip.begin() + static_cast<std::ptrdiff_t>(from),
+                                   clip.begin() + static_cast<std::ptrdiff_t>(from + kLength));
+    for (auto& s : want) s = static_cast<std::int16_t>(s * mixVolume / 128);
+    return want;
+}
+
+bool has(const std::vector<std::int16_t>& output, const std::vector<std::int16_t>& want) {
+    return std::search(output.begin(), output.end(), want.begin(), want.end()) != output.end();
+}
+
+bool contains(const std::vector<std::int16_t>& output, const std::vector<std::int16_t>& clip, int mixVolume) {
+    return has(output, stretch(clip, mixVolume));
+}
+
+void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+class SdlAudio : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ::unsetenv("SDL_AUDIODRIVER");
+        ::unsetenv("SDL_DISKAUDIOFILE");
+    }
+    fs::path dir_ = tempDir();
+};
+
+TEST_F(SdlAudio, ClipSamplesReachTheOutputAtTheSourcesVolumeUntilStopped) {
+    const fs::path output = dir_ / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    const auto shortClip = writeWav(dir_ / "short.wav", kRate / 10, 1);
+    const auto loopClip = writeWav(dir_ / "loop.wav", kRate / 10, 2);
+    const rt::AudioClip shortAudio{"short", "short", (dir_ / "short.wav").string(), 0.1};
+    const rt::AudioClip loopAudio{"loop", "loop", (dir_ / "loop.wav").string(), 0.1};
+    std::size_t samplesAtStop = 0;
+    {
+        std::string error;
+        auto device = sdl::createAudioDevice(error);
+        ASSERT_TRUE(device) << error;
+        device->play(1, shortAudio, 1.0f, false, true);
+        sleepFor(0.2);
+        device->play(2, loopAudio, 1.0f, true, false);
+        sleepFor(0.4);
+        device->setVolume(2, 0.5f);
+        sleepFor(0.4);
+        device->stop(2);
+        sleepFor(0.1);
+        samplesAtStop = readRaw(output).size();
+        sleepFor(0.3);
+    }
+    const auto out = readRaw(output);
+    ASSERT_GT(out.size(), samplesAtStop);
+    EXPECT_TRUE(contains(out, shortClip, 128)) << "the one-shot's samples are not in the output";
+    EXPECT_TRUE(contains(out, loopClip, 128)) << "the looping sound's samples are not in the output";
+    EXPECT_TRUE(contains(out, loopClip, 64)) << "the volume change did not reach the playing sound";
+    // After stop, silence (the loop would otherwise go on).
+    const bool silent = std::all_of(out.begin() + static_cast<std::ptrdiff_t>(samplesAtStop), out.end(),
+                                    [](std::int16_t s) { return s == 0; });
+    EXPECT_TRUE(silent);
+}
+
+TEST_F(SdlAudio, ANewMainSoundEndsThePreviousOneButOneShotsOverlap) {
+    const fs::path output = dir_ / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    const auto first = writeWav(dir_ / "first.wav", kRate, 3);
+    const auto second = writeWav(dir_ / "second.wav", kRate / 10, 4);
+    const rt::AudioClip firstAudio{"first", "first", (dir_ / "first.wav").string(), 1.0};
+    const rt::AudioClip secondAudio{"second", "second", (dir_ / "second.wav").string(), 0.1};
+    std::size_t samplesAtSecond = 0;
+    {
+        std::string error;
+        auto device = sdl::createAudioDevice(error);
+        ASSERT_TRUE(device) << error;
+        // Decoded before, so that the two plays below start in the same mixing pass.
+        device->play(9, firstAudio, 0.0f, false, true);
+        device->play(9, secondAudio, 0.0f, false, true);
+        device->stop(9);
+        device->play(1, firstAudio, 1.0f, false, false);
+        device->play(1, secondAudio, 1.0f, false, true);  // a one-shot leaves the main sound playing
+        sleepFor(0.3);
+        samplesAtSecond = readRaw(output).size();
+        device->play(1, secondAudio, 0.0f, false, false);  // a silent main sound replaces the first
+        sleepFor(0.5);
+    }
+    const auto out = readRaw(output);
+    // Started together, the two sounds add up sample by sample (or a mixing pass of 1024 frames
+    // apart, should the mixer have run between the two calls).
+    const std::vector<std::int16_t> top = stretch(second, 128);
+    bool mixed = false;
+    for (std::size_t lag : {0, 2048}) {
+        std::vector<std::int16_t> both = stretch(first, 128, 2000 + lag);
+        for (std::size_t i = 0; i < both.size(); ++i) both[i] = static_cast<std::int16_t>(both[i] + top[i]);
+        mixed = mixed || has(out, both);
+    }
+    EXPECT_TRUE(mixed) << "the one-shot was not mixed over the main sound";
+    // After the one-shot, the main sound goes on alone.
+    EXPECT_TRUE(has(out, stretch(first, 128, 2 * kRate / 5))) << "the main sound stopped with the one-shot";
+    // Once replaced, nothing of the first sound is heard again.
+    const std::size_t settle = 2 * 4096;
+    const bool silent = std::all_of(out.begin() + static_cast<std::ptrdiff_t>(samplesAtSecond + settle), out.end(),
+                                    [](std::int16_t s) { return s == 0; });
+    EXPECT_TRUE(silent);
+}
+
+TEST_F(SdlAudio, WithTheDummyDriverPlayingWorksAndAMissingFileIsLoggedOnce) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    rt::LogCapture log;
+    std::string error;
+    auto device = sdl::createAudioDevice(error);
+    ASSERT_TRUE(device) << error;
+    writeWav(dir_ / "a.wav", kRate / 20, 5);
+    const rt::AudioClip clip{"a", "a", (dir_ / "a.wav").string(), 0.05};
+    const rt::AudioClip missing{"gone", "gone", (dir_ / "gone.ogg").string(), 1};
+    for (int i = 0; i < 40; ++i) device->play(static_cast<std::uint32_t>(i % 3), clip, 0.7f, false, true);
+    device->play(5, missing, 1, false, false);
+    device->play(5, missing, 1, true, false);
+    device->setVolume(0, 0.2f);
+    device->stop(0);
+    device->stop(99);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_TRUE(log.containsError("gone.ogg"));
+}
+
+TEST_F(SdlAudio, WithNoDeviceThereIsNoOutputAndAReason) {
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    std::string error;
+    EXPECT_EQ(sdl::createAudioDevice(error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// Drawing a DrawList with the SDL backend's painter, through the offscreen software renderer
+// (needs no display): pictures, text and lines, and what happens with missing files.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Log.h"
+#include "SdlTestSupport.h"
+
+using namespace dalawa;
+using namespace dalawa::sdltest;
+
+namespace {
+
+constexpr Rgb kGrey{40, 40, 40};
+constexpr rt::Color kGreyColor{40 / 255.0f, 40 / 255.0f, 40 / 255.0f, 1};
+constexpr Rgb kWhite{255, 255, 255};
+
+class SdlDraw : public ::testing::Test {
+protected:
+    sdl::Pixels render(const std::vector<rt::DrawItem>& items, rt::Color clear = kGreyColor) {
+        rt::DrawList list;
+        list.clear = clear;
+        list.items = items;
+        const std::string file = (dir_ / ("shot" + std::to_string(++shots_) + ".png")).string();
+        std::string error;
+        EXPECT_TRUE(canvas_.render(list, file, error)) << error;
+        sdl::Pixels px;
+        EXPECT_TRUE(sdl::readPicture(file, px, error)) << error;
+        EXPECT_EQ(px.width, 1920);
+        EXPECT_EQ(px.height, 1080);
+        return px;
+    }
+    sdl::Pixels renderText(const rt::DrawItem& item) { return render({item}, rt::Color::white()); }
+
+    fs::path dir_ = tempDir();
+    int shots_ = 0;
+    sdl::OffscreenCanvas canvas_{""};
+};
+
+TEST_F(SdlDraw, PngAndJpegPicturesFillTheirQuad) {
+    for (const char* name : {"halves.png", "halves.jpg"}) {
+        SCOPED_TRACE(name);
+        const rt::Sprite sprite{name, fixture(name), 64, 32};
+        const sdl::Pixels px = render({quadItem(100, 100, 400, 200, rt::Color::white(), &sprite)});
+        EXPECT_TRUE(near(px.at(150, 200), {255, 0, 0}, 30)) << show(px.at(150, 200));
+        EXPECT_TRUE(near(px.at(450, 200), {0, 0, 255}, 30)) << show(px.at(450, 200));
+        EXPECT_TRUE(near(px.at(50, 50), kGrey)) << show(px.at(50, 50));
+        EXPECT_TRUE(near(px.at(550, 200), kGrey)) << show(px.at(550, 200));
+    }
+}
+
+TEST_F(SdlDraw, RotatedQuadTurnsThePicture) {
+    // The picture turned a quarter clockwise: its left (red) half is now on top.
+    const rt::Sprite sprite{"halves", fixture("halves.png"), 64, 32};
+    rt::DrawItem item = quadItem(0, 0, 0, 0, rt::Color::white(), &sprite);
+    item.quad.corners[0] = {700, 100};
+    item.quad.corners[1] = {700, 500};
+    item.quad.corners[2] = {500, 500};
+    item.quad.corners[3] = {500, 100};
+    const sdl::Pixels px = render({item});
+    EXPECT_TRUE(near(px.at(600, 150), {255, 0, 0})) << show(px.at(600, 150));
+    EXPECT_TRUE(near(px.at(600, 450), {0, 0, 255})) << show(px.at(600, 450));
+    EXPECT_TRUE(near(px.at(450, 300), kGrey)) << show(px.at(450, 300));
+}
+
+TEST_F(SdlDraw, PreserveAspectFitsThePictureInsideItsQuad) {
+    const rt::Sprite sprite{"halves", fixture("halves.png"), 64, 32};
+    const sdl::Pixels fitted = render({quadItem(100, 100, 400, 400, rt::Color::white(), &sprite, true)});
+    // A 2:1 picture in a square: a band through the middle, the quad's background above and below.
+    EXPECT_TRUE(near(fitted.at(300, 150), kGrey)) << show(fitted.at(300, 150));
+    EXPECT_TRUE(near(fitted.at(300, 450), kGrey)) << show(fitted.at(300, 450));
+    EXPECT_TRUE(near(fitted.at(150, 300), {255, 0, 0})) << show(fitted.at(150, 300));
+    EXPECT_TRUE(near(fitted.at(450, 300), {0, 0, 255})) << show(fitted.at(450, 300));
+    const sdl::Pixels stretched = render({quadItem(100, 100, 400, 400, rt::Color::white(), &sprite, false)});
+    EXPECT_TRUE(near(stretched.at(150, 150), {255, 0, 0})) << show(stretched.at(150, 150));
+}
+
+TEST_F(SdlDraw, ColourAndAlphaTintPicturesAndRectangles) {
+    const rt::Sprite white{"white", fixture("white.png"), 8, 8};
+    const sdl::Pixels px = render({quadItem(100, 100, 200, 200, {1, 0, 0, 0.5f}, &white),
+                                   quadItem(400, 100, 200, 200, {0, 1, 0, 1}),
+                                   quadItem(500, 100, 200, 200, {0, 0, 1, 0.5f})},
+                                  rt::Color::black());
+    EXPECT_TRUE(near(px.at(200, 200), {128, 0, 0}, 6)) << show(px.at(200, 200));
+    EXPECT_TRUE(near(px.at(450, 200), {0, 255, 0}, 6)) << show(px.at(450, 200));
+    // Later items draw over earlier ones, blended by their alpha.
+    EXPECT_TRUE(near(px.at(550, 200), {0, 128, 128}, 6)) << show(px.at(550, 200));
+    EXPECT_TRUE(near(px.at(650, 200), {0, 0, 128}, 6)) << show(px.at(650, 200));
+}
+
+TEST_F(SdlDraw, MissingPictureIsLoggedOnceAndDrawnAsAMagentaBox) {
+    rt::LogCapture log;
+    const rt::Sprite missing{"gone", (dir_ / "gone.png").string(), 10, 10};
+    const rt::Sprite noFile{"made", "", 10, 10};
+    sdl::Pixels px;
+    for (int i = 0; i < 2; ++i)
+        px = render({quadItem(100, 100, 200, 200, rt::Color::white(), &missing),
+                     quadItem(400, 100, 200, 200, rt::Color::white(), &noFile)});
+    EXPECT_TRUE(near(px.at(200, 200), {255, 0, 255})) << show(px.at(200, 200));
+    EXPECT_TRUE(near(px.at(500, 200), {255, 0, 255})) << show(px.at(500, 200));
+    ASSERT_EQ(log.errors().size(), 2u);
+    EXPECT_TRUE(log.containsError("gone.png"));
+    EXPECT_TRUE(log.containsError("made"));
+}
+
+TEST_F(SdlDraw, TextShowsTheTildeAndTheColouredDigit) {
+    const auto label = [](const std::string& s) { return textItem(s, 100, 100, 1200, 300, 120); };
+    const sdl::Pixels marked = renderText(label("Niño <color=#05A461>3</color>/5"));
+    const sdl::Pixels plainN = renderText(label("Nino <color=#05A461>3</color>/5"));
+    EXPECT_NE(marked.rgba, plainN.rgba) << "the tilde of ñ is not drawn";
+
+    // Green pixels only between the word and "/5", none without the tag.
+    const Box word = inkBox(renderText(label("Niño")), kWhite);
+    const Box withDigit = inkBox(renderText(label("Niño 3")), kWhite);
+    ASSERT_FALSE(word.empty());
+    ASSERT_GT(withDigit.right, word.right);
+    int green = 0, strayGreen = 0;
+    const sdl::Pixels untagged = renderText(label("Niño 3/5"));
+    for (int y = 0; y < marked.height; ++y)
+        for (int x = 0; x < marked.width; ++x) {
+            const auto p = marked.at(x, y);
+            if (p[1] > 120 && p[0] < 60 && p[1] - p[2] > 30) {
+                ++green;
+                if (x <= word.right || x > withDigit.right) ++strayGreen;
+            }
+            const auto q = untagged.at(x, y);
+            if (q[1] > 120 && q[0] < 60 && q[1] - q[2] > 30) ++strayGreen;
+        }
+    EXPECT_GT(green, 200);
+    EXPECT_EQ(strayGreen, 0);
+}
+
+struct AlignCase {
+    rt::TextAlign align;
+    int column;  // 0 left, 1 centre, 2 right
+    int row;     // 0 top, 1 middle, 2 bottom
+};
+
+TEST_F(SdlDraw, TextTakesEachOfTheNineAlignmentsInItsRectangle) {
+    using A = rt::TextAlign;
+    const AlignCase cases[] = {{A::UpperLeft, 0, 0},   {A::UpperCenter, 1, 0}, {A::UpperRight, 2, 0},
+                               {A::MiddleLeft, 0, 1},  {A::MiddleCenter, 1, 1}, {A::MiddleRight, 2, 1},
+                               {A::LowerLeft, 0, 2},   {A::LowerCenter, 1, 2}, {A::LowerRight, 2, 2}};
+    const float x = 400, y = 200, w = 900, h = 600;
+    for (const AlignCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        const Box b = inkBox(renderText(textItem("Hi", x, y, w, h, 100, c.align)), kWhite);
+        ASSERT_FALSE(b.empty());
+        EXPECT_GE(b.left, x - 1);
+        EXPECT_LE(b.right, x + w + 1);
+        EXPECT_GE(b.top, y - 1);
+        EXPECT_LE(b.bottom, y + h + 1);
+        const float cx = (b.left + b.right) / 2.0f, cy = (b.top + b.bottom) / 2.0f;
+        const float wantX = c.column == 0 ? x + b.width() / 2.0f : c.column == 1 ? x + w / 2 : x + w - b.width() / 2.0f;
+        const float wantY = c.row == 0 ? y + 60 : c.row == 1 ? y + h / 2 : y + h - 60;
+        EXPECT_NEAR(cx, wantX, 25);
+        EXPECT_NEAR(cy, wantY, 45);
+    }
+}
+
+TEST_F(SdlDraw, TextWrapsInsideItsRectangleAndKeepsBreaksAndTabs) {
+    const std::string sentence = "the quick brown fox jumps over the lazy dog";
+    const Box wrapped = inkBox(renderText(textItem(sentence, 100, 100, 500, 800, 60, rt::TextAlign::UpperLeft, true)), kWhite);
+    const Box oneLine = inkBox(renderText(textItem(sentence, 100, 100, 500, 800, 60, rt::TextAlign::UpperLeft, false)), kWhite);
+    EXPECT_LE(wrapped.right, 600);
+    EXPECT_GT(wrapped.height(), 3 * 60);
+    EXPECT_GT(oneLine.right, 900);
+    EXPECT_LT(oneLine.height(), 90);
+
+    // A word wider than the rectangle breaks between its letters instead of running out.
+    const Box longWord = inkBox(renderText(textItem("Pagpapahalaga", 100, 100, 200, 800, 60)), kWhite);
+    EXPECT_LE(longWord.right, 300);
+    EXPECT_GT(longWord.height(), 2 * 60);
+
+    const Box twoLines = inkBox(renderText(textItem("ab\ncd", 100, 100, 1500, 800, 60)), kWhite);
+    const Box sameLine = inkBox(renderText(textItem("ab cd", 100, 100, 1500, 800, 60)), kWhite);
+    EXPECT_GT(twoLines.height(), sameLine.height() + 40);
+
+    const Box tabbed = inkBox(renderText(textItem("ab\tcd", 100, 100, 1500, 800, 60)), kWhite);
+    EXPECT_GT(tabbed.width(), sameLine.width() + 20);
+    EXPECT_LT(tabbed.height(), sameLine.height() + 5);
+}
+
+TEST_F(SdlDraw, MissingFontIsLoggedOnceAndTheFallbackDrawsTheText) {
+    rt::LogCapture log;
+    const rt::Font missing{"gone", (dir_ / "gone.ttf").string()};
+    Box b;
+    for (int i = 0; i < 2; ++i)
+        b = inkBox(renderText(textItem("Mabuhay", 100, 100, 1200, 300, 80, rt::TextAlign::UpperLeft, true,
+                                       rt::Color::black(), &missing)),
+                   kWhite);
+    EXPECT_FALSE(b.empty());
+    EXPECT_GT(b.width(), 150);
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_TRUE(log.containsError("gone.ttf"));
+}
+
+TEST_F(SdlDraw, TextIsCachedAcrossFramesAndOldLabelsAreDropped) {
+    rt::DrawList list;
+    list.items = {textItem("Isa", 100, 100, 500, 200), textItem("Dalawa", 100, 400, 500, 200)};
+    std::string error;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(canvas_.render(list, "", error)) << error;
+    std::size_t pictures = 0, texts = 0;
+    canvas_.cacheSizes(pictures, texts);
+    EXPECT_EQ(texts, 2u);
+
+    // A counter that changes every frame leaves a bounded cache behind.
+    for (int i = 0; i < 400; ++i) {
+        list.items = {textItem(std::to_string(i), 100, 100, 500, 200)};
+        ASSERT_TRUE(canvas_.render(list, "", error)) << error;
+    }
+    canvas_.cacheSizes(pictures, texts);
+    EXPECT_LT(texts, 100u);
+    EXPECT_GE(texts, 1u);
+}
+
+TEST_F(SdlDraw, LinesTaperAndBlendTheirColours) {
+    rt::DrawItem line;
+    line.kind = rt::DrawItem::Kind::Line;
+    line.line.points = {{200, 540}, {960, 540}, {1720, 540}};
+    line.line.startWidth = 60;
+    line.line.endWidth = 10;
+    line.line.startColor = {1, 0, 0, 1};
+    line.line.endColor = {0, 0, 1, 1};
+    const sdl::Pixels px = render({line}, rt::Color::black());
+    const auto start = px.at(220, 540), end = px.at(1700, 540), middle = px.at(960, 540);
+    EXPECT_GT(start[0], 200);
+    EXPECT_LT(start[2], 40);
+    EXPECT_GT(end[2], 200);
+    EXPECT_LT(end[0], 40);
+    EXPECT_TRUE(near(middle, {128, 0, 128}, 20)) << show(middle);
+    // 60 wide at the start, 10 at the end.
+    EXPECT_GT(px.at(230, 540 + 25)[0], 150);
+    EXPECT_TRUE(near(px.at(1690, 540 + 25), {0, 0, 0}, 5)) << show(px.at(1690, 565));
+    EXPECT_TRUE(near(px.at(230, 540 + 40), {0, 0, 0}, 5));
+}
+
+}  // namespace
