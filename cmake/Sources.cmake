@@ -3,6 +3,7 @@
 set(DALAWA_RUNTIME_SOURCES
   src/platform/Application.cpp
   src/platform/Audio.cpp
+  src/platform/Camera.cpp
   src/platform/Engine.cpp
   src/platform/Event.cpp
   src/platform/GameObject.cpp
@@ -10,9 +11,11 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Log.cpp
   src/platform/Physics2D.cpp
   src/platform/Reflect.cpp
+  src/platform/Render.cpp
   src/platform/Routine.cpp
   src/platform/Scene.cpp
   src/platform/Tween.cpp
+  src/platform/UI.cpp
 )
 
 set(DALAWA_APP_SOURCES

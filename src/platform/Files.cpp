@@ -1,0 +1,173 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace dalawa::rt {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lastError() { return std::strerror(errno); }
+
+// Closes the descriptor on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now; false (errno set) when the close reports a failed write.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool fsyncRetry(int fd) {
+    while (::fsync(fd) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+}  // namespace
+
+bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& error) {
+    if (file.filename().empty()) {
+        error = "no file name in " + file.string();
+        return false;
+    }
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create the folder " + folder.string() + ": " + ec.message();
+        return false;
+    }
+
+    // A name of its own per process and write, so that two writers never share a temporary file.
+    static std::atomic<unsigned> counter{0};
+    const fs::path temp = folder / ("." + file.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
+                                    std::to_string(counter++));
+    Descriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (out.get() < 0) {
+        error = "cannot create " + temp.string() + ": " + lastError();
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        error = what + " " + temp.string() + ": " + lastError();
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (!writeAll(out.get(), data)) return fail("cannot write");
+    if (!fsyncRetry(out.get())) return fail("cannot flush");
+    if (!out.close()) return fail("cannot close");
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        error = "cannot replace " + file.string() + ": " + lastError();
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself lives in the folder; flush it too so it survives a power loss.
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || !fsyncRetry(dir.get())) {
+        error = "cannot flush the folder " + folder.string() + ": " + lastError();
+        return false;
+    }
+    return true;
+}
+
+bool readFile(const fs::path& file, std::string& out, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file.string() + ": " + lastError();
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        error = "cannot read " + file.string() + ": " + lastError();
+        return false;
+    }
+    out = std::move(text).str();
+    return true;
+}
+
+bool isSafeName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+std::optional<fs::path> safeJoin(const fs::path& base, std::string_view relative, std::string& error) {
+    if (relative.empty()) {
+        error = "empty path";
+        return std::nullopt;
+    }
+    if (relative.front() == '/') {
+        error = "absolute path \"" + std::string(relative) + "\"";
+        return std::nullopt;
+    }
+    fs::path out = base;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = relative.find('/', start);
+        const std::string_view part =
+            relative.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (!isSafeName(part)) {
+            error = "path \"" + std::string(relative) + "\" has " +
+                    (part.empty() ? std::string("an empty part") : "the unsafe part \"" + std::string(part) + "\"");
+            return std::nullopt;
+        }
+        out /= fs::path(std::string(part));
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return out;
+}
+
+fs::path dataDirectory(const std::string& override) {
+    if (!override.empty()) return fs::path(override);
+    // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "dalawa";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "dalawa";
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    return (ec ? fs::path(".") : here) / ".dalawa-data";
+}
+
+}  // namespace dalawa::rt

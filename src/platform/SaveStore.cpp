@@ -1,0 +1,104 @@
+#include "platform/SaveStore.h"
+
+#include "platform/Files.h"
+
+namespace dalawa::rt {
+
+namespace fs = std::filesystem;
+
+SaveStore::SaveStore(fs::path base) : base_(std::move(base)) {}
+
+std::string SaveStore::describe(std::string_view relPath, std::string_view key) const {
+    return (base_ / std::string(relPath)).string() + " (key \"" + std::string(key) + "\")";
+}
+
+std::optional<fs::path> SaveStore::resolve(std::string_view relPath) const {
+    std::string why;
+    std::optional<fs::path> file = safeJoin(base_, relPath, why);
+    if (!file) log::error("Refused save file path under " + base_.string() + ": " + why);
+    return file;
+}
+
+SaveStore::Read SaveStore::readKeys(const fs::path& file, Json& keys) const {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return Read::Missing;
+    std::string text, why;
+    if (!readFile(file, text, why)) {
+        log::error("Save file " + file.string() + " cannot be read: " + why);
+        return Read::Unreadable;
+    }
+    Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        log::error("Save file " + file.string() + " is not valid JSON (truncated or damaged)");
+        return Read::Unreadable;
+    }
+    if (!j.is_object()) {
+        log::error("Save file " + file.string() + " holds " + detail::jsonKind(j) + ", not an object of keys");
+        return Read::Unreadable;
+    }
+    keys = std::move(j);
+    return Read::Ok;
+}
+
+bool SaveStore::save(std::string_view relPath, std::string_view key, const Json& value) {
+    const std::optional<fs::path> file = resolve(relPath);
+    if (!file) return false;
+    Json keys = Json::object();
+    if (readKeys(*file, keys) == Read::Unreadable) {
+        // The child's progress must still save: keep the damaged file beside it for inspection and
+        // start a fresh one, rather than refuse every save from now on.
+        fs::path aside = *file;
+        aside += ".unreadable";
+        std::error_code ec;
+        for (int n = 1; fs::exists(aside, ec) && n < 100; ++n) {
+            aside = *file;
+            aside += ".unreadable." + std::to_string(n);
+        }
+        fs::rename(*file, aside, ec);
+        if (ec) {
+            log::error("Save file " + file->string() + " cannot be moved aside: " + ec.message());
+            return false;
+        }
+        log::error("Moved the unreadable save file " + file->string() + " to " + aside.string());
+        keys = Json::object();
+    }
+    keys[std::string(key)] = value;
+    std::string why;
+    if (!writeFileAtomic(*file, keys.dump(), why)) {
+        log::error("Save file " + file->string() + " cannot be written: " + why);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Json> SaveStore::load(std::string_view relPath, std::string_view key) const {
+    const std::optional<fs::path> file = resolve(relPath);
+    if (!file) return std::nullopt;
+    Json keys;
+    switch (readKeys(*file, keys)) {
+    case Read::Missing: log::error("Save file " + file->string() + " does not exist"); return std::nullopt;
+    case Read::Unreadable: return std::nullopt;
+    case Read::Ok: break;
+    }
+    auto it = keys.find(std::string(key));
+    if (it == keys.end()) {
+        log::error("Save file " + file->string() + " has no key \"" + std::string(key) + "\"");
+        return std::nullopt;
+    }
+    return *it;
+}
+
+bool SaveStore::exists(std::string_view relPath) const {
+    const std::optional<fs::path> file = resolve(relPath);
+    std::error_code ec;
+    return file && fs::is_regular_file(*file, ec);
+}
+
+bool SaveStore::hasKey(std::string_view relPath, std::string_view key) const {
+    const std::optional<fs::path> file = resolve(relPath);
+    if (!file) return false;
+    Json keys;
+    return readKeys(*file, keys) == Read::Ok && keys.contains(std::string(key));
+}
+
+}  // namespace dalawa::rt

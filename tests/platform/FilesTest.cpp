@@ -1,0 +1,158 @@
+// Atomic writes (also under SIGKILL), safe names and joins, the data folder.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "platform/Files.h"
+
+using namespace dalawa::rt;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+public:
+    explicit TempDir(const std::string& name)
+        : path_(fs::temp_directory_path() / ("dalawa-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string contents(const fs::path& file) {
+    std::string text, error;
+    EXPECT_TRUE(readFile(file, text, error)) << error;
+    return text;
+}
+
+TEST(Files, SafeJoinAcceptsOnlyPlainRelativePaths) {
+    const fs::path base = "/data/dalawa";
+    const struct {
+        const char* relative;
+        const char* joined;  // nullptr: refused
+    } cases[] = {
+        {"guest", "/data/dalawa/guest"},
+        {"a/b", "/data/dalawa/a/b"},
+        {"pelkoSave/guest.json", "/data/dalawa/pelkoSave/guest.json"},
+        {"..hidden", "/data/dalawa/..hidden"},
+        {"../../x", nullptr},
+        {"a/../../x", nullptr},
+        {"", nullptr},
+        {".", nullptr},
+        {"..", nullptr},
+        {"a/./b", nullptr},
+        {"/etc/x", nullptr},
+        {"a\\b", nullptr},
+        {"..\\x", nullptr},
+        {"a//b", nullptr},
+        {"a/", nullptr},
+        {"bad\nname", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<fs::path> p = safeJoin(base, c.relative, error);
+        if (c.joined) {
+            ASSERT_TRUE(p.has_value()) << '"' << c.relative << "\": " << error;
+            EXPECT_EQ(p->string(), c.joined);
+        } else {
+            EXPECT_FALSE(p.has_value()) << '"' << c.relative << '"';
+            EXPECT_FALSE(error.empty()) << '"' << c.relative << '"';
+        }
+    }
+    std::string error;
+    EXPECT_FALSE(safeJoin(base, std::string_view("a\0b", 3), error).has_value());
+    EXPECT_FALSE(isSafeName(std::string_view("id\0", 3)));
+    EXPECT_FALSE(isSafeName("tab\there"));
+    EXPECT_TRUE(isSafeName("8f14e45f-ceea-467a-9a36-dedd4b2bd4f2"));
+    EXPECT_TRUE(isSafeName("Ñino é"));  // UTF-8 is fine
+}
+
+TEST(Files, WriteCreatesFoldersReplacesAndLeavesNoTemporaryFile) {
+    TempDir dir("files-write");
+    const fs::path file = dir.path() / "pelkoSave" / "deep" / "guest.json";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(file, "first", error)) << error;
+    ASSERT_TRUE(writeFileAtomic(file, "second, longer", error)) << error;
+    ASSERT_TRUE(writeFileAtomic(file, "", error)) << error;
+    EXPECT_EQ(contents(file), "");
+    ASSERT_TRUE(writeFileAtomic(file, std::string("a\0b", 3), error)) << error;
+    EXPECT_EQ(contents(file), std::string("a\0b", 3));
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+        ++entries;
+        EXPECT_EQ(entry.path().filename(), "guest.json");
+    }
+    EXPECT_EQ(entries, 1);
+
+    // A folder in the way is a failure with a reason, not a crash.
+    fs::create_directories(dir.path() / "taken");
+    EXPECT_FALSE(writeFileAtomic(dir.path() / "taken", "x", error));
+    EXPECT_FALSE(error.empty());
+    std::string text;
+    EXPECT_FALSE(readFile(dir.path() / "missing", text, error));
+}
+
+TEST(Files, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
+    TempDir dir("files-kill");
+    const fs::path file = dir.path() / "PlayerData.json";
+    // A torn file would be short, or the one text with the other's tail.
+    const std::string a(1 << 20, 'a');
+    const std::string b((1 << 20) + 7, 'b');
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(file, a, error)) << error;
+
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> pause(2, 40);
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::string why;
+            for (unsigned i = 0;; ++i) writeFileAtomic(file, (i & 1) ? a : b, why);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        const std::string now = contents(file);
+        EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    }
+}
+
+TEST(Files, DataDirectory) {
+    const char* home = std::getenv("HOME");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedHome = home ? home : "", savedXdg = xdg ? xdg : "";
+
+    EXPECT_EQ(dataDirectory("/tmp/mine"), fs::path("/tmp/mine"));
+    ::setenv("XDG_DATA_HOME", "/x/share", 1);
+    ::setenv("HOME", "/home/kid", 1);
+    EXPECT_EQ(dataDirectory(""), fs::path("/x/share/dalawa"));
+    ::setenv("XDG_DATA_HOME", "relative/share", 1);  // not absolute: ignored
+    EXPECT_EQ(dataDirectory(""), fs::path("/home/kid/.local/share/dalawa"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(dataDirectory(""), fs::path("/home/kid/.local/share/dalawa"));
+    ::unsetenv("HOME");
+    EXPECT_EQ(dataDirectory(""), fs::current_path() / ".dalawa-data");
+
+    if (home) ::setenv("HOME", savedHome.c_str(), 1);
+    if (xdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+}
+
+}  // namespace
