@@ -4,8 +4,10 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Application.cpp
   src/platform/Audio.cpp
   src/platform/Camera.cpp
+  src/platform/ClipInfo.cpp
   src/platform/Engine.cpp
   src/platform/Event.cpp
+  src/platform/Files.cpp
   src/platform/GameObject.cpp
   src/platform/Input.cpp
   src/platform/Log.cpp
@@ -13,6 +15,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Reflect.cpp
   src/platform/Render.cpp
   src/platform/Routine.cpp
+  src/platform/SaveStore.cpp
   src/platform/Scene.cpp
   src/platform/Tween.cpp
   src/platform/UI.cpp
