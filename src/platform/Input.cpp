@@ -1,5 +1,133 @@
 #include "platform/Input.h"
+
+#include "platform/Engine.h"
+#include "platform/UI.h"
+
 namespace dalawa::rt {
+
+namespace {
+
+template <class H>
+bool hasHandler(const GameObject& g) {
+    for (const auto& c : g.components())
+        if (dynamic_cast<const H*>(c.get()) && c->isActiveAndEnabled() && !c->isDestroyed()) return true;
+    return false;
+}
+
+// The first object from `from` up through its parents with an enabled handler of kind H.
+template <class H>
+GameObject* handlerUp(GameObject* from) {
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
+        if (hasHandler<H>(t->gameObject())) return &t->gameObject();
+    return nullptr;
+}
+
+// Calls every enabled handler of kind H on the object; handlers may disable or destroy others.
+template <class H, class Call>
+void send(GameObject* g, Call call) {
+    if (!g) return;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : g->components())
+        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+    for (const Ref<Component>& r : targets) {
+        Component* c = r.get();
+        if (!c || !c->isActiveAndEnabled() || c->isDestroyed()) continue;
+        call(*dynamic_cast<H*>(c));
+    }
+}
+
+}  // namespace
+
+Vec3 PointerEvent::world() const { return Camera::main()->screenToWorld({position.x, position.y, 0}); }
+
 EventSystem::EventSystem(Engine& e) : engine_(e) {}
-void EventSystem::process() {}
+
+void EventSystem::queue(PointerInput input) { queue_.push_back(input); }
+
+void EventSystem::process() {
+    // Every frame, input or not, so that laid-out positions are current when components update.
+    detail::prepareCanvases(engine_);
+    std::vector<PointerInput> batch;
+    batch.swap(queue_);
+    for (const PointerInput& in : batch) dispatch(in);
+}
+
+void EventSystem::dispatch(const PointerInput& in) {
+    switch (in.action) {
+        case PointerAction::Down: press(in.screen); break;
+        case PointerAction::Move: move(in.screen); break;
+        case PointerAction::Up: release(in.screen); break;
+    }
+}
+
+GameObject* EventSystem::raycast(Vec2 screen) const {
+    detail::prepareCanvases(engine_);
+    const Vec2 world = Camera::main(engine_)->screenToWorld({screen.x, screen.y, 0}).xy();
+    GameObject* top = nullptr;  // the last target in drawing order is the topmost
+    detail::forEachInDrawOrder(engine_, [&](GameObject& g, const detail::GroupState& group) {
+        if (!group.blocksRaycasts) return false;
+        for (const auto& c : g.components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+            if (graphic && graphic->enabled() && !graphic->isDestroyed() && graphic->raycastTarget &&
+                graphic->containsWorld(world))
+                top = &g;
+        }
+        return true;
+    });
+    return top;
+}
+
+PointerEvent EventSystem::makeEvent(Vec2 screen, GameObject* hit) const {
+    PointerEvent e;
+    e.position = screen;
+    e.delta = screen - lastPosition_;
+    e.pressPosition = pressPosition_;
+    e.pressed = downTarget_ ? downTarget_ : clickTarget_;
+    e.hit = hit;
+    return e;
+}
+
+void EventSystem::press(Vec2 screen) {
+    if (down_) release(lastPosition_);
+    down_ = true;
+    dragging_ = false;
+    pressPosition_ = lastPosition_ = screen;
+    GameObject* hit = raycast(screen);
+    downTarget_ = handlerUp<PointerDownHandler>(hit);
+    clickTarget_ = handlerUp<PointerClickHandler>(hit);
+    dragTarget_ = handlerUp<DragHandler>(hit);
+    PointerEvent e = makeEvent(screen, hit);
+    send<PointerDownHandler>(downTarget_.get(), [&](PointerDownHandler& h) { h.onPointerDown(e); });
+}
+
+void EventSystem::move(Vec2 screen) {
+    if (!down_) return;
+    PointerEvent e = makeEvent(screen, raycast(screen));
+    lastPosition_ = screen;
+    if (!dragTarget_) return;
+    if (!dragging_) {
+        dragging_ = true;
+        send<BeginDragHandler>(dragTarget_.get(), [&](BeginDragHandler& h) { h.onBeginDrag(e); });
+    }
+    send<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.onDrag(e); });
+}
+
+void EventSystem::release(Vec2 screen) {
+    if (!down_) return;
+    // The object under the release point is found before any handler runs; its click handler after.
+    GameObject* hit = raycast(screen);
+    PointerEvent e = makeEvent(screen, hit);
+    lastPosition_ = screen;
+    down_ = false;
+    send<PointerUpHandler>(downTarget_.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
+    if (dragging_) send<EndDragHandler>(dragTarget_.get(), [&](EndDragHandler& h) { h.onEndDrag(e); });
+    dragging_ = false;
+    GameObject* upClick = handlerUp<PointerClickHandler>(e.hit.get());  // e.hit is empty if a handler destroyed it
+    if (upClick && upClick == clickTarget_.get())
+        send<PointerClickHandler>(upClick, [&](PointerClickHandler& h) { h.onPointerClick(e); });
+    downTarget_.reset();
+    clickTarget_.reset();
+    dragTarget_.reset();
+}
+
 }  // namespace dalawa::rt

@@ -1,18 +1,122 @@
 // Pointer input: events queued by the backend or the automation driver, dispatched to UI objects.
+//
+// [SECTION] Input       PointerAction, PointerInput: what a backend queues (screen pixels, y up)
+// [SECTION] Handlers    interfaces a component inherits to receive pointer events
+// [SECTION] EventSystem queue, dispatch once per frame, raycast
+//
+// Dispatch, per queued input, in order:
+// - Down: a raycast finds the topmost raycast target under the pointer (see EventSystem::raycast).
+//   From the hit object up through its parents, the first object with an enabled PointerDownHandler
+//   gets onPointerDown (every enabled one on that object). The click target (first object with an
+//   enabled PointerClickHandler) and the drag target (first with an enabled DragHandler) are found
+//   the same way and kept for this press.
+// - Move: nothing unless a press is in progress. The first Move of a press sends onBeginDrag to the
+//   drag target (there is no threshold), every Move sends onDrag.
+// - Up: onPointerUp to the object that got Down, then onEndDrag if a drag began, then onPointerClick
+//   when the click target found under the release point is the press's click target.
+// A handler is called only while its component is enabled and its object active. A Down while a
+// press is in progress first releases that press where the pointer last was.
 #pragma once
+
+#include <vector>
 
 #include "platform/GameObject.h"
 
 namespace dalawa::rt {
 
+// [SECTION] Input
+
+enum class PointerAction { Down, Move, Up };
+
+// screen: canvas pixels, origin bottom-left, y up (0..1920, 0..1080).
+struct PointerInput {
+    PointerAction action = PointerAction::Down;
+    Vec2 screen;
+};
+
+// What a handler is given. Transient: read it during the call; the Refs stay safe if kept.
+struct PointerEvent {
+    Vec2 position;       // screen
+    Vec2 delta;          // since the previous input of this press
+    Vec2 pressPosition;  // where the pointer went down
+    Ref<GameObject> pressed;  // the object that got Down (or the click target when none did)
+    Ref<GameObject> hit;      // the raycast target under the pointer now, if any
+    // The pointer's point in world space through the main camera (depth 0).
+    Vec3 world() const;
+};
+
+// [SECTION] Handlers
+
+class PointerDownHandler {
+public:
+    virtual ~PointerDownHandler() = default;
+    virtual void onPointerDown(PointerEvent& e) = 0;
+};
+
+class PointerUpHandler {
+public:
+    virtual ~PointerUpHandler() = default;
+    virtual void onPointerUp(PointerEvent& e) = 0;
+};
+
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void onPointerClick(PointerEvent& e) = 0;
+};
+
+class BeginDragHandler {
+public:
+    virtual ~BeginDragHandler() = default;
+    virtual void onBeginDrag(PointerEvent& e) = 0;
+};
+
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void onDrag(PointerEvent& e) = 0;
+};
+
+class EndDragHandler {
+public:
+    virtual ~EndDragHandler() = default;
+    virtual void onEndDrag(PointerEvent& e) = 0;
+};
+
+// [SECTION] EventSystem
+
 class EventSystem {
 public:
     explicit EventSystem(Engine& engine);
-    // Dispatches the queued pointer events; once per frame.
+    // Adds an input for the next process().
+    void queue(PointerInput input);
+    // Brings canvases and layouts up to date, then dispatches the queued pointer events in order;
+    // once per frame. Inputs queued by a handler wait for the next frame.
     void process();
+    // The topmost raycast target under a screen point, or nullptr. Targets are active, enabled
+    // Images and Texts with raycastTarget whose rotated rectangle holds the point and that no
+    // enclosing CanvasGroup keeps from blocking; canvases with a higher sortingOrder come first,
+    // then the reverse of drawing order (later siblings and children over what they cover).
+    GameObject* raycast(Vec2 screen) const;
+    // True between a Down and its Up.
+    bool pointerDown() const { return down_; }
 
 private:
+    void dispatch(const PointerInput& in);
+    void press(Vec2 screen);
+    void move(Vec2 screen);
+    void release(Vec2 screen);
+    PointerEvent makeEvent(Vec2 screen, GameObject* hit) const;
+
     Engine& engine_;
+    std::vector<PointerInput> queue_;
+    bool down_ = false;
+    bool dragging_ = false;
+    Vec2 pressPosition_;
+    Vec2 lastPosition_;
+    Ref<GameObject> downTarget_;
+    Ref<GameObject> clickTarget_;
+    Ref<GameObject> dragTarget_;
 };
 
 }  // namespace dalawa::rt

@@ -1,0 +1,60 @@
+#include "platform/Camera.h"
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+
+namespace dalawa::rt {
+
+DALAWA_REGISTER(Camera)
+void Camera::reflect(TypeBuilder<Camera>& t) {
+    t.field("orthographicSize", &Camera::orthographicSize);
+    t.field("backgroundColor", &Camera::backgroundColor);
+}
+
+namespace {
+constexpr float kDefaultSize = 5.4f;
+}
+
+float Camera::pixelsPerUnit() const {
+    // A size of zero or below cannot show anything; the validator reports it, drawing uses the default.
+    const float size = orthographicSize > 0 ? orthographicSize : kDefaultSize;
+    return kCanvasHeight / (2 * size);
+}
+
+Vec2 Camera::centre() const { return builtIn_ ? Vec2{} : transform().position().xy(); }
+
+Vec3 Camera::screenToWorld(Vec3 screen) const {
+    const float upp = 1.0f / pixelsPerUnit();
+    const Vec2 c = centre();
+    return {c.x + (screen.x - kCanvasWidth / 2) * upp, c.y + (screen.y - kCanvasHeight / 2) * upp, 0};
+}
+
+Vec3 Camera::worldToScreen(Vec3 world) const {
+    const float ppu = pixelsPerUnit();
+    const Vec2 c = centre();
+    return {kCanvasWidth / 2 + (world.x - c.x) * ppu, kCanvasHeight / 2 + (world.y - c.y) * ppu, 0};
+}
+
+Camera* Camera::main() { return main(Engine::current()); }
+
+Camera* Camera::main(const Engine& engine) {
+    Camera* first = nullptr;
+    for (Camera* c : engine.findAllOfType<Camera>()) {
+        if (!c->enabled() || c->gameObject().isDestroyed()) continue;
+        if (c->gameObject().compareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    if (first) return first;
+    // Shared by every engine; its settings are restored on each use so that no caller can skew it.
+    static Camera builtIn;
+    builtIn.builtIn_ = true;
+    builtIn.orthographicSize = kDefaultSize;
+    builtIn.backgroundColor = Color::black();
+    return &builtIn;
+}
+
+void Camera::validateContent(std::vector<std::string>& problems) const {
+    if (!(orthographicSize > 0)) problems.push_back("orthographicSize must be above 0");
+}
+
+}  // namespace dalawa::rt

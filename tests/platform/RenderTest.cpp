@@ -1,0 +1,164 @@
+// The draw list: order, canvas pixel coordinates, colours, what is left out, the offscreen hook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+
+using namespace dalawa::rt;
+
+namespace {
+
+GameObject& makeCanvas(Engine& e, const std::string& name, int order = 0) {
+    GameObject& c = e.createObject(name, nullptr, true);
+    c.addComponent<Canvas>().sortingOrder = order;
+    return c;
+}
+
+Image& makeImage(Engine& e, const std::string& name, GameObject& parent, Vec2 size = {100, 100}, Vec2 at = {}) {
+    GameObject& o = e.createObject(name, &parent.transform(), true);
+    o.rectTransform()->sizeDelta = size;
+    o.rectTransform()->anchoredPosition = at;
+    return o.addComponent<Image>();
+}
+
+void expectCorners(const Vec2 (&c)[4], Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl) {
+    const Vec2 want[4] = {tl, tr, br, bl};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(c[i].x, want[i].x, 1e-3f) << "corner " << i;
+        EXPECT_NEAR(c[i].y, want[i].y, 1e-3f) << "corner " << i;
+    }
+}
+
+// The colours of the quads, to tell them apart by a red channel set per image.
+std::vector<float> reds(const DrawList& list) {
+    std::vector<float> out;
+    for (const DrawItem& i : list.items)
+        if (i.kind == DrawItem::Kind::Quad) out.push_back(i.quad.color.r);
+    return out;
+}
+
+TEST(DrawList, CornersAreCanvasPixelsFromTheTopLeft) {
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas");
+    makeImage(e, "Centre", canvas);
+    Image& tall = makeImage(e, "Turned", canvas, {200, 100}, {300, 200});
+    tall.transform().setLocalEulerAngles({0, 0, 90});
+
+    const DrawList list = buildDrawList(e);
+    ASSERT_EQ(list.items.size(), 2u);
+    expectCorners(list.items[0].quad.corners, {910, 490}, {1010, 490}, {1010, 590}, {910, 590});
+    // Turned a quarter to the left about its centre (1260, 340): the picture's top edge is now on the left.
+    expectCorners(list.items[1].quad.corners, {1210, 440}, {1210, 240}, {1310, 240}, {1310, 440});
+}
+
+TEST(DrawList, OrderFollowsSortingOrderThenHierarchy) {
+    Engine e;
+    GameObject& top = makeCanvas(e, "Top", 5);
+    GameObject& game = makeCanvas(e, "Game", 0);
+    makeImage(e, "T", top).color.r = 0.9f;
+    makeImage(e, "A", game).color.r = 0.1f;
+    Image& b = makeImage(e, "B", game);
+    b.color.r = 0.2f;
+    makeImage(e, "BChild", b.gameObject()).color.r = 0.3f;
+    makeImage(e, "C", game).color.r = 0.4f;
+    EXPECT_EQ(reds(buildDrawList(e)), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.9f}));
+    b.transform().setAsLastSibling();
+    EXPECT_EQ(reds(buildDrawList(e)), (std::vector<float>{0.1f, 0.4f, 0.2f, 0.3f, 0.9f}));
+}
+
+TEST(DrawList, ColoursCarryGroupAlphaAndButtonStateAndHiddenThingsAreLeftOut) {
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas");
+    GameObject& panel = e.createObject("Panel", &canvas.transform(), true);
+    panel.addComponent<CanvasGroup>().alpha = 0.5f;
+    Image& tinted = makeImage(e, "Button", panel);
+    tinted.color = {1, 0, 0, 1};
+    Button& button = tinted.gameObject().addComponent<Button>();
+    button.interactable = false;
+    makeImage(e, "Hidden", panel).gameObject().setActive(false);
+    makeImage(e, "Disabled", panel).setEnabled(false);
+    makeImage(e, "Clear", panel).color = Color::clear();
+    GameObject& faded = e.createObject("Faded", &canvas.transform(), true);
+    faded.addComponent<CanvasGroup>().alpha = 0;
+    makeImage(e, "UnderFaded", faded);
+
+    const DrawList list = buildDrawList(e);
+    ASSERT_EQ(list.items.size(), 1u);
+    const Color c = list.items[0].quad.color;
+    EXPECT_NEAR(c.r, 200 / 255.0f, 1e-5f);
+    EXPECT_NEAR(c.g, 0, 1e-5f);
+    EXPECT_NEAR(c.a, 0.5f * 128 / 255.0f, 1e-5f);
+    EXPECT_EQ(tinted.color, (Color{1, 0, 0, 1}));
+
+    // A disabled button leaves its picture's colour alone.
+    button.setEnabled(false);
+    EXPECT_NEAR(buildDrawList(e).items[0].quad.color.a, 0.5f, 1e-5f);
+}
+
+TEST(DrawList, TextAndLinesAndTheBackground) {
+    Engine e;
+    GameObject& camera = e.createObject("Main Camera");
+    camera.setTag("MainCamera");
+    camera.addComponent<Camera>().backgroundColor = {0.2f, 0.3f, 0.4f, 1};
+    GameObject& canvas = makeCanvas(e, "Canvas");
+    GameObject& label = e.createObject("Label", &canvas.transform(), true);
+    label.rectTransform()->sizeDelta = {400, 100};
+    label.transform().setLocalScale({1.5f, 1.5f, 1});
+    Text& text = label.addComponent<Text>();
+    text.setText("Ni\xC3\xB1o <color=#05A461>3</color>");
+    text.alignment = TextAlign::MiddleCenter;
+    GameObject& holder = e.createObject("Line", &canvas.transform(), true);
+    LineRenderer& line = holder.addComponent<LineRenderer>();
+    line.positions = {{0, 0, 0}, {1, 1, 0}};
+    line.endWidth = 0.2f;
+    line.endColor = {0, 1, 0, 1};
+    e.createObject("Empty", &canvas.transform(), true).addComponent<Text>();  // no text: nothing drawn
+
+    const DrawList list = buildDrawList(e);
+    EXPECT_EQ(list.clear, (Color{0.2f, 0.3f, 0.4f, 1}));
+    ASSERT_EQ(list.items.size(), 2u);
+    const DrawText& t = list.items[0].text;
+    EXPECT_EQ(list.items[0].kind, DrawItem::Kind::Text);
+    EXPECT_EQ(t.text, text.text());
+    EXPECT_FLOAT_EQ(t.fontSize, 36 * 1.5f);
+    EXPECT_EQ(t.color, Color::black());
+    EXPECT_EQ(t.align, TextAlign::MiddleCenter);
+    expectCorners(t.corners, {660, 465}, {1260, 465}, {1260, 615}, {660, 615});
+    const DrawLine& l = list.items[1].line;
+    EXPECT_EQ(list.items[1].kind, DrawItem::Kind::Line);
+    ASSERT_EQ(l.points.size(), 2u);
+    EXPECT_NEAR(l.points[1].x, 1060, 1e-3f);
+    EXPECT_NEAR(l.points[1].y, 440, 1e-3f);
+    EXPECT_FLOAT_EQ(l.startWidth, 10);
+    EXPECT_FLOAT_EQ(l.endWidth, 20);
+    EXPECT_EQ(l.endColor, (Color{0, 1, 0, 1}));
+
+    // A line with fewer than two points draws nothing; a hidden camera leaves the built-in one.
+    line.setPositionCount(1);
+    camera.setActive(false);
+    const DrawList after = buildDrawList(e);
+    EXPECT_EQ(after.items.size(), 1u);
+    EXPECT_EQ(after.clear, Color::black());
+}
+
+TEST(DrawList, OffscreenRendererIsAnInstalledHook) {
+    DrawList list;
+    std::string error;
+    setOffscreenRenderer({});
+    EXPECT_FALSE(renderOffscreen(list, "/tmp/none.png", error));
+    EXPECT_EQ(error, "no offscreen renderer is installed");
+    std::string seen;
+    setOffscreenRenderer([&](const DrawList&, const std::string& file, std::string&) {
+        seen = file;
+        return true;
+    });
+    EXPECT_TRUE(renderOffscreen(list, "/tmp/shot.png", error));
+    EXPECT_EQ(seen, "/tmp/shot.png");
+    setOffscreenRenderer({});
+}
+
+}  // namespace
