@@ -5,6 +5,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Audio.cpp
   src/platform/Camera.cpp
   src/platform/ClipInfo.cpp
+  src/platform/Content.cpp
   src/platform/Engine.cpp
   src/platform/Event.cpp
   src/platform/Files.cpp
@@ -27,6 +28,8 @@ set(DALAWA_APP_SOURCES
 
 set(DALAWA_PROGRAM_SOURCES
   src/app/Placeholder.cpp
+  src/app/Schema.cpp
+  src/app/Validator.cpp
 )
 
 set(DALAWA_SDL_SOURCES

@@ -306,7 +306,8 @@ const Record* readRecordId(const Json& j, const ReadContext& c, const std::strin
 
 template <class T>
 struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static std::string name() { return "path of an object with a " + typeOf<T>().name; }
+    // kTypeName, not typeOf<T>(): a type may hold a field that refers to its own type.
+    static std::string name() { return std::string("path of an object with a ") + T::kTypeName; }
     static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
         auto& out = *static_cast<Ref<T>*>(v);
         GameObject* o = detail::readObjectPath(j, c, p, name());
@@ -329,7 +330,7 @@ struct Codec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
 template <class T>
 struct Codec<const T*, std::enable_if_t<std::is_base_of_v<Record, T>>> : TrivialCopy<const T*> {
-    static std::string name() { return typeOf<T>().name + " record id"; }
+    static std::string name() { return std::string(T::kTypeName) + " record id"; }
     static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
         const Record* r = detail::readRecordId(j, c, p, typeOf<T>());
         *static_cast<const T**>(v) = static_cast<const T*>(r);

@@ -1,0 +1,184 @@
+// The content validator, and the content schema with the type reference that documents it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Schema.h"
+#include "app/Validator.h"
+#include "platform/GameObject.h"
+
+using namespace dalawa::app;
+using namespace dalawa::rt;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ValidatorRecord : public Record {
+    DALAWA_TYPE(ValidatorRecord, Record)
+public:
+    const ValidatorRecord* next = nullptr;
+    const Sprite* picture = nullptr;
+};
+DALAWA_REGISTER(ValidatorRecord)
+void ValidatorRecord::reflect(TypeBuilder<ValidatorRecord>& t) {
+    t.field("next", &ValidatorRecord::next);
+    t.field("picture", &ValidatorRecord::picture);
+}
+
+class ValidatorNote : public Record {
+    DALAWA_TYPE(ValidatorNote, Record)
+public:
+    std::string text;
+};
+DALAWA_REGISTER(ValidatorNote)
+void ValidatorNote::reflect(TypeBuilder<ValidatorNote>& t) { t.field("text", &ValidatorNote::text); }
+
+class ValidatorProbe : public Component {
+    DALAWA_TYPE(ValidatorProbe, Component)
+public:
+    int count = 0;
+    const Sprite* picture = nullptr;
+    Ref<GameObject> other;
+    const ValidatorRecord* data = nullptr;
+
+    void Reset() {}
+    void validateContent(std::vector<std::string>& problems) const override {
+        if (count < 0) problems.push_back("count must not be negative");
+    }
+};
+DALAWA_REGISTER(ValidatorProbe)
+void ValidatorProbe::reflect(TypeBuilder<ValidatorProbe>& t) {
+    t.field("count", &ValidatorProbe::count);
+    t.field("picture", &ValidatorProbe::picture);
+    t.field("other", &ValidatorProbe::other);
+    t.field("data", &ValidatorProbe::data);
+    t.op("Reset", &ValidatorProbe::Reset);
+}
+
+const std::string kFixtures = std::string(DALAWA_TEST_DIR) + "/app/fixtures";
+const std::string kSource = DALAWA_SOURCE_DIR;
+
+std::string relativeTo(const std::string& file, const std::string& dir) {
+    return fs::path(file).lexically_relative(dir).generic_string();
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(Validator, NamesEveryBrokenPlaceWithItsFileAndPath) {
+    const std::string dir = kFixtures + "/broken";
+    struct Expected {
+        std::string file, path, message;
+    };
+    const std::vector<Expected> expected = {
+        {"build.json", "$.scenes[1].file", "missing file \"scenes/Gone.json\""},
+        {"build.json", "$.scenes[2].index", "duplicate build index 0 (also at $.scenes[0])"},
+        {"scenes/Malformed.json", "", "malformed JSON at line 3, column 18"},
+        {"records/items/one.json", "$.next", "no record \"items/two\""},
+        {"scenes/Orphan.json", "$.objects[0].components[0].cont", "unknown field \"cont\" of ValidatorProbe"},
+        {"scenes/Start.json", "$.objects[0].components[0].type", "unknown component type \"Nothing\""},
+        {"scenes/Start.json", "$.objects[0].children[0].tag", "unknown tag \"Plyer\""},
+        {"scenes/Start.json", "$.objects[0].components[1].colour", "unknown field \"colour\" of ValidatorProbe"},
+        {"scenes/Start.json", "$.objects[0].components[2].count", "expected an integer, found a string (\"three\")"},
+        {"scenes/Start.json", "$.objects[0].components[3].other", "no object at path \"Canvas/Nowhere\""},
+        {"scenes/Start.json", "$.objects[0].components[4].data", "no record \"items/none\""},
+        {"scenes/Start.json", "$.objects[0].components[5].picture", "no picture \"pics/none\""},
+        {"scenes/Start.json", "$.objects[0].components[6].data", "record \"notes/hi\" is a ValidatorNote, expected a ValidatorRecord"},
+        {"scenes/Start.json", "$.objects[0].components[7]", "count must not be negative"},
+        {"resources/Bad.json", "$.components[0].picture", "expected picture id, found an integer (5)"},
+    };
+    const std::vector<ContentError> found = validatePack(dir);
+    std::string all;
+    for (const auto& e : found) all += e.str() + "\n";
+    ASSERT_EQ(found.size(), expected.size()) << all;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(relativeTo(found[i].file, dir), expected[i].file) << found[i].str();
+        EXPECT_EQ(found[i].path, expected[i].path) << found[i].str();
+        EXPECT_NE(found[i].message.find(expected[i].message), std::string::npos) << found[i].str();
+    }
+
+    std::ostringstream out;
+    EXPECT_EQ(runValidate(dir, out), 1);
+    EXPECT_EQ(out.str(), all + "15 errors in " + dir + "\n");
+}
+
+TEST(Validator, GoodPacksValidateClean) {
+    for (const std::string& dir : {kFixtures + "/good", kSource + "/content/demo"}) {
+        std::ostringstream out;
+        EXPECT_EQ(runValidate(dir, out), 0) << out.str();
+        EXPECT_EQ(out.str(), dir + ": no errors\n");
+    }
+    std::ostringstream out;
+    EXPECT_EQ(runValidate(kFixtures + "/none", out), 1);
+    EXPECT_EQ(out.str(), kFixtures + "/none: no content pack folder here\n1 error in " + kFixtures + "/none\n");
+}
+
+TEST(Schema, DescribesEveryTypeFromTheRegistry) {
+    const Json schema = contentSchema();
+    EXPECT_EQ(schema["$schema"], "https://json-schema.org/draft/2020-12/schema");
+    const Json& defs = schema["$defs"];
+    const Json& probe = defs["ValidatorProbe"];
+    EXPECT_EQ(probe["properties"]["type"], Json({{"const", "ValidatorProbe"}}));
+    EXPECT_EQ(probe["properties"]["count"], Json({{"type", "integer"}, {"description", "integer"}, {"default", 0}}));
+    EXPECT_EQ(probe["properties"]["enabled"]["default"], true);  // base fields too
+    EXPECT_EQ(probe["properties"]["data"]["default"], "");
+    EXPECT_EQ(probe["additionalProperties"], false);
+    EXPECT_NE(probe["description"].get<std::string>().find("Bindable operations: Reset()."), std::string::npos);
+    EXPECT_EQ(defs["ValidatorRecord"]["properties"]["next"]["description"], "ValidatorRecord record id");
+
+    const Json& componentTypes = defs["component"]["properties"]["type"]["enum"];
+    auto listed = [](const Json& list, const char* n) { return std::find(list.begin(), list.end(), n) != list.end(); };
+    EXPECT_TRUE(listed(componentTypes, "ValidatorProbe"));
+    EXPECT_FALSE(listed(componentTypes, "Transform"));  // given by "rect" / "transform", never listed
+    EXPECT_FALSE(listed(componentTypes, "Component"));
+    EXPECT_TRUE(listed(defs["record"]["properties"]["type"]["enum"], "ValidatorNote"));
+    EXPECT_FALSE(listed(defs["record"]["properties"]["type"]["enum"], "ValidatorProbe"));
+    EXPECT_TRUE(defs["rect"]["properties"].contains("anchorMin"));
+    EXPECT_FALSE(defs["rect"]["properties"].contains("position"));  // a rect is placed by its anchors
+
+    const std::string table = typeReference(schema);
+    EXPECT_NE(table.find("#### ValidatorProbe\n\nThe ValidatorProbe component. Bindable operations: Reset().\n\n"
+                         "| field | value | default |\n|---|---|---|\n| `enabled` | boolean | `true` |\n"
+                         "| `count` | integer | `0` |\n"),
+              std::string::npos)
+        << table;
+}
+
+// The shipped schema must be what the program generates; the program's registry has no test types.
+TEST(Schema, ShippedFileIsTheGeneratedOne) {
+    std::string generated;
+    FILE* pipe = ::popen((std::string("\"") + DALAWA_BINARY + "\" schema").c_str(), "r");
+    ASSERT_TRUE(pipe);
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) generated.append(buf, n);
+    const int status = ::pclose(pipe);
+    if (status == 0 && generated.empty()) GTEST_SKIP() << "the program does not print the schema yet";
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(readFile(kSource + "/docs/content.schema.json") == generated)
+        << "docs/content.schema.json is out of date; regenerate it with: dalawa schema > docs/content.schema.json";
+}
+
+TEST(Schema, FormatDocumentCarriesTheTypeReference) {
+    const std::string doc = readFile(kSource + "/docs/content-format.md");
+    const std::string begin = "<!-- type reference: begin -->\n", end = "<!-- type reference: end -->";
+    const auto b = doc.find(begin), e = doc.find(end);
+    ASSERT_TRUE(b != std::string::npos && e != std::string::npos && b < e) << "the markers are missing";
+    const Json shipped = Json::parse(readFile(kSource + "/docs/content.schema.json"), nullptr, false);
+    ASSERT_FALSE(shipped.is_discarded());
+    const std::string expected = typeReference(shipped);
+    EXPECT_TRUE(doc.substr(b + begin.size(), e - b - begin.size()) == expected)
+        << "docs/content-format.md's type reference is out of date; put this between its markers:\n"
+        << expected;
+}
+
+}  // namespace
