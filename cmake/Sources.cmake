@@ -20,14 +20,27 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Scene.cpp
   src/platform/Tween.cpp
   src/platform/UI.cpp
+  src/platform/headless/HeadlessBackend.cpp
 )
 
 set(DALAWA_APP_SOURCES
-  src/app/AppTypes.cpp
+  src/core/AudioManager.cpp
+  src/core/ExtendedLerp.cpp
+  src/core/GameManager.cpp
+  src/core/LoadingManager.cpp
+  src/core/ScriptableFlow.cpp
+  src/core/SessionRecords.cpp
+  src/core/SingletonManager.cpp
+  src/navigation/NavigationManager.cpp
+  src/navigation/SelectionCard.cpp
+  src/shell/ContentRecords.cpp
+  src/shell/Shuffler.cpp
 )
 
 set(DALAWA_PROGRAM_SOURCES
-  src/app/Placeholder.cpp
+  src/app/Automation.cpp
+  src/app/CommandLine.cpp
+  src/app/Program.cpp
   src/app/Schema.cpp
   src/app/Validator.cpp
 )

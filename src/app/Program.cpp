@@ -1,1 +1,207 @@
-// Placeholder translation unit of the program library.
+#include "app/Program.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/Automation.h"
+#include "app/Schema.h"
+#include "app/Validator.h"
+#include "app/Version.h"
+#include "platform/Application.h"
+#include "platform/Audio.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "platform/headless/HeadlessBackend.h"
+#if DALAWA_HAVE_SDL
+#include "platform/sdl/SdlBackend.h"
+#endif
+
+#ifndef DALAWA_DEFAULT_CONTENT
+#define DALAWA_DEFAULT_CONTENT "content/demo"
+#endif
+
+namespace dalawa::app {
+namespace {
+
+std::atomic<bool> g_stop{false};
+extern "C" void onSignal(int) { g_stop = true; }
+
+std::string defaultFontPath(const rt::ContentPack* pack) {
+    if (pack) {
+        if (const rt::Font* f = pack->defaultFont()) return f->path;
+    }
+    for (const char* p : {"/usr/share/fonts/truetype/andika/Andika-Regular.ttf",
+                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"})
+        if (std::filesystem::exists(p)) return p;
+    return {};
+}
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+std::string safeFileName(const std::string& s) {
+    std::string out;
+    for (char c : s) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
+    return out;
+}
+
+}  // namespace
+
+int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    switch (o.command) {
+    case Options::Command::Help: out << usage(); return 0;
+    case Options::Command::Version: out << "dalawa " << DALAWA_VERSION << "\n"; return 0;
+    case Options::Command::Validate: return runValidate(o.validateDir, out);
+    case Options::Command::Schema: return runSchema(out);
+    case Options::Command::Run: break;
+    }
+
+    rt::log::setEchoToStderr(true);
+    if (!o.logFile.empty() && !rt::log::setFile(o.logFile)) {
+        err << "dalawa: cannot open log file " << o.logFile << "\n";
+        return 2;
+    }
+    rt::Application::setVersion(DALAWA_VERSION);
+    const std::filesystem::path dataDir = rt::dataDirectory(o.dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) {
+        err << "dalawa: cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
+        return 2;
+    }
+    rt::Application::setPersistentDataPath(dataDir.string());
+
+    // The pack: errors of single files are logged and the program goes on; without a build list
+    // there is nothing to run.
+    const std::string contentDir = o.content.empty() ? std::string(DALAWA_DEFAULT_CONTENT) : o.content;
+    std::vector<rt::ContentError> contentErrors;
+    std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(contentDir, contentErrors);
+    for (const auto& e : contentErrors) rt::log::error(e.str());
+    if (!pack) {
+        err << "dalawa: cannot load the content pack " << contentDir << "\n";
+        return 1;
+    }
+
+    std::uint64_t seed = o.seed ? *o.seed : std::random_device{}();
+    rt::EngineConfig config;
+    config.fixedDeltaTime = pack->settings().fixedDeltaTime;
+    config.seed = seed;
+    rt::Engine engine(config);
+    rt::log::info("Random seed " + std::to_string(seed));
+
+    std::unique_ptr<rt::Backend> backend;
+#if DALAWA_HAVE_SDL
+    const std::string font = defaultFontPath(pack.get());
+    sdl::installOffscreenRenderer(font);
+    if (!o.headless) {
+        if (hasDisplay()) {
+            std::string why;
+            sdl::WindowOptions wo;
+            wo.fullscreen = o.fullscreen;
+            wo.defaultFontPath = font;
+            backend = sdl::createWindowBackend(wo, why);
+            if (!backend) rt::log::info("No window (" + why + "): running headless");
+        } else {
+            rt::log::info("No display: running headless");
+        }
+    }
+#endif
+    if (!backend) backend = std::make_unique<rt::HeadlessBackend>();
+    engine.audio().setDevice(backend->audioDevice());
+    engine.setContent(pack.get());
+    engine.scenes().setPack(pack.get());
+
+    if (!engine.scenes().loadSceneNow(0)) {
+        err << "dalawa: the first scene (build index 0) could not be entered; see the errors above\n";
+        return 1;
+    }
+
+    // One screenshot of every scene entered, once its fade has settled.
+    int shotNumber = 0;
+    double shotAt = -1;
+    std::string shotName;
+    if (!o.screenshotDir.empty()) {
+        std::filesystem::create_directories(o.screenshotDir, ec);
+        auto schedule = [&](const std::string& name) {
+            shotName = name;
+            shotAt = engine.clock().now() + 0.5;
+        };
+        schedule(engine.scenes().activeSceneName());
+        engine.scenes().onSceneLoaded([&, schedule](const rt::SceneInfo& info) { schedule(info.name); });
+    }
+
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    const double frameSeconds = 1.0 / o.fps;
+    auto last = std::chrono::steady_clock::now();
+    auto frame = [&]() -> bool {
+        if (g_stop) return false;
+        if (!backend->pollEvents(engine)) return false;
+        double dt = frameSeconds;
+        if (backend->realTime()) {
+            const bool idle = engine.routines().runningCount() == 0 && engine.tweens().activeCount() == 0 &&
+                              !engine.scenes().loading() && !engine.events().pointerDown() && shotAt < 0;
+            if (idle) {
+                backend->waitForEvents(0.25);
+                if (!backend->pollEvents(engine)) return false;
+            } else {
+                // Pace to the frame rate; the clock follows the wall clock, capped after a stall.
+                const auto next = last + std::chrono::duration<double>(frameSeconds);
+                std::this_thread::sleep_until(next);
+            }
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        engine.step(dt);
+        backend->present(engine);
+        if (shotAt >= 0 && engine.clock().now() >= shotAt) {
+            std::ostringstream name;
+            name << std::setw(3) << std::setfill('0') << ++shotNumber << '-' << safeFileName(shotName) << ".png";
+            const auto file = std::filesystem::path(o.screenshotDir) / name.str();
+            std::string why;
+            if (backend->screenshot(engine, file.string(), why)) rt::log::info("Screenshot " + file.string());
+            else rt::log::error("Screenshot " + file.string() + " failed: " + why);
+            shotAt = -1;
+        }
+        return true;
+    };
+
+    AutomationDriver driver(engine, *backend, frame, o.screenshotDir);
+    int code = 0;
+    if (o.script == "-") {
+        code = driver.runInteractive(in, out);
+    } else if (!o.script.empty()) {
+        std::ifstream file(o.script);
+        if (!file) {
+            err << "dalawa: cannot open script " << o.script << "\n";
+            return 2;
+        }
+        code = driver.runScript(file, out, err);
+    } else {
+        if (!backend->realTime()) rt::log::info("Running headless with no script; stop with Ctrl+C");
+        while (frame()) {
+        }
+    }
+    return code;
+}
+
+}  // namespace dalawa::app

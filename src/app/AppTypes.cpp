@@ -1,1 +1,0 @@
-// Placeholder translation unit of the app library until the managers land.

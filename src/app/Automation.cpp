@@ -1,0 +1,359 @@
+#include "app/Automation.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+namespace dalawa::app {
+
+using rt::GameObject;
+
+bool splitCommand(const std::string& line, std::vector<std::string>& words, std::string& error) {
+    words.clear();
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n) {
+        while (i < n && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= n) break;
+        // '#' opens a comment at the start of the line or before a blank; "#Tag" is a selector.
+        if (line[i] == '#' && (words.empty() || i + 1 >= n || line[i + 1] == ' ' || line[i + 1] == '\t')) break;
+        std::string w;
+        while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+            if (line[i] == '"') {
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    if (line[i] == '\\' && i + 1 < n && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+                        w += line[i + 1];
+                        i += 2;
+                    } else if (line[i] == '"') {
+                        closed = true;
+                        ++i;
+                        break;
+                    } else {
+                        w += line[i++];
+                    }
+                }
+                if (!closed) {
+                    error = "unterminated quote";
+                    return false;
+                }
+            } else {
+                w += line[i++];
+            }
+        }
+        words.push_back(std::move(w));
+    }
+    return true;
+}
+
+namespace {
+
+// The text a label shows: rich-text colour tags removed.
+std::string shownText(const std::string& raw) {
+    std::string out;
+    for (std::size_t i = 0; i < raw.size();) {
+        if (raw.compare(i, 7, "<color=") == 0) {
+            const std::size_t close = raw.find('>', i);
+            if (close != std::string::npos) {
+                i = close + 1;
+                continue;
+            }
+        }
+        if (raw.compare(i, 8, "</color>") == 0) {
+            i += 8;
+            continue;
+        }
+        out += raw[i++];
+    }
+    return out;
+}
+
+const rt::Text* ownLabel(const GameObject& o) {
+    const rt::Text* t = o.getComponent<rt::Text>();
+    return t && t->enabled() ? t : nullptr;
+}
+
+// The object's label: its own, else the first one below it.
+const rt::Text* labelOf(const GameObject& o) {
+    if (auto* t = ownLabel(o)) return t;
+    return o.getComponentInChildren<rt::Text>(true);
+}
+
+bool labelShows(const rt::Text& t, const std::string& text) { return t.text() == text || shownText(t.text()) == text; }
+
+std::string escapeLineBreaks(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out += c;
+    }
+    return out;
+}
+
+bool parseSeconds(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0 && std::isfinite(out);
+}
+
+rt::Vec2 screenCentre(const GameObject& o) {
+    rt::Vec3 world = o.transform().position();
+    if (auto* rt = o.rectTransform()) {
+        rt::Vec2 c[4];
+        rt->worldCorners(c);
+        world = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0};
+    }
+    const rt::Vec3 s = rt::Camera::main()->worldToScreen(world);
+    return {s.x, s.y};
+}
+
+AutomationDriver::Result fail(std::string why) { return {false, std::move(why), {}}; }
+
+}  // namespace
+
+AutomationDriver::AutomationDriver(rt::Engine& engine, rt::Backend& backend, std::function<bool()> frame,
+                                   std::string screenshotDir)
+    : engine_(engine),
+      backend_(backend),
+      frame_(std::move(frame)),
+      screenshotDir_(std::move(screenshotDir)),
+      logMark_(rt::log::mark()) {}
+
+bool AutomationDriver::frames(int n) {
+    for (int i = 0; i < n; ++i)
+        if (!frame_()) {
+            quit_ = true;
+            return false;
+        }
+    return true;
+}
+
+bool AutomationDriver::advance(double seconds) {
+    const double target = engine_.clock().now() + seconds - 1e-9;
+    while (engine_.clock().now() < target)
+        if (!frames(1)) return false;
+    return true;
+}
+
+GameObject* AutomationDriver::select(const std::string& sel) const {
+    if (sel.empty()) return nullptr;
+    if (sel[0] == '#') {
+        const std::string tag = sel.substr(1);
+        if (GameObject* o = engine_.findWithTag(tag)) return o;
+        // No active one: the first with the tag at all, so that expect-active can say it is hidden.
+        GameObject* any = nullptr;
+        engine_.forEachObject([&](GameObject& g) {
+            if (!any && !g.isDestroyed() && g.tag() == tag) any = &g;
+        });
+        return any;
+    }
+    if (sel.rfind("text:", 0) == 0) {
+        const std::string text = sel.substr(5);
+        GameObject* found = nullptr;
+        engine_.forEachObject(
+            [&](GameObject& g) {
+                if (found || g.isDestroyed() || !g.activeInHierarchy()) return;
+                if (const rt::Text* t = ownLabel(g); t && labelShows(*t, text)) {
+                    found = &g;
+                    return;
+                }
+                for (rt::Transform* c : g.transform().children()) {
+                    const GameObject& child = c->gameObject();
+                    if (!child.activeInHierarchy()) continue;
+                    if (const rt::Text* t = ownLabel(child); t && labelShows(*t, text)) {
+                        found = &g;
+                        return;
+                    }
+                }
+            },
+            false);
+        return found;
+    }
+    return engine_.findByPath(sel);
+}
+
+std::string AutomationDriver::dump() const {
+    std::ostringstream out;
+    out << "scene " << engine_.scenes().activeSceneName() << ' ' << engine_.scenes().activeSceneBuildIndex() << '\n';
+    engine_.forEachObject([&](GameObject& g) {
+        if (g.isDestroyed()) return;
+        out << g.path() << '\t' << g.tag() << '\t' << (g.activeInHierarchy() ? 1 : 0) << '\t';
+        if (const rt::Text* t = g.getComponent<rt::Text>()) out << escapeLineBreaks(t->text());
+        out << '\t';
+        bool first = true;
+        for (const auto& c : g.components()) {
+            if (c.get() == static_cast<rt::Component*>(&g.transform()) || c->isDestroyed()) continue;
+            if (!first) out << ',';
+            first = false;
+            out << c->typeName();
+            const auto* b = dynamic_cast<const rt::Button*>(c.get());
+            if (!c->enabled() || (b && !b->interactable)) out << '-';
+        }
+        out << '\n';
+    });
+    return out.str();
+}
+
+AutomationDriver::Result AutomationDriver::tap(const std::string& sel) {
+    GameObject* o = select(sel);
+    if (!o) return fail("no object " + sel);
+    const rt::Vec2 p = screenCentre(*o);
+    engine_.events().queue({rt::PointerAction::Down, p});
+    if (!frames(1)) return fail("the program stopped");
+    engine_.events().queue({rt::PointerAction::Up, p});
+    if (!frames(1)) return fail("the program stopped");
+    return {};
+}
+
+AutomationDriver::Result AutomationDriver::drag(const std::string& from, const std::string& to) {
+    GameObject* a = select(from);
+    if (!a) return fail("no object " + from);
+    GameObject* b = select(to);
+    if (!b) return fail("no object " + to);
+    const rt::Vec2 pa = screenCentre(*a);
+    const rt::Vec2 pb = screenCentre(*b);
+    engine_.events().queue({rt::PointerAction::Down, pa});
+    if (!frames(1)) return fail("the program stopped");
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        engine_.events().queue({rt::PointerAction::Move, pa + (pb - pa) * t});
+        if (!frames(1)) return fail("the program stopped");
+    }
+    engine_.events().queue({rt::PointerAction::Up, pb});
+    if (!frames(1)) return fail("the program stopped");
+    return {};
+}
+
+AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
+    std::vector<std::string> w;
+    std::string error;
+    if (!splitCommand(line, w, error)) return fail(error);
+    if (w.empty()) return {};
+    const std::string& cmd = w[0];
+    auto args = [&](std::size_t min, std::size_t max) { return w.size() - 1 >= min && w.size() - 1 <= max; };
+
+    if (cmd == "tap") {
+        if (!args(1, 1)) return fail("usage: tap SEL");
+        return tap(w[1]);
+    }
+    if (cmd == "drag") {
+        if (!args(2, 2)) return fail("usage: drag SEL SEL");
+        return drag(w[1], w[2]);
+    }
+    if (cmd == "wait") {
+        double s = 0;
+        if (!args(1, 1) || !parseSeconds(w[1], s)) return fail("usage: wait SECONDS");
+        if (!advance(s)) return fail("the program stopped");
+        return {};
+    }
+    if (cmd == "wait-scene") {
+        double limit = 10;
+        if (!args(1, 2) || (w.size() == 3 && !parseSeconds(w[2], limit))) return fail("usage: wait-scene NAME [SECONDS]");
+        const double until = engine_.clock().now() + limit;
+        while (engine_.scenes().activeSceneName() != w[1]) {
+            if (engine_.clock().now() >= until) {
+                std::ostringstream why;
+                why << "scene " << w[1] << " not reached after " << limit << " s (active: "
+                    << engine_.scenes().activeSceneName() << ")";
+                return fail(why.str());
+            }
+            if (!frames(1)) return fail("the program stopped");
+        }
+        return {};
+    }
+    if (cmd == "expect-scene") {
+        if (!args(1, 1)) return fail("usage: expect-scene NAME");
+        const std::string active = engine_.scenes().activeSceneName();
+        if (active != w[1]) return fail("active scene is " + active + ", not " + w[1]);
+        return {};
+    }
+    if (cmd == "expect-text") {
+        if (!args(2, 2)) return fail("usage: expect-text SEL \"TEXT\"");
+        GameObject* o = select(w[1]);
+        if (!o) return fail("no object " + w[1]);
+        const rt::Text* t = labelOf(*o);
+        if (!t) return fail(w[1] + " has no text label");
+        if (!labelShows(*t, w[2]))
+            return fail(w[1] + " shows \"" + escapeLineBreaks(t->text()) + "\", not \"" + escapeLineBreaks(w[2]) + "\"");
+        return {};
+    }
+    if (cmd == "expect-active") {
+        if (!args(2, 2) || (w[2] != "true" && w[2] != "false")) return fail("usage: expect-active SEL true|false");
+        GameObject* o = select(w[1]);
+        const bool want = w[2] == "true";
+        if (!o) return want ? fail("no object " + w[1]) : Result{};
+        if (o->activeInHierarchy() != want) return fail(w[1] + (want ? " is not active" : " is active"));
+        return {};
+    }
+    if (cmd == "expect-log") {
+        if (!args(1, 1)) return fail("usage: expect-log \"TEXT\"");
+        if (!rt::log::containsSince(logMark_, w[1])) return fail("no log line contains \"" + w[1] + "\"");
+        return {};
+    }
+    if (cmd == "dump") {
+        if (!args(0, 0)) return fail("usage: dump");
+        return {true, {}, dump()};
+    }
+    if (cmd == "screenshot") {
+        if (!args(1, 1)) return fail("usage: screenshot FILE");
+        std::filesystem::path file = w[1];
+        if (file.is_relative() && !screenshotDir_.empty()) file = std::filesystem::path(screenshotDir_) / file;
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        std::string why;
+        if (!backend_.screenshot(engine_, file.string(), why)) return fail("screenshot: " + why);
+        return {};
+    }
+    return fail("unknown command \"" + cmd + "\"");
+}
+
+int AutomationDriver::runScript(std::istream& in, std::ostream& out, std::ostream& err) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        Result r = execute(line);
+        out << r.output;
+        out.flush();
+        if (!r.ok) {
+            err << "line " << number << ": " << r.message << "\n";
+            return 1;
+        }
+        if (quit_) break;
+    }
+    return 0;
+}
+
+int AutomationDriver::runInteractive(std::istream& in, std::ostream& out) {
+    std::string line;
+    bool anyFailed = false;
+    while (std::getline(in, line)) {
+        std::vector<std::string> words;
+        std::string error;
+        if (splitCommand(line, words, error) && words.empty()) continue;  // blank or comment: no answer
+        Result r = execute(line);
+        out << r.output;
+        if (r.ok) out << "ok\n";
+        else {
+            out << "fail: " << r.message << "\n";
+            anyFailed = true;
+        }
+        out.flush();
+        if (quit_) break;
+    }
+    return anyFailed ? 1 : 0;
+}
+
+}  // namespace dalawa::app

@@ -1,0 +1,90 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace dalawa::app {
+
+std::string usage() {
+    return "usage: dalawa [--content DIR] [--data-dir DIR] [--headless] [--fullscreen] [--fps N] [--seed N]\n"
+           "              [--script FILE|-] [--screenshot-dir DIR] [--log FILE]\n"
+           "       dalawa validate DIR     list every error of a content pack\n"
+           "       dalawa schema           print the JSON Schema of content files\n"
+           "       dalawa --help | --version\n";
+}
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& s, T& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+ParseResult parseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    std::size_t i = 0;
+    if (!args.empty() && args[0] == "validate") {
+        if (args.size() != 2) {
+            r.error = "validate takes one folder: dalawa validate DIR";
+            return r;
+        }
+        o.command = Options::Command::Validate;
+        o.validateDir = args[1];
+        return r;
+    }
+    if (!args.empty() && args[0] == "schema") {
+        if (args.size() != 1) r.error = "schema takes no arguments";
+        o.command = Options::Command::Schema;
+        return r;
+    }
+    auto value = [&](const std::string& flag, std::string& out) {
+        if (i + 1 >= args.size() || args[i + 1].empty()) {
+            r.error = flag + " needs a value";
+            return false;
+        }
+        out = args[++i];
+        return true;
+    };
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        if (a == "--help" || a == "-h") o.command = Options::Command::Help;
+        else if (a == "--version") o.command = Options::Command::Version;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--content") {
+            if (!value(a, o.content)) return r;
+        } else if (a == "--data-dir") {
+            if (!value(a, o.dataDir)) return r;
+        } else if (a == "--script") {
+            if (!value(a, o.script)) return r;
+        } else if (a == "--screenshot-dir") {
+            if (!value(a, o.screenshotDir)) return r;
+        } else if (a == "--log") {
+            if (!value(a, o.logFile)) return r;
+        } else if (a == "--fps") {
+            if (!value(a, v)) return r;
+            if (!parseNumber(v, o.fps) || o.fps < 1 || o.fps > 1000) {
+                r.error = "--fps takes a whole number from 1 to 1000, not \"" + v + "\"";
+                return r;
+            }
+        } else if (a == "--seed") {
+            if (!value(a, v)) return r;
+            std::uint64_t s = 0;
+            if (!parseNumber(v, s)) {
+                r.error = "--seed takes a whole number, not \"" + v + "\"";
+                return r;
+            }
+            o.seed = s;
+        } else {
+            r.error = "unknown option \"" + a + "\"";
+            return r;
+        }
+    }
+    return r;
+}
+
+}  // namespace dalawa::app

@@ -1,0 +1,33 @@
+// The program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dalawa::app {
+
+struct Options {
+    enum class Command { Run, Validate, Schema, Help, Version } command = Command::Run;
+    std::string content;        // content pack folder; empty: the bundled demo pack
+    std::string dataDir;        // persistent data folder; empty: the platform default
+    bool headless = false;
+    bool fullscreen = false;
+    int fps = 60;
+    std::optional<std::uint64_t> seed;
+    std::string script;         // automation script file, "-" for standard input
+    std::string screenshotDir;  // where screenshots go (one per scene entered, and relative script paths)
+    std::string logFile;
+    std::string validateDir;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult parseCommandLine(const std::vector<std::string>& args);
+std::string usage();
+
+}  // namespace dalawa::app

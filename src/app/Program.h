@@ -1,0 +1,13 @@
+// The dalawa program: options in, a frame loop over a backend, an exit code out.
+#pragma once
+
+#include <iosfwd>
+
+#include "app/CommandLine.h"
+
+namespace dalawa::app {
+
+// Runs the program as the command line asks; returns the exit code.
+int runProgram(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace dalawa::app

@@ -1,0 +1,107 @@
+// The flow runner: runs a lesson scene by scene, keeps the visit counts of the repeatable scenes,
+// the session log and timer, and the player record with its files.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ScriptableFlow.h"
+#include "core/SessionRecords.h"
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace dalawa {
+
+class SelectionCard;
+
+class GameManager : public rt::Component {
+    DALAWA_TYPE(GameManager, rt::Component)
+public:
+    static rt::Ref<GameManager> instance;
+
+    const ScriptableFlow* loadedFlow = nullptr;  // the lesson being played; content records live for the run
+    int gameCategoryIndex = 0;
+    int gameFlowIndex = 0;
+    bool isGameCategoryFAP = false;
+    int gameLanguage = 1;
+    float sessionDuration = 0;
+    rt::RoutineHandle sessionCountHandle;
+    std::vector<GameSession> currentGameSession;
+    bool sessionCountStopper = true;
+    std::string saveLocation = "pelkoSave/";
+    std::vector<std::string> repeatableScenesList;
+    std::map<std::string, GameSessions> gameSessions;
+    std::map<std::string, int> repeatableScenesDict;
+    std::vector<GameSessions> fapGameSessions;
+    std::vector<GameSessions> cspGameSessions;
+    std::unique_ptr<PlayerData> playerData;
+
+    // The default player record's fixed name and id, set in the manager's resource.
+    std::string defaultPlayerName = "Guest";
+    std::string defaultSchoolId = "guest";
+
+    GameManager();
+
+    int GameLanguage() const { return gameLanguage; }
+    void GameLanguage(int v) { gameLanguage = v; }
+    int GameCategoryIndex() const { return gameCategoryIndex; }
+    void GameCategoryIndex(int v) { gameCategoryIndex = v; }
+    int GameFlowIndex() const { return gameFlowIndex; }
+    void GameFlowIndex(int v) { gameFlowIndex = v; }
+    bool GameCategoryFAP() const { return isGameCategoryFAP; }
+    void GameCategoryFAP(bool v) { isGameCategoryFAP = v; }
+
+    void ChangeCategoryToFap() { isGameCategoryFAP = true; }
+    void ChangeCategoryToCSP() { isGameCategoryFAP = false; }
+
+    // Starts the card's lesson at its first scene.
+    void SetupFlow(SelectionCard* cardData);
+    // Logs the scene left, then goes to the next scene or finishes the lesson.
+    void LoadNextFlow();
+    // Goes to the previous scene, or leaves the lesson for its selection screen.
+    void LoadPreviousFlow();
+    // Leaves the lesson without filing it (the Home button): no lesson runs afterwards.
+    void LeaveFlow();
+
+    // Click sound, kill all tweens, then load the scene.
+    void LoadScene(int sceneIndex);
+    void LoadScene(const std::string& sceneName);
+
+    void IncrementRepeatables();
+    void DecrementRepeatables(const std::string& sceneToLoad);
+    void ResetRepeatables();
+    std::string GetCurrentSceneName() const;
+    std::map<std::string, int>& GetRepeatableDict() { return repeatableScenesDict; }
+
+    // Resets the session counter and starts the timer (ending any earlier timer first).
+    void CountdownStart();
+
+    // The player record to "pelkoSave/guest.json" (guest) or "pelkoSave/<documentId>.json", under "data".
+    void SaveGame(bool guestModeValue);
+    // Loads "pelkoSave/<documentId>.json" when it exists and holds "data"; an id that would leave the
+    // folder is refused.
+    bool CheckIfSaveFileExists(const std::string& documentId);
+    void LoadSaveFile(const std::string& fileName);
+
+    // The path "PlayerData.json" is written to.
+    std::string playerDataPath() const;
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    rt::Routine _CountdownStart();
+    void returnToSelection(bool isFap, int lessonIndex);
+    void writePlayerData();
+    bool loadSave(const std::string& fileName);
+    bool started_ = false;
+};
+
+// The eleven repeatable activity scenes, in their fixed order.
+const std::vector<std::string>& repeatableSceneNames();
+
+}  // namespace dalawa

@@ -1,0 +1,81 @@
+#include "core/LoadingManager.h"
+
+#include "core/ExtendedLerp.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/UI.h"
+
+namespace dalawa {
+
+rt::Ref<LoadingManager> LoadingManager::instance;
+
+DALAWA_REGISTER(LoadingManager)
+void LoadingManager::reflect(rt::TypeBuilder<LoadingManager>&) {}
+
+void LoadingManager::awake() {
+    engine().dontDestroyOnLoad(gameObject());
+    if (instance) {
+        engine().destroy(*this);  // a later copy removes itself and never subscribes
+        return;
+    }
+    instance = this;
+    subscription_ = engine().scenes().onSceneLoaded([this](const rt::SceneInfo& s) { OnSceneLoaded(s); });
+}
+
+void LoadingManager::start() { canvasGroup = gameObject().getComponent<rt::CanvasGroup>(); }
+
+void LoadingManager::onDestroy() {
+    if (instance.get() != this) return;
+    if (subscription_ >= 0) engine().scenes().unsubscribe(subscription_);
+    instance.reset();
+}
+
+void LoadingManager::LoadScene(int index) { rt::startRoutine(_LoadScene({index, {}})); }
+void LoadingManager::LoadScene(const std::string& sceneName) { rt::startRoutine(_LoadScene({-1, sceneName})); }
+
+void LoadingManager::OnSceneLoaded(const rt::SceneInfo& scene) {
+    if (!canvasGroup) return;
+    canvasGroup->alpha = 1;
+    rt::startRoutine(_CanvasFade(FadeType::FADE_OUT, {scene.buildIndex, {}}));
+}
+
+rt::Routine LoadingManager::_LoadScene(SceneRef scene) { co_await _CanvasFade(FadeType::FADE_IN, scene); }
+
+rt::Routine LoadingManager::_CanvasFade(FadeType fadeType, SceneRef scene) {
+    // The group is looked up at each use: the manager never dies, but content may lack the overlay.
+    auto block = [this](bool on) {
+        if (canvasGroup) canvasGroup->blocksRaycasts = on;
+    };
+    float accumulated = 0;
+    block(true);
+    if (fadeType == FadeType::FADE_IN) {
+        rt::SceneManager& scenes = engine().scenes();
+        std::shared_ptr<rt::AsyncOperation> op =
+            scene.name.empty() ? scenes.loadSceneAsync(scene.index) : scenes.loadSceneAsync(scene.name);
+        if (!op) {
+            block(false);
+            co_return;
+        }
+        // The progress is accumulated, not copied, so the loop ends a few frames after the load starts.
+        while (accumulated < 1) {
+            block(true);
+            accumulated += op->progress();
+            if (canvasGroup)
+                canvasGroup->alpha = ExtendedLerp::Smootherstep(
+                    canvasGroup->alpha, accumulated, 5.0f * static_cast<float>(engine().clock().fixedDeltaTime()));
+            co_await rt::wait(0.01);
+        }
+        op.reset();
+        block(false);
+        co_return;
+    }
+    while (canvasGroup && canvasGroup->alpha > 0) {
+        block(true);
+        canvasGroup->alpha -= 0.1f;
+        co_await rt::wait(0.01);
+    }
+    block(false);
+}
+
+}  // namespace dalawa

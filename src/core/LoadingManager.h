@@ -1,0 +1,48 @@
+// Changes scenes behind an input-blocking overlay: the overlay moves toward the load progress while
+// the scene loads, turns opaque once it has loaded, then fades out in ten steps.
+#pragma once
+
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+
+namespace dalawa::rt {
+class CanvasGroup;
+struct SceneInfo;
+}  // namespace dalawa::rt
+
+namespace dalawa {
+
+class LoadingManager : public rt::Component {
+    DALAWA_TYPE(LoadingManager, rt::Component)
+public:
+    enum class FadeType { FADE_IN = 0, FADE_OUT = 1 };
+
+    static rt::Ref<LoadingManager> instance;
+    rt::Ref<rt::CanvasGroup> canvasGroup;
+
+    // Start the scene change and return at once; the load has been requested when they return.
+    void LoadScene(int index);
+    void LoadScene(const std::string& sceneName);
+
+    // The scene-loaded notification: opaque overlay, then the fade-out.
+    void OnSceneLoaded(const rt::SceneInfo& scene);
+
+protected:
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+private:
+    // A scene named by build index (name empty) or by name.
+    struct SceneRef {
+        int index = -1;
+        std::string name;
+    };
+    rt::Routine _LoadScene(SceneRef scene);
+    rt::Routine _CanvasFade(FadeType fadeType, SceneRef scene);
+    int subscription_ = -1;
+};
+
+}  // namespace dalawa

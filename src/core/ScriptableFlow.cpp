@@ -1,0 +1,12 @@
+#include "core/ScriptableFlow.h"
+
+namespace dalawa {
+
+DALAWA_REGISTER(ScriptableFlow)
+void ScriptableFlow::reflect(rt::TypeBuilder<ScriptableFlow>& t) {
+    t.field("isFAP", &ScriptableFlow::isFAP);
+    t.field("gameFlowIndex", &ScriptableFlow::gameFlowIndex);
+    t.field("nameOfScenesInFlow", &ScriptableFlow::nameOfScenesInFlow);
+}
+
+}  // namespace dalawa

@@ -1,0 +1,151 @@
+#include "navigation/NavigationManager.h"
+
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/LoadingManager.h"
+#include "navigation/SelectionCard.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+#include "platform/UI.h"
+
+namespace dalawa {
+
+DALAWA_REGISTER(NavigationManager)
+void NavigationManager::reflect(rt::TypeBuilder<NavigationManager>& t) {
+    t.op("BackButtonManager", &NavigationManager::BackButtonManager);
+    t.op("NextButtonManager", &NavigationManager::NextButtonManager);
+}
+
+DALAWA_REGISTER(ButtonManager)
+void ButtonManager::reflect(rt::TypeBuilder<ButtonManager>&) {}
+
+namespace {
+
+void click() {
+    if (AudioManager::instance) AudioManager::instance->ButtonClick();
+}
+
+// The loader's own LoadScene, which plays no click sound and kills no tweens.
+void loaderLoad(int index) {
+    if (LoadingManager::instance) LoadingManager::instance->LoadScene(index);
+    else rt::Engine::current().scenes().loadSceneAsync(index);
+}
+
+void loaderLoad(const std::string& name) {
+    if (LoadingManager::instance) LoadingManager::instance->LoadScene(name);
+    else rt::Engine::current().scenes().loadSceneAsync(name);
+}
+
+// Runs fn on the flow runner, or logs that it is missing.
+template <class F>
+void withGameManager(F fn) {
+    if (GameManager* gm = GameManager::instance.get()) fn(*gm);
+    else rt::log::error("Missing GameManager");
+}
+
+}  // namespace
+
+void NavigationManager::start() {
+    if (engine().findWithTag("GuidePanel")) rt::log::info("Found guide Panel");
+    SetupButton();
+}
+
+void NavigationManager::SetupButton() {
+    buildIndex_ = engine().scenes().activeSceneBuildIndex();
+    rt::Button* button = gameObject().getComponent<rt::Button>();
+    if (!button) button = &gameObject().addComponent<rt::Button>();
+    button_ = button;
+    const std::string tag = gameObject().tag();
+    rt::Event& onClick = button->onClick;
+
+    if (tag == "DebuggingButton") {
+        onClick.addListener([] {
+            click();
+            loaderLoad(std::string("DebugginScene"));
+        });
+    } else if (tag == "HomeButton") {
+        onClick.addListener([this] { homeAction(); });
+    } else if (tag == "BackSelection") {
+        onClick.addListener([] {
+            withGameManager([](GameManager& gm) {
+                gm.GameCategoryFAP(false);
+                gm.LoadScene(1);
+            });
+        });
+    } else if (tag == "Back") {
+        onClick.addListener([] { withGameManager([](GameManager& gm) { gm.LoadPreviousFlow(); }); });
+    } else if (tag == "NextButton") {
+        onClick.addListener([this] {
+            // The lesson must advance once however often the button is tapped during the change.
+            if (button_) button_->setEnabled(false);
+            withGameManager([](GameManager& gm) { gm.LoadNextFlow(); });
+        });
+    } else if (tag == "Start" || tag == "Guest") {
+        onClick.addListener([] {
+            click();
+            loaderLoad(1);
+        });
+    } else if (tag == "FSP") {
+        onClick.addListener([] {
+            withGameManager([](GameManager& gm) {
+                gm.ChangeCategoryToFap();
+                gm.GameLanguage(0);
+                gm.LoadScene(2);
+            });
+        });
+    } else if (tag == "CSP") {
+        onClick.addListener([] {
+            withGameManager([](GameManager& gm) {
+                gm.ChangeCategoryToCSP();
+                gm.GameLanguage(1);
+                gm.LoadScene(3);
+            });
+        });
+    } else if (tag == "SelectionCard") {
+        card_ = gameObject().getComponent<SelectionCard>();
+        onClick.addListener([this] { withGameManager([this](GameManager& gm) { gm.SetupFlow(card_.get()); }); });
+    } else if (tag == "SubSelection6") {
+        onClick.addListener([] { withGameManager([](GameManager& gm) { gm.LoadScene(std::string("FAP6SelectionScreen")); }); });
+    } else if (tag == "SubSelection7") {
+        onClick.addListener([] { withGameManager([](GameManager& gm) { gm.LoadScene(std::string("FAP7SelectionScreen")); }); });
+    } else if (tag == "SubSelection30") {
+        onClick.addListener([] { withGameManager([](GameManager& gm) { gm.LoadScene(std::string("FAP30SelectionScreen")); }); });
+    } else if (tag == "SubSelectionBack") {
+        onClick.addListener([] { withGameManager([](GameManager& gm) { gm.LoadScene(2); }); });
+    } else {
+        onClick.addListener([tag] { rt::log::error("No tag on this button. " + tag); });
+    }
+}
+
+void NavigationManager::homeAction() {
+    click();
+    const int index = engine().scenes().activeSceneBuildIndex();
+    if (index >= 4 && index <= 22) loaderLoad(2);
+    else if (index >= 23 && index <= 32) loaderLoad(3);
+    // The lesson is left: the next lesson card starts afresh, and no timer or visit count lingers.
+    if (GameManager* gm = GameManager::instance.get(); gm && gm->loadedFlow) gm->LeaveFlow();
+    rt::stopAllRoutines();
+    engine().tweens().killAll();
+}
+
+void NavigationManager::BackButtonManager() {
+    if (engine().scenes().activeSceneBuildIndex() == 2) loaderLoad(1);
+}
+
+void NavigationManager::NextButtonManager() {
+    if (engine().scenes().activeSceneBuildIndex() == 2) loaderLoad(3);
+}
+
+void ButtonManager::start() {
+    if (!GameManager::instance) {
+        rt::log::error("Not existing Game Manager in ButtonManager");
+        return;
+    }
+    rt::Button* button = gameObject().getComponent<rt::Button>();
+    if (!button) button = &gameObject().addComponent<rt::Button>();
+    button->onClick.addListener([] {});
+}
+
+}  // namespace dalawa
