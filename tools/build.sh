@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds dalawa in build/ (or the folder given as BUILD_DIR), passing extra CMake options.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir="${BUILD_DIR:-build}"
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"
