@@ -42,7 +42,7 @@ Json schemaKeyword() { return {{"type", "string"}, {"description", "the schema t
 // The schema of one field: its type's schema, described by the type's name, with the default value.
 Json fieldSchema(const rt::FieldInfo& f, const void* defaults) {
     Json s = f.type->schema();
-    if (!s.contains("description")) s["description"] = f.type->name;
+    if (!s.contains("description")) s["description"] = f.type->name();
     if (defaults) s["default"] = f.type->write(f.at(defaults));
     return s;
 }

@@ -70,7 +70,9 @@ using CloneMap = std::unordered_map<const void*, void*>;
 
 // How one C++ field type is read from content, written as JSON, copied and described.
 struct FieldType {
-    std::string name;  // for messages and the schema: "integer", "list of picture", ...
+    // For messages and the schema: "integer", "list of picture", ... A function, so that a record
+    // type may hold a reference to its own type while it registers.
+    std::string (*name)();
     void (*read)(void* value, const Json& j, const ReadContext& ctx, const std::string& path);
     Json (*write)(const void* value);
     void (*copy)(void* dst, const void* src, const CloneMap& map);
@@ -82,7 +84,7 @@ struct Codec;  // specialised per supported field type; see below and GameObject
 
 template <class T>
 const FieldType& fieldTypeOf() {
-    static const FieldType t{Codec<T>::name(), &Codec<T>::read, &Codec<T>::write, &Codec<T>::copy, &Codec<T>::schema};
+    static const FieldType t{&Codec<T>::name, &Codec<T>::read, &Codec<T>::write, &Codec<T>::copy, &Codec<T>::schema};
     return t;
 }
 

@@ -220,3 +220,23 @@ TEST(Object, PersistentObjectsSurviveClearingTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record that refers to records of its own type (a chain of pages, say) must register.
+class ChainRecord : public Record {
+    DALAWA_TYPE(ChainRecord, Record)
+public:
+    const ChainRecord* next = nullptr;
+};
+DALAWA_REGISTER(ChainRecord)
+void ChainRecord::reflect(TypeBuilder<ChainRecord>& t) { t.field("next", &ChainRecord::next); }
+
+TEST(Reflect, RecordMayReferToItsOwnType) {
+    const FieldInfo* f = typeOf<ChainRecord>().field("next");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->type->name(), "ChainRecord record id");
+    EXPECT_EQ(Registry::get().find("ChainRecord"), &typeOf<ChainRecord>());
+}
+
+}  // namespace
