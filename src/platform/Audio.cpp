@@ -53,8 +53,8 @@ void AudioSource::play() {
     const float v = clamp01(volume);
     const double t = now();
     audio.record(t, *this, clip, PlayLogEntry::Play, v);
-    if (audio.device_) {
-        audio.device_->play(id, *clip, v, loop, false);  // a main play sets the source's volume too
+    if (AudioDevice* d = audio.device()) {
+        d->play(id, *clip, v, loop, false);  // a main play sets the source's volume too
         deviceVolume_ = v;
     }
     mainEnd_ = loop ? kForever : t + clip->length;
@@ -68,11 +68,11 @@ void AudioSource::playOneShot(const AudioClip* oneShot, float volumeScale) {
     const float v = clamp01(base * std::max(0.0f, volumeScale));
     const double t = now();
     audio.record(t, *this, oneShot, PlayLogEntry::OneShot, v);
-    if (audio.device_) {
+    if (AudioDevice* d = audio.device()) {
         // The device scales a one-shot against the source's volume; a direct write of the field
         // would otherwise leave it with an old one.
         if (deviceVolume_ != base) audio.sendVolume(*this);
-        audio.device_->play(id, *oneShot, v, false, true);
+        d->play(id, *oneShot, v, false, true);
     }
     oneShotEnds_.push_back(t + oneShot->length);
 }
@@ -81,7 +81,7 @@ void AudioSource::stop() {
     AudioSystem& audio = engine().audio();
     const std::uint32_t id = audio.enroll(*this);
     audio.record(now(), *this, nullptr, PlayLogEntry::Stop, clamp01(volume));
-    if (audio.device_) audio.device_->stop(id);
+    if (AudioDevice* d = audio.device()) d->stop(id);
     mainEnd_ = -1;
     oneShotEnds_.clear();
 }
@@ -115,14 +115,14 @@ AudioSystem::~AudioSystem() = default;
 
 void AudioSystem::setDevice(AudioDevice* device) {
     device_ = device;
-    if (!device_) return;
+    if (!device) return;
     for (const Ref<AudioSource>& r : sources_)
         if (AudioSource* s = r.get()) sendVolume(*s);
 }
 
 void AudioSystem::sendVolume(AudioSource& s) {
     s.deviceVolume_ = clamp01(s.volume);
-    if (device_ && s.id_ != 0) device_->setVolume(s.id_, s.deviceVolume_);
+    if (AudioDevice* d = device(); d && s.id_ != 0) d->setVolume(s.id_, s.deviceVolume_);
 }
 
 std::uint32_t AudioSystem::enroll(AudioSource& s) {

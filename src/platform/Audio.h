@@ -21,7 +21,8 @@ namespace dalawa::rt {
 // [SECTION] AudioDevice
 
 // The sound output of a backend. Sources are identified by a number the audio system gives them.
-class AudioDevice {
+// The audio system holds it through a Ref, so a backend freed before the engine is not called.
+class AudioDevice : public Lifetime {
 public:
     virtual ~AudioDevice() = default;
     // Starts clip on the source's channel group; a main (non one-shot) play first ends the
@@ -101,10 +102,10 @@ public:
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // The output sounds go to; nullptr is silence (the play log is kept either way). The device
-    // must outlive its use here; the sources' volumes are handed to it at once.
+    // The output sounds go to; nullptr is silence (the play log is kept either way). A device
+    // that is destroyed reads as silence. The sources' volumes are handed to it at once.
     void setDevice(AudioDevice* device);
-    AudioDevice* device() const { return device_; }
+    AudioDevice* device() const { return device_.get(); }
 
     // Every play, one-shot and stop, oldest first (the newest kPlayLogLimit entries are kept).
     const std::vector<PlayLogEntry>& playLog() const { return log_; }
@@ -121,7 +122,7 @@ private:
     void sendVolume(AudioSource& s);
     void record(double time, const AudioSource& s, const AudioClip* clip, PlayLogEntry::Kind kind, float volume);
 
-    AudioDevice* device_ = nullptr;
+    Ref<AudioDevice> device_;
     std::uint32_t nextId_ = 1;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<PlayLogEntry> log_;

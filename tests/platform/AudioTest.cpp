@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,7 +210,7 @@ TEST(Audio, DisableDestroyNullClipAndPlayOnAwake) {
     EXPECT_EQ(a.engine.audio().playLog().back().source, "Music#0");
 }
 
-TEST(Audio, PlayLogIsKeptWithoutADevice) {
+TEST(Audio, PlayLogIsKeptWithoutADeviceOrAfterItIsGone) {
     Engine e;
     AudioClip clip = makeClip("en/ball", 1.0);
     auto& s = e.createObject("Voice").addComponent<AudioSource>();
@@ -220,6 +221,19 @@ TEST(Audio, PlayLogIsKeptWithoutADevice) {
     EXPECT_TRUE(s.isPlaying());
     e.audio().clearPlayLog();
     EXPECT_TRUE(e.audio().playLog().empty());
+
+    // A backend freed before the engine (the program's locals go in reverse order) is not called
+    // when the engine's sources stop.
+    auto device = std::make_unique<FakeDevice>();
+    e.audio().setDevice(device.get());
+    s.loop = true;
+    s.setClip(&clip);
+    s.play();
+    EXPECT_EQ(device->calls.back(), "play " + std::to_string(s.id()) + " en/ball 1.00 loop");
+    device.reset();
+    EXPECT_EQ(e.audio().device(), nullptr);
+    s.stop();
+    EXPECT_EQ(e.audio().playLog().back().kind, PlayLogEntry::Stop);
 }
 
 // ---- clip lengths ----
