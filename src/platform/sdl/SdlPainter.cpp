@@ -139,6 +139,23 @@ void Painter::draw(const rt::DrawList& list, int outputWidth, int outputHeight) 
 }
 
 void Painter::geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Color color, const float uv[8]) {
+    const bool upright = corners[0].y == corners[1].y && corners[1].x == corners[2].x && corners[2].y == corners[3].y &&
+                         corners[3].x == corners[0].x && corners[0].x < corners[1].x && corners[0].y < corners[3].y;
+    if (upright && uv == kFullUv) {
+        // Most quads are upright: a plain copy gives the same pixels and is much cheaper than
+        // triangles for the software renderer.
+        const SDL_FPoint a = box_.toOutput(corners[0]), b = box_.toOutput(corners[2]);
+        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        if (texture) {
+            SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+            SDL_SetTextureAlphaMod(texture, color.a);
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+        }
+        return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = box_.toOutput(corners[i]);

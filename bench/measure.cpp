@@ -1,0 +1,191 @@
+// Runs the bare SDL2 program and the runtime program side by side and measures, for the software
+// and the accelerated renderer: time from start to the first drawn frame, resident memory after
+// 5 s on a still screen, and CPU used on that still screen. Prints one table row per measure.
+//   bench_measure --bare PATH --runtime PATH --pictures DIR [--runs N] [--still SECONDS]
+// Needs a display (bench/run.sh starts Xvfb).
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Child {
+    pid_t pid = -1;
+    int frameFd = -1;
+};
+
+// Starts a program that writes "frame" to DALAWA_FIRST_FRAME_FD after its first frame.
+Child start(const std::string& program, const std::vector<std::string>& args) {
+    Child c;
+    int fds[2];
+    if (::pipe(fds) != 0) return c;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    ::setenv("DALAWA_FIRST_FRAME_FD", std::to_string(fds[1]).c_str(), 1);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&c.pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    ::close(fds[1]);
+    c.frameFd = fds[0];
+    return c;
+}
+
+bool waitFrame(const Child& c, double timeoutSeconds) {
+    std::string got;
+    pollfd p{c.frameFd, POLLIN, 0};
+    const auto until = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    while (Clock::now() < until) {
+        const int ms = static_cast<int>(std::chrono::duration<double, std::milli>(until - Clock::now()).count()) + 1;
+        if (::poll(&p, 1, ms) <= 0) return false;
+        char buf[64];
+        const ssize_t n = ::read(c.frameFd, buf, sizeof buf);
+        if (n <= 0) return false;
+        got.append(buf, static_cast<std::size_t>(n));
+        if (got.find("frame\n") != std::string::npos) return true;
+    }
+    return false;
+}
+
+void stop(Child& c) {
+    if (c.pid > 0) {
+        ::kill(c.pid, SIGTERM);
+        int status = 0;
+        ::waitpid(c.pid, &status, 0);
+    }
+    if (c.frameFd >= 0) ::close(c.frameFd);
+    c = {};
+}
+
+double residentMb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    return -1;
+}
+
+// CPU time of every thread of the process, in seconds.
+double cpuSeconds(pid_t pid) {
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        unsigned long long ns = 0;
+        if (in >> ns) total += ns / 1e9;
+    }
+    return total;
+}
+
+struct Result {
+    double startupMs = -1, residentMb = -1, idleCpuPercent = -1;
+};
+
+Result measure(const std::string& program, const std::vector<std::string>& args, int runs, double still) {
+    Result r;
+    std::vector<double> startups;
+    for (int i = 0; i <= runs; ++i) {  // the first run warms the file cache and is not counted
+        const auto t0 = Clock::now();
+        Child c = start(program, args);
+        const bool ok = c.pid > 0 && waitFrame(c, 30);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        stop(c);
+        if (!ok) return r;
+        if (i > 0) startups.push_back(ms);
+    }
+    std::sort(startups.begin(), startups.end());
+    r.startupMs = startups[startups.size() / 2];
+
+    Child c = start(program, args);
+    if (c.pid > 0 && waitFrame(c, 30)) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(still));
+        r.residentMb = residentMb(c.pid);
+        const double cpu0 = cpuSeconds(c.pid);
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::duration<double>(still));
+        const double cpu1 = cpuSeconds(c.pid);
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        r.idleCpuPercent = 100.0 * (cpu1 - cpu0) / wall;
+    }
+    stop(c);
+    return r;
+}
+
+enum class Goal { Ratio, Below, None };
+
+// One line of the table: the measure, both values, their ratio, the goal and whether it is met.
+bool row(const char* metric, const char* renderer, double bare, double runtime, const char* unit, Goal kind,
+         double goal = 0) {
+    char verdict[64] = "-";
+    const double ratio = bare > 0 ? runtime / bare : 0;
+    bool ok = runtime >= 0;
+    if (kind == Goal::Ratio) {
+        ok = ok && ratio <= goal;
+        std::snprintf(verdict, sizeof verdict, "<= %.1fx", goal);
+    } else if (kind == Goal::Below) {
+        ok = ok && runtime < goal;
+        std::snprintf(verdict, sizeof verdict, "< %g %s", goal, unit);
+    }
+    std::printf("| %-26s | %-11s | %9.2f %-3s | %9.2f %-3s | %6.2fx | %-10s | %-4s |\n", metric, renderer, bare, unit,
+                runtime, unit, ratio, verdict, kind == Goal::None ? "-" : ok ? "ok" : "MISS");
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string bare, runtime, pictures;
+    int runs = 7;
+    double still = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--bare") bare = argv[i + 1];
+        else if (a == "--runtime") runtime = argv[i + 1];
+        else if (a == "--pictures") pictures = argv[i + 1];
+        else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+        else if (a == "--still") still = std::atof(argv[i + 1]);
+    }
+    if (bare.empty() || runtime.empty() || pictures.empty()) {
+        std::fprintf(stderr, "usage: bench_measure --bare PATH --runtime PATH --pictures DIR [--runs N] [--still SECONDS]\n");
+        return 2;
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ::setenv("SDL_RENDER_VSYNC", "0", 0);
+    const std::vector<std::string> args{"--pictures", pictures};
+    int failures = 0;
+    for (const bool software : {true, false}) {
+        if (software) ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        else ::unsetenv("SDL_RENDER_DRIVER");
+        const char* name = software ? "software" : "accelerated";
+        const Result b = measure(bare, args, runs, still);
+        const Result r = measure(runtime, args, runs, still);
+        if (b.startupMs < 0 || r.startupMs < 0) {
+            std::printf("| %-26s | %-11s | the %s program drew no frame |\n", "start to first frame", name,
+                        b.startupMs < 0 ? "bare" : "runtime");
+            ++failures;
+            continue;
+        }
+        row("start to first frame", name, b.startupMs, r.startupMs, "ms", Goal::Ratio, 1.5);
+        row("resident memory after 5 s", name, b.residentMb, r.residentMb, "MB", software ? Goal::Below : Goal::None, 40);
+        row("idle CPU, still screen", name, b.idleCpuPercent, r.idleCpuPercent, "%", Goal::Below, 0.5);
+    }
+    return failures ? 1 : 0;
+}

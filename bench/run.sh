@@ -1,0 +1,63 @@
+#!/bin/bash
+# Builds the window benchmarks and runs them under a private Xvfb: the runtime against the bare
+# SDL2 program, with the software and the accelerated renderer, side by side; prints one table.
+# Usage: bench/run.sh [BUILD_DIR]   (default: build-bench in the source tree)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build-bench}
+
+command -v Xvfb >/dev/null || { echo "bench/run.sh: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDALAWA_SDL=ON -DDALAWA_BENCH=ON &&
+        cmake --build "$build" --target dalawa dalawa_bench bench_bare bench_window bench_measure -j"$(nproc)"; } \
+     >"$build.log" 2>&1; then
+  tail -n 30 "$build.log" >&2
+  echo "bench/run.sh: the build failed (see $build.log)" >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+xpid=""
+cleanup() {
+  if [ -n "$xpid" ]; then kill "$xpid" 2>/dev/null || true; wait "$xpid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xpid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "bench/run.sh: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+export SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0 DALAWA_BENCH_PICTURES="$work/pictures"
+mkdir -p "$work/pictures"
+"$build/bench/bench_bare" --make-pictures "$work/pictures"
+
+echo "| measure                    | renderer    | bare SDL2     | runtime       | ratio   | goal       | met  |"
+echo "|----------------------------|-------------|---------------|---------------|---------|------------|------|"
+status=0
+"$build/bench/bench_measure" --bare "$build/bench/bench_bare" --runtime "$build/bench/bench_window" \
+  --pictures "$work/pictures" || status=1
+
+# One frame of 60 pictures and 20 labels: Google Benchmark's wall time per frame.
+"$build/bench/dalawa_bench" --benchmark_format=csv 2>/dev/null > "$work/frames.csv" || status=1
+awk -F, '
+  /^"?(bare|runtime)Frame\// {
+    name = $1; gsub(/"/, "", name); split(name, part, "/")
+    t = $3; unit = $5
+    if (unit == "ns") t /= 1000; else if (unit == "ms") t *= 1000
+    side = (part[1] == "bareFrame") ? "bare" : "runtime"
+    us[side, part[2]] = t
+  }
+  END {
+    bad = 0
+    n = split("software accelerated", renderers, " ")
+    for (i = 1; i <= n; i++) {
+      r = renderers[i]
+      if (!((("bare", r) in us) && (("runtime", r) in us))) { printf "| %-26s | %-11s | not measured |\n", "one frame, 60 pictures", r; bad = 1; continue }
+      ratio = us["runtime", r] / us["bare", r]
+      ok = ratio <= 1.3 ? "ok" : "MISS"; if (ok != "ok") bad = 1
+      printf "| %-26s | %-11s | %9.2f us  | %9.2f us  | %6.2fx | %-10s | %-4s |\n", "one frame, 60 pics+20 text", r, us["bare", r], us["runtime", r], ratio, "<= 1.3x", ok
+    }
+    exit bad
+  }' "$work/frames.csv" || status=1
+exit $status
