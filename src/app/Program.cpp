@@ -100,6 +100,8 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         return 1;
     }
 
+    // The backend outlives the engine: sources still stop their sounds while the engine shuts down.
+    std::unique_ptr<rt::Backend> backend;
     std::uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     rt::EngineConfig config;
     config.fixedDeltaTime = pack->settings().fixedDeltaTime;
@@ -107,7 +109,6 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     rt::Engine engine(config);
     rt::log::info("Random seed " + std::to_string(seed));
 
-    std::unique_ptr<rt::Backend> backend;
 #if DALAWA_HAVE_SDL
     const std::string font = defaultFontPath(pack.get());
     sdl::installOffscreenRenderer(font);
@@ -138,14 +139,24 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     int shotNumber = 0;
     double shotAt = -1;
     std::string shotName;
+    auto takeShot = [&] {
+        std::ostringstream name;
+        name << std::setw(3) << std::setfill('0') << ++shotNumber << '-' << safeFileName(shotName) << ".png";
+        const auto file = std::filesystem::path(o.screenshotDir) / name.str();
+        std::string why;
+        if (backend->screenshot(engine, file.string(), why)) rt::log::info("Screenshot " + file.string());
+        else rt::log::error("Screenshot " + file.string() + " failed: " + why);
+        shotAt = -1;
+    };
     if (!o.screenshotDir.empty()) {
         std::filesystem::create_directories(o.screenshotDir, ec);
         auto schedule = [&](const std::string& name) {
+            if (shotAt >= 0) takeShot();  // the previous scene was left before its picture was due
             shotName = name;
             shotAt = engine.clock().now() + 0.5;
         };
         schedule(engine.scenes().activeSceneName());
-        engine.scenes().onSceneLoaded([&, schedule](const rt::SceneInfo& info) { schedule(info.name); });
+        engine.scenes().onSceneLoaded([schedule](const rt::SceneInfo& info) { schedule(info.name); });
     }
 
     std::signal(SIGINT, onSignal);
@@ -173,15 +184,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         }
         engine.step(dt);
         backend->present(engine);
-        if (shotAt >= 0 && engine.clock().now() >= shotAt) {
-            std::ostringstream name;
-            name << std::setw(3) << std::setfill('0') << ++shotNumber << '-' << safeFileName(shotName) << ".png";
-            const auto file = std::filesystem::path(o.screenshotDir) / name.str();
-            std::string why;
-            if (backend->screenshot(engine, file.string(), why)) rt::log::info("Screenshot " + file.string());
-            else rt::log::error("Screenshot " + file.string() + " failed: " + why);
-            shotAt = -1;
-        }
+        if (shotAt >= 0 && engine.clock().now() >= shotAt) takeShot();
         return true;
     };
 
