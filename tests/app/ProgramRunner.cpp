@@ -1,0 +1,142 @@
+#include "ProgramRunner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace dalawa::testing {
+namespace {
+
+std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::string>& storage) {
+    storage.clear();
+    storage.push_back(DALAWA_BINARY);
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> out;
+    for (auto& s : storage) out.push_back(s.data());
+    out.push_back(nullptr);
+    return out;
+}
+
+int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, bool discardErr = false) {
+    int pin[2], pout[2], perr[2];
+    if (pipe(pin) || pipe(pout) || pipe(perr)) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, pin[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, pout[1], 1);
+    if (discardErr) posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    else posix_spawn_file_actions_adddup2(&fa, perr[1], 2);
+    for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) posix_spawn_file_actions_addclose(&fa, fd);
+    std::vector<std::string> storage;
+    auto av = argv(args, storage);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, DALAWA_BINARY, &fa, nullptr, av.data(), environ) != 0) throw std::runtime_error("spawn failed");
+    posix_spawn_file_actions_destroy(&fa);
+    close(pin[0]);
+    close(pout[1]);
+    close(perr[1]);
+    in = pin[1];
+    out = pout[0];
+    err = perr[0];
+    return pid;
+}
+
+int waitExit(int pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input) {
+    int in, out, err;
+    const int pid = spawn(args, in, out, err);
+    signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && write(in, input.data(), input.size()) < 0) {
+    }
+    close(in);
+    ProgramResult r;
+    pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    int open = 2;
+    char buf[4096];
+    while (open > 0) {
+        if (poll(fds, 2, 60000) <= 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            } else {
+                (i == 0 ? r.out : r.err).append(buf, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    r.exitCode = waitExit(pid);
+    return r;
+}
+
+InteractiveProgram::InteractiveProgram(const std::vector<std::string>& args) {
+    int err;
+    // The log goes to standard error; nobody reads it here, so send it nowhere rather than fill a pipe.
+    pid_ = spawn(args, in_, out_, err, true);
+    close(err);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+InteractiveProgram::~InteractiveProgram() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitExit(pid_);
+    }
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+}
+
+std::string InteractiveProgram::readLine() {
+    for (;;) {
+        const std::size_t nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            return line;
+        }
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0) return "<timeout>";
+        char buf[4096];
+        const ssize_t n = read(out_, buf, sizeof buf);
+        if (n <= 0) return "<closed>";
+        buffer_.append(buf, static_cast<std::size_t>(n));
+    }
+}
+
+std::vector<std::string> InteractiveProgram::send(const std::string& line) {
+    const std::string data = line + "\n";
+    if (write(in_, data.data(), data.size()) < 0) return {"<closed>"};
+    std::vector<std::string> lines;
+    for (;;) {
+        lines.push_back(readLine());
+        const std::string& l = lines.back();
+        if (l == "ok" || l.rfind("fail: ", 0) == 0 || l[0] == '<') return lines;
+    }
+}
+
+int InteractiveProgram::finish() {
+    close(in_);
+    in_ = -1;
+    const int code = waitExit(pid_);
+    pid_ = -1;
+    return code;
+}
+
+}  // namespace dalawa::testing

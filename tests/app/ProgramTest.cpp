@@ -1,0 +1,120 @@
+// The whole program: scripts run headless through the real input path, the interactive driver, the
+// validator, and the files a lesson leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "ProgramRunner.h"
+
+namespace dalawa::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("dalawa-program-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::vector<std::string> headless(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless", "--content", std::string(DALAWA_SOURCE_DIR) + "/content/demo",
+                                      "--data-dir", (dir_ / "data").string(), "--seed", "3"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    std::string script(const std::string& name) { return std::string(DALAWA_TEST_DIR) + "/scripts/" + name; }
+    fs::path writeScript(const std::string& text) {
+        const fs::path p = dir_ / "script.txt";
+        std::ofstream(p) << text;
+        return p;
+    }
+    nlohmann::json playerData() {
+        std::ifstream in(dir_ / "data" / "PlayerData.json");
+        return nlohmann::json::parse(in);
+    }
+    fs::path dir_;
+};
+
+TEST_F(ProgramTest, ScriptTapsAButtonAndChecksATextHeadless) {
+    auto r = runProgram(headless({"--script", script("first_scene.txt")}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_F(ProgramTest, FailingExpectationExitsOneNamingItsLine) {
+    const fs::path p = writeScript("expect-scene Start\n# a comment\nexpect-text #Start \"Begin\"\ntap #Start\n");
+    auto r = runProgram(headless({"--script", p.string()}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("line 3: #Start shows \"Start\", not \"Begin\""), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, CommandsOneByOneOnStandardInput) {
+    InteractiveProgram p(headless({"--script", "-"}));
+    EXPECT_EQ(p.send("expect-scene Start"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(p.send("expect-text #Start \"Begin\""), std::vector<std::string>{"fail: #Start shows \"Start\", not \"Begin\""});
+    EXPECT_EQ(p.send("tap #Start"), std::vector<std::string>{"ok"});  // goes on after a failure
+    EXPECT_EQ(p.send("wait-scene MainSelection"), std::vector<std::string>{"ok"});
+    auto dump = p.send("dump");
+    ASSERT_GE(dump.size(), 3u);
+    EXPECT_EQ(dump.front(), "scene MainSelection 1");
+    EXPECT_EQ(dump.back(), "ok");
+    bool sawButton = false;
+    for (auto& line : dump)
+        if (line.rfind("Canvas/FAP\tFSP\t1\t\tImage,Button,NavigationManager", 0) == 0) sawButton = true;
+    EXPECT_TRUE(sawButton);
+    EXPECT_EQ(p.send("frobnicate"), std::vector<std::string>{"fail: unknown command \"frobnicate\""});
+    EXPECT_EQ(p.finish(), 1);  // one command failed
+}
+
+TEST_F(ProgramTest, FapLessonOfOneSceneIsFiledInThePlayerRecord) {
+    auto r = runProgram(headless({"--script", script("fap_single_scene_lesson.txt")}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = playerData();
+    ASSERT_EQ(j["fapSesh"].size(), 1u);
+    EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 2);
+    ASSERT_EQ(j["fapSesh"][0]["sessions"].size(), 1u);
+    EXPECT_EQ(j["fapSesh"][0]["sessions"][0]["sessionName"], "FlashingCards");
+    EXPECT_GT(j["fapSesh"][0]["sessions"][0]["sessionDuration"].get<double>(), 0.5);
+    EXPECT_EQ(j["cspSesh"], nlohmann::json::array());
+    EXPECT_EQ(j["documentId"].get<std::string>().size(), 36u);
+}
+
+TEST_F(ProgramTest, CspLessonLeftWithBackFilesNothingAndTheNextIsFiled) {
+    auto r = runProgram(headless({"--script", script("csp_lesson_back_out.txt")}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = playerData();
+    EXPECT_EQ(j["fapSesh"], nlohmann::json::array());
+    ASSERT_EQ(j["cspSesh"].size(), 1u);  // only the lesson played to its end
+    EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 2);
+    EXPECT_EQ(j["cspSesh"][0]["isFap"], false);
+    ASSERT_EQ(j["cspSesh"][0]["sessions"].size(), 2u);
+    EXPECT_EQ(j["cspSesh"][0]["sessions"][1]["sessionName"], "ReflectionGame");
+}
+
+TEST_F(ProgramTest, ValidateNamesEachErrorAndExitsNonZero) {
+    EXPECT_EQ(runProgram({"validate", std::string(DALAWA_SOURCE_DIR) + "/content/demo"}).exitCode, 0);
+    // A copy of the first scene with a mistyped component and a missing picture.
+    const fs::path pack = dir_ / "pack";
+    fs::create_directories(pack / "scenes");
+    std::ofstream(pack / "build.json") << R"({"scenes": [{"index": 0, "name": "Start", "file": "scenes/Start.json"}]})";
+    std::ofstream(pack / "settings.json") << R"({"fixedDeltaTime": 0.02, "tags": []})";
+    std::ofstream(pack / "scenes/Start.json")
+        << R"({"objects": [{"name": "Canvas", "components": [{"type": "Imagee"}, {"type": "Image", "sprite": "nope"}]}]})";
+    auto r = runProgram({"validate", pack.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("Imagee"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("$.objects[0].components[1].sprite"), std::string::npos) << r.out;
+    // The same broken first scene cannot be entered: the program says so and exits 1.
+    auto run = runProgram({"--headless", "--content", pack.string(), "--data-dir", (dir_ / "data").string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("first scene"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace dalawa::testing
