@@ -201,9 +201,10 @@ Json contentSchema() {
                            when("objects", ref("scene"),
                                 when("type", ref("record"), when("name", ref("object"), when("prefab", ref("object"), ref("settings"))))));
     for (const rt::TypeInfo* t : plain) {
-        Json def = rt::plainSchema(*t);
-        def["description"] = "A " + t->name + " value.";
-        defs[t->name] = def;
+        defs[t->name] = {{"type", "object"},
+                         {"description", "A " + t->name + " value: an object of its fields."},
+                         {"properties", fieldsOf(*t, nullptr)},
+                         {"additionalProperties", false}};
     }
 
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},

@@ -231,7 +231,7 @@ public:
 
     void addRoot(GameObject* o) { roots_.push_back(o); }
 
-    GameObject* build(const Json& j, Transform* parent, const std::string& path);
+    GameObject* build(const Json& j, Transform* parent, const std::string& path, int depth = 0);
 
     void finish() {
         for (const Pending& p : pending_)
@@ -252,7 +252,7 @@ private:
         std::string path;
     };
 
-    GameObject* buildPrefab(const Json& id, Transform* parent, const std::string& path);
+    GameObject* buildPrefab(const Json& id, Transform* parent, const std::string& path, int depth);
     void readTransform(Transform& t, const Json& j, const std::string& path, bool rect);
     void addComponent(GameObject& o, const Json& j, const std::string& path);
 
@@ -265,11 +265,17 @@ private:
 };
 
 namespace {
+// Far deeper than any layout; it keeps a runaway file from exhausting the stack.
+constexpr int kMaxDepth = 100;
 const std::vector<std::string> kObjectMembers = {"name",       "tag",      "active",   "rect",   "transform",
                                                  "components", "children", "prefab",   "$schema"};
 }
 
-GameObject* DocumentBuilder::build(const Json& j, Transform* parent, const std::string& path) {
+GameObject* DocumentBuilder::build(const Json& j, Transform* parent, const std::string& path, int depth) {
+    if (depth > kMaxDepth) {
+        ctx_.error(path, "objects are nested more than " + std::to_string(kMaxDepth) + " deep");
+        return nullptr;
+    }
     if (!j.is_object()) {
         detail::expected(ctx_, path, "an object", j);
         return nullptr;
@@ -297,7 +303,7 @@ GameObject* DocumentBuilder::build(const Json& j, Transform* parent, const std::
     }
 
     const auto prefabIt = j.find("prefab");
-    GameObject* o = prefabIt != j.end() ? buildPrefab(*prefabIt, parent, member(path, "prefab")) : nullptr;
+    GameObject* o = prefabIt != j.end() ? buildPrefab(*prefabIt, parent, member(path, "prefab"), depth) : nullptr;
     if (o) {
         if (haveName) o->setName(name);
     } else {
@@ -342,12 +348,13 @@ GameObject* DocumentBuilder::build(const Json& j, Transform* parent, const std::
     if (auto c = j.find("children"); c != j.end()) {
         if (!c->is_array()) detail::expected(ctx_, member(path, "children"), "a list of objects", *c);
         else
-            for (std::size_t i = 0; i < c->size(); ++i) build((*c)[i], &o->transform(), index(member(path, "children"), i));
+            for (std::size_t i = 0; i < c->size(); ++i)
+                build((*c)[i], &o->transform(), index(member(path, "children"), i), depth + 1);
     }
     return o;
 }
 
-GameObject* DocumentBuilder::buildPrefab(const Json& idJson, Transform* parent, const std::string& path) {
+GameObject* DocumentBuilder::buildPrefab(const Json& idJson, Transform* parent, const std::string& path, int depth) {
     if (!idJson.is_string()) {
         detail::expected(ctx_, path, "a resource id", idJson);
         return nullptr;
@@ -369,7 +376,7 @@ GameObject* DocumentBuilder::buildPrefab(const Json& idJson, Transform* parent, 
     }
     prefabStack_.push_back(id);
     DocumentBuilder sub(pack_, engine_, *doc, *ctx_.errors, prefabStack_);
-    GameObject* root = sub.build(doc->json, parent, "$");
+    GameObject* root = sub.build(doc->json, parent, "$", depth);
     if (root) sub.addRoot(root);
     sub.finish();
     prefabStack_.pop_back();

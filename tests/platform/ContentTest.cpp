@@ -268,7 +268,11 @@ TEST(ContentPack, ReportsEachSceneProblemAtItsPlace) {
         std::string file, path, message;
     };
     const std::string T = "scenes/T.json";
+    std::string deep = R"({"name": "A"})", deepPath = "$.objects[0]";
+    for (int i = 0; i < 150; ++i) deep = R"({"name": "A", "children": [)" + deep + "]}";
+    for (int i = 0; i < 101; ++i) deepPath += ".children[0]";
     const std::vector<Case> cases = {
+        {R"({"objects": [)" + deep + "]}", T, deepPath, "objects are nested more than 100 deep"},
         {R"({"objects": [}")", T, "", "malformed JSON at line 1, column 14: syntax error"},
         {R"({"objects": {}})", T, "$.objects", "expected a list of objects, found an object"},
         {R"({"objects": [{"tag": "Goal"}]})", T, "$.objects[0]", "missing \"name\""},
