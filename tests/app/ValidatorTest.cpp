@@ -161,9 +161,8 @@ TEST(Schema, ShippedFileIsTheGeneratedOne) {
     ASSERT_TRUE(pipe);
     char buf[4096];
     for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) generated.append(buf, n);
-    const int status = ::pclose(pipe);
-    if (status == 0 && generated.empty()) GTEST_SKIP() << "the program does not print the schema yet";
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(::pclose(pipe), 0);
+    ASSERT_FALSE(generated.empty()) << "dalawa schema printed nothing";
     EXPECT_TRUE(readFile(kSource + "/docs/content.schema.json") == generated)
         << "docs/content.schema.json is out of date; regenerate it with: dalawa schema > docs/content.schema.json";
 }
