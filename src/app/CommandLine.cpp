@@ -8,7 +8,7 @@ std::string usage() {
     return "usage: dalawa [--content DIR] [--data-dir DIR] [--headless] [--fullscreen] [--fps N] [--seed N]\n"
            "              [--script FILE|-] [--screenshot-dir DIR] [--log FILE]\n"
            "       dalawa validate DIR     list every error of a content pack\n"
-           "       dalawa schema           print the JSON Schema of content files\n"
+           "       dalawa schema [--markdown]  print the JSON Schema of content files (or its type reference)\n"
            "       dalawa --help | --version\n";
 }
 
@@ -36,8 +36,9 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         return r;
     }
     if (!args.empty() && args[0] == "schema") {
-        if (args.size() != 1) r.error = "schema takes no arguments";
         o.command = Options::Command::Schema;
+        if (args.size() == 2 && args[1] == "--markdown") o.schemaMarkdown = true;
+        else if (args.size() != 1) r.error = "schema takes no arguments but --markdown";
         return r;
     }
     auto value = [&](const std::string& flag, std::string& out) {

@@ -20,6 +20,7 @@ struct Options {
     std::string screenshotDir;  // where screenshots go (one per scene entered, and relative script paths)
     std::string logFile;
     std::string validateDir;
+    bool schemaMarkdown = false;  // schema --markdown: the type reference of docs/content-format.md
 };
 
 struct ParseResult {

@@ -70,7 +70,12 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     case Options::Command::Help: out << usage(); return 0;
     case Options::Command::Version: out << "dalawa " << DALAWA_VERSION << "\n"; return 0;
     case Options::Command::Validate: return runValidate(o.validateDir, out);
-    case Options::Command::Schema: return runSchema(out);
+    case Options::Command::Schema:
+        if (o.schemaMarkdown) {
+            out << typeReference(contentSchema());
+            return 0;
+        }
+        return runSchema(out);
     case Options::Command::Run: break;
     }
 

@@ -36,6 +36,7 @@ bool SceneManager::stage(const SceneEntry& entry, std::vector<GameObject*>& root
 void SceneManager::enter(const SceneInfo& info, const std::vector<GameObject*>& roots) {
     engine_.clearScene();
     active_ = info;
+    log::info("Entered scene " + info.name + " (" + std::to_string(info.buildIndex) + ")");
     engine_.enterRoots(roots);
     // A subscriber may subscribe, unsubscribe or load another scene while it is called.
     std::vector<int> ids;

@@ -164,7 +164,7 @@ TEST(Schema, ShippedFileIsTheGeneratedOne) {
     ASSERT_EQ(::pclose(pipe), 0);
     ASSERT_FALSE(generated.empty()) << "dalawa schema printed nothing";
     EXPECT_TRUE(readFile(kSource + "/docs/content.schema.json") == generated)
-        << "docs/content.schema.json is out of date; regenerate it with: dalawa schema > docs/content.schema.json";
+        << "docs/content.schema.json is out of date; regenerate it with: bash tools/regen-docs.sh";
 }
 
 TEST(Schema, FormatDocumentCarriesTheTypeReference) {
@@ -176,8 +176,7 @@ TEST(Schema, FormatDocumentCarriesTheTypeReference) {
     ASSERT_FALSE(shipped.is_discarded());
     const std::string expected = typeReference(shipped);
     EXPECT_TRUE(doc.substr(b + begin.size(), e - b - begin.size()) == expected)
-        << "docs/content-format.md's type reference is out of date; put this between its markers:\n"
-        << expected;
+        << "docs/content-format.md's type reference is out of date; regenerate it with: bash tools/regen-docs.sh";
 }
 
 }  // namespace
