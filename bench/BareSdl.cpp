@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "BenchScene.h"
 
@@ -52,16 +53,23 @@ SDL_Renderer* bareRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
 }
 
-BareScene::BareScene(SDL_Renderer* renderer, const std::string& pictureDir, const std::string& font)
-    : renderer_(renderer), font_(font) {
+BareScene::BareScene(SDL_Renderer* renderer, Screen screen, const std::string& pictureDir, const std::string& font)
+    : renderer_(renderer), screen_(screen), font_(font) {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     TTF_Init();
+    if (screen == Screen::Start) {
+        rects_ = startRects();
+        for (PlainLabel& l : startLabels()) labels_.push_back({std::move(l)});
+        return;
+    }
     for (int i = 0; i < kPictureFiles; ++i) {
         SDL_Texture* t = IMG_LoadTexture(renderer_, pictureFile(pictureDir, i).c_str());
         if (!t) ok_ = false;
         else SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         pictures_.push_back(t);
     }
+    rects_ = {{{0, 0, 1920, 1080}, 0xFAF5E6}};
+    for (int i = 0; i < kLabels; ++i) labels_.push_back({{labelPlace(i), labelText(i), kLabelSize, 0x141414}});
 }
 
 BareScene::~BareScene() {
@@ -73,21 +81,28 @@ BareScene::~BareScene() {
 }
 
 void BareScene::makeLabels() {
-    for (Label& l : labels_)
+    std::map<int, TTF_Font*> fonts;  // one open font a size
+    for (Label& l : labels_) {
         if (l.texture) SDL_DestroyTexture(l.texture);
-    labels_.assign(kLabels, {});
-    TTF_Font* font = TTF_OpenFont(font_.c_str(), std::max(1, static_cast<int>(std::lround(kLabelSize * labelScale_))));
-    if (!font) {
-        ok_ = false;
-        return;
+        l.texture = nullptr;
+        const int size = std::max(1, static_cast<int>(std::lround(l.spec.size * labelScale_)));
+        TTF_Font*& font = fonts[size];
+        if (!font) font = TTF_OpenFont(font_.c_str(), size);
+        if (!font) {
+            ok_ = false;
+            continue;
+        }
+        const SDL_Color c{static_cast<Uint8>(l.spec.colour >> 16), static_cast<Uint8>(l.spec.colour >> 8),
+                          static_cast<Uint8>(l.spec.colour), 255};
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(font, l.spec.text.c_str(), c)) {
+            l.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            l.w = s->w;
+            l.h = s->h;
+            SDL_FreeSurface(s);
+        }
     }
-    for (int i = 0; i < kLabels; ++i) {
-        SDL_Surface* s = TTF_RenderUTF8_Blended(font, labelText(i).c_str(), SDL_Color{20, 20, 20, 255});
-        if (!s) continue;
-        labels_[static_cast<std::size_t>(i)] = {SDL_CreateTextureFromSurface(renderer_, s), s->w, s->h};
-        SDL_FreeSurface(s);
-    }
-    TTF_CloseFont(font);
+    for (auto& [size, font] : fonts)
+        if (font) TTF_CloseFont(font);
 }
 
 void BareScene::draw(float shift) {
@@ -101,18 +116,22 @@ void BareScene::draw(float shift) {
     }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_FRect canvas{ox, oy, 1920 * scale, 1080 * scale};
-    SDL_SetRenderDrawColor(renderer_, 250, 245, 230, 255);
-    SDL_RenderFillRectF(renderer_, &canvas);
-    for (int i = 0; i < kPictures; ++i) {
-        const Place p = picturePlace(i);
-        const SDL_FRect dst{ox + (p.x + (i == 0 ? shift : 0)) * scale, oy + p.y * scale, p.w * scale, p.h * scale};
-        SDL_RenderCopyF(renderer_, pictures_[static_cast<std::size_t>(pictureOf(i))], nullptr, &dst);
+    for (const PlainRect& r : rects_) {
+        const SDL_FRect dst{ox + r.place.x * scale, oy + r.place.y * scale, r.place.w * scale, r.place.h * scale};
+        SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(r.colour >> 16), static_cast<Uint8>(r.colour >> 8),
+                               static_cast<Uint8>(r.colour), 255);
+        SDL_RenderFillRectF(renderer_, &dst);
     }
-    for (int i = 0; i < kLabels; ++i) {
-        const Label& l = labels_[static_cast<std::size_t>(i)];
+    if (screen_ == Screen::Pictures) {
+        for (int i = 0; i < kPictures; ++i) {
+            const Place p = picturePlace(i);
+            const SDL_FRect dst{ox + (p.x + (i == 0 ? shift : 0)) * scale, oy + p.y * scale, p.w * scale, p.h * scale};
+            SDL_RenderCopyF(renderer_, pictures_[static_cast<std::size_t>(pictureOf(i))], nullptr, &dst);
+        }
+    }
+    for (const Label& l : labels_) {
         if (!l.texture) continue;
-        const Place p = labelPlace(i);
+        const Place& p = l.spec.place;
         const SDL_FRect dst{std::round(ox + (p.x + p.w / 2) * scale - l.w / 2.0f),
                             std::round(oy + (p.y + p.h / 2) * scale - l.h / 2.0f), static_cast<float>(l.w),
                             static_cast<float>(l.h)};

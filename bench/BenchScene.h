@@ -38,6 +38,27 @@ inline std::string labelText(int i) {
     return "Aralin " + std::to_string(i + 1) + ": " + words[i % 5] + " at Niño";
 }
 
+// The demo pack's first scene (Start), as plain rectangles and labels for the bare program.
+struct PlainRect {
+    Place place;
+    unsigned colour;  // 0xRRGGBB
+};
+struct PlainLabel {
+    Place place;
+    std::string text;
+    float size;
+    unsigned colour;
+};
+inline std::vector<PlainRect> startRects() {
+    return {{{0, 0, 1920, 1080}, 0xFFF4D6}, {{480, 655, 440, 170}, 0xFFC107}, {{1000, 655, 440, 170}, 0xB0BEC5}};
+}
+inline std::vector<PlainLabel> startLabels() {
+    return {{{260, 150, 1400, 260}, "dalawa", 200, 0x263238},
+            {{160, 370, 1600, 160}, "English \u00b7 Filipino", 64, 0x263238},
+            {{480, 655, 440, 170}, "Start", 72, 0x263238},
+            {{1000, 655, 440, 170}, "Guest", 72, 0x263238}};
+}
+
 inline const char* defaultFont() { return "/usr/share/fonts/truetype/andika/Andika-Regular.ttf"; }
 
 }  // namespace dalawa::bench

@@ -37,7 +37,7 @@ void bareFrame(benchmark::State& state, bool software) {
         return;
     }
     {
-        bench::BareScene scene(renderer, g_pictures, bench::defaultFont());
+        bench::BareScene scene(renderer, bench::BareScene::Screen::Pictures, g_pictures, bench::defaultFont());
         scene.draw(0);
         SDL_RenderPresent(renderer);
         int i = 0;

@@ -1,7 +1,10 @@
 // Runs the bare SDL2 program and the runtime program side by side and measures, for the software
 // and the accelerated renderer: time from start to the first drawn frame, resident memory after
 // 5 s on a still screen, and CPU used on that still screen. Prints one table row per measure.
-//   bench_measure --bare PATH --runtime PATH --pictures DIR [--runs N] [--still SECONDS]
+//   bench_measure --bare PATH --runtime PATH --pictures DIR [--program PATH --content DIR]
+//                 [--runs N] [--still SECONDS]
+// Two screens: the benchmark screen (60 pictures, 20 labels; bench_bare against bench_window) and,
+// given --program, the demo pack's first scene (bench_bare --screen start against the program).
 // Needs a display (bench/run.sh starts Xvfb).
 #include <fcntl.h>
 #include <poll.h>
@@ -43,7 +46,12 @@ Child start(const std::string& program, const std::vector<std::string>& args) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    if (posix_spawn(&c.pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&c.pid, program.c_str(), &quiet, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&quiet);
     ::close(fds[1]);
     c.frameFd = fds[0];
     return c;
@@ -144,15 +152,23 @@ bool row(const char* metric, const char* renderer, double bare, double runtime, 
         ok = ok && runtime < goal;
         std::snprintf(verdict, sizeof verdict, "< %g %s", goal, unit);
     }
-    std::printf("| %-26s | %-11s | %9.2f %-3s | %9.2f %-3s | %6.2fx | %-10s | %-4s |\n", metric, renderer, bare, unit,
+    std::printf("| %-32s | %-11s | %9.2f %-3s | %9.2f %-3s | %6.2fx | %-10s | %-4s |\n", metric, renderer, bare, unit,
                 runtime, unit, ratio, verdict, kind == Goal::None ? "-" : ok ? "ok" : "MISS");
-    return ok;
+    return kind == Goal::None || ok;
 }
 
 }  // namespace
 
+struct Pair {
+    const char* screen;
+    std::string bare;
+    std::vector<std::string> bareArgs;
+    std::string runtime;
+    std::vector<std::string> runtimeArgs;
+};
+
 int main(int argc, char** argv) {
-    std::string bare, runtime, pictures;
+    std::string bare, runtime, pictures, program, content;
     int runs = 7;
     double still = 5;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -160,32 +176,44 @@ int main(int argc, char** argv) {
         if (a == "--bare") bare = argv[i + 1];
         else if (a == "--runtime") runtime = argv[i + 1];
         else if (a == "--pictures") pictures = argv[i + 1];
+        else if (a == "--program") program = argv[i + 1];
+        else if (a == "--content") content = argv[i + 1];
         else if (a == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--still") still = std::atof(argv[i + 1]);
     }
     if (bare.empty() || runtime.empty() || pictures.empty()) {
-        std::fprintf(stderr, "usage: bench_measure --bare PATH --runtime PATH --pictures DIR [--runs N] [--still SECONDS]\n");
+        std::fprintf(stderr, "usage: bench_measure --bare PATH --runtime PATH --pictures DIR [--program PATH --content DIR] "
+                             "[--runs N] [--still SECONDS]\n");
         return 2;
     }
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::setenv("SDL_RENDER_VSYNC", "0", 0);
-    const std::vector<std::string> args{"--pictures", pictures};
+    std::vector<Pair> pairs{{"pictures", bare, {"--pictures", pictures}, runtime, {"--pictures", pictures}}};
+    if (!program.empty()) {
+        const std::string data = (std::filesystem::temp_directory_path() / ("dalawa-bench-data-" + std::to_string(::getpid()))).string();
+        pairs.push_back({"first scene", bare, {"--screen", "start"}, program, {"--content", content, "--data-dir", data}});
+    }
     int failures = 0;
     for (const bool software : {true, false}) {
         if (software) ::setenv("SDL_RENDER_DRIVER", "software", 1);
         else ::unsetenv("SDL_RENDER_DRIVER");
         const char* name = software ? "software" : "accelerated";
-        const Result b = measure(bare, args, runs, still);
-        const Result r = measure(runtime, args, runs, still);
-        if (b.startupMs < 0 || r.startupMs < 0) {
-            std::printf("| %-26s | %-11s | the %s program drew no frame |\n", "start to first frame", name,
-                        b.startupMs < 0 ? "bare" : "runtime");
-            ++failures;
-            continue;
+        for (const Pair& pair : pairs) {
+            const Result b = measure(pair.bare, pair.bareArgs, runs, still);
+            const Result r = measure(pair.runtime, pair.runtimeArgs, runs, still);
+            const std::string what = std::string(" (") + pair.screen + ")";
+            if (b.startupMs < 0 || r.startupMs < 0) {
+                std::printf("| %-32s | %-11s | the %s program drew no frame |\n", ("start to first frame" + what).c_str(),
+                            name, b.startupMs < 0 ? "bare" : "runtime");
+                ++failures;
+                continue;
+            }
+            failures += !row(("start to first frame" + what).c_str(), name, b.startupMs, r.startupMs, "ms", Goal::Ratio, 1.5);
+            failures += !row(("memory after 5 s still" + what).c_str(), name, b.residentMb, r.residentMb, "MB",
+                             software ? Goal::Below : Goal::None, 40);
+            failures += !row(("idle CPU, still" + what).c_str(), name, b.idleCpuPercent, r.idleCpuPercent, "%",
+                             Goal::Below, 0.5);
         }
-        row("start to first frame", name, b.startupMs, r.startupMs, "ms", Goal::Ratio, 1.5);
-        row("resident memory after 5 s", name, b.residentMb, r.residentMb, "MB", software ? Goal::Below : Goal::None, 40);
-        row("idle CPU, still screen", name, b.idleCpuPercent, r.idleCpuPercent, "%", Goal::Below, 0.5);
     }
     return failures ? 1 : 0;
 }

@@ -7,11 +7,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build-bench}
 
 command -v Xvfb >/dev/null || { echo "bench/run.sh: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
+mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDALAWA_SDL=ON -DDALAWA_BENCH=ON &&
         cmake --build "$build" --target dalawa dalawa_bench bench_bare bench_window bench_measure -j"$(nproc)"; } \
-     >"$build.log" 2>&1; then
-  tail -n 30 "$build.log" >&2
-  echo "bench/run.sh: the build failed (see $build.log)" >&2
+     >"$build/bench-build.log" 2>&1; then
+  tail -n 30 "$build/bench-build.log" >&2
+  echo "bench/run.sh: the build failed (see $build/bench-build.log)" >&2
   exit 1
 fi
 
@@ -32,11 +33,11 @@ export SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0 DALAWA_BENCH_PICTURES="$work/pic
 mkdir -p "$work/pictures"
 "$build/bench/bench_bare" --make-pictures "$work/pictures"
 
-echo "| measure                    | renderer    | bare SDL2     | runtime       | ratio   | goal       | met  |"
-echo "|----------------------------|-------------|---------------|---------------|---------|------------|------|"
+echo "| measure                          | renderer    | bare SDL2     | runtime       | ratio   | goal       | met  |"
+echo "|----------------------------------|-------------|---------------|---------------|---------|------------|------|"
 status=0
 "$build/bench/bench_measure" --bare "$build/bench/bench_bare" --runtime "$build/bench/bench_window" \
-  --pictures "$work/pictures" || status=1
+  --pictures "$work/pictures" --program "$build/dalawa" --content "$root/content/demo" || status=1
 
 # One frame of 60 pictures and 20 labels: Google Benchmark's wall time per frame.
 "$build/bench/dalawa_bench" --benchmark_format=csv 2>/dev/null > "$work/frames.csv" || status=1
@@ -48,16 +49,22 @@ awk -F, '
     side = (part[1] == "bareFrame") ? "bare" : "runtime"
     us[side, part[2]] = t
   }
+  /^"?runtimeStillFrame/ {
+    t = $3; unit = $5
+    if (unit == "ns") t /= 1000; else if (unit == "ms") t *= 1000
+    still = t
+  }
   END {
     bad = 0
     n = split("software accelerated", renderers, " ")
     for (i = 1; i <= n; i++) {
       r = renderers[i]
-      if (!((("bare", r) in us) && (("runtime", r) in us))) { printf "| %-26s | %-11s | not measured |\n", "one frame, 60 pictures", r; bad = 1; continue }
+      if (!((("bare", r) in us) && (("runtime", r) in us))) { printf "| %-32s | %-11s | not measured |\n", "one frame (pictures)", r; bad = 1; continue }
       ratio = us["runtime", r] / us["bare", r]
       ok = ratio <= 1.3 ? "ok" : "MISS"; if (ok != "ok") bad = 1
-      printf "| %-26s | %-11s | %9.2f us  | %9.2f us  | %6.2fx | %-10s | %-4s |\n", "one frame, 60 pics+20 text", r, us["bare", r], us["runtime", r], ratio, "<= 1.3x", ok
+      printf "| %-32s | %-11s | %9.2f us  | %9.2f us  | %6.2fx | %-10s | %-4s |\n", "one frame (pictures)", r, us["bare", r], us["runtime", r], ratio, "<= 1.3x", ok
     }
+    if (still != "") printf "| %-32s | %-11s | %13s | %9.2f us  | %7s | %-10s | %-4s |\n", "unchanged frame (pictures)", "software", "-", still, "-", "-", "-"
     exit bad
   }' "$work/frames.csv" || status=1
 exit $status

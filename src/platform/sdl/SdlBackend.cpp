@@ -72,7 +72,10 @@ public:
         return !quit;
     }
 
+    // Returns at once while the window needs drawing (before the first frame, after a resize or
+    // an expose): the caller's next present must not wait for an unrelated event.
     void waitForEvents(double timeoutSeconds) override {
+        if (dirty_) return;
         const int ms = timeoutSeconds <= 0 ? 0 : static_cast<int>(timeoutSeconds * 1000 + 0.5);
         SDL_WaitEventTimeout(nullptr, ms);
     }
