@@ -189,7 +189,8 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         }
         engine.step(dt);
         backend->present(engine);
-        if (shotAt >= 0 && engine.clock().now() >= shotAt) takeShot();
+        // Due, or the scene is about to change: take it while the scene is still the one named.
+        if (shotAt >= 0 && (engine.clock().now() >= shotAt || engine.scenes().loading())) takeShot();
         return true;
     };
 
