@@ -24,6 +24,9 @@ set(DALAWA_RUNTIME_SOURCES
 )
 
 set(DALAWA_APP_SOURCES
+  src/activities/choice/MCOneImageChoicesGM.cpp
+  src/activities/choice/MCOneImageThreeChoicesGM.cpp
+  src/activities/choice/MCOneImageTwoChoicesGM.cpp
   src/core/AudioManager.cpp
   src/core/ExtendedLerp.cpp
   src/core/GameManager.cpp
@@ -33,7 +36,12 @@ set(DALAWA_APP_SOURCES
   src/core/SingletonManager.cpp
   src/navigation/NavigationManager.cpp
   src/navigation/SelectionCard.cpp
+  src/shell/ActivityEndPanel.cpp
+  src/shell/ActivityInformationScene.cpp
   src/shell/ContentRecords.cpp
+  src/shell/FeedbackManager.cpp
+  src/shell/GuideHandler.cpp
+  src/shell/InstructionsManager.cpp
   src/shell/Shuffler.cpp
 )
 

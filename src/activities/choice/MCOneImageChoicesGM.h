@@ -1,0 +1,102 @@
+// The shared behaviour of the one-picture choice activities: one picture, a question and two or three
+// answer words; a wrong word turns red, a right one green, and 0.8 seconds later the next question
+// is laid out; after the last one the end-of-activity panel is shown.
+//
+// MCOneImageThreeChoicesGM and MCOneImageTwoChoicesGM differ only in their content slots, the name
+// of the chosen list and the record type; each supplies AssetSetup(), its slot table and access to
+// the chosen slot, and this base does everything else.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Routine.h"
+#include "platform/UI.h"
+#include "shell/ContentRecords.h"
+
+namespace dalawa {
+
+// The fields of one question; both record types have them in this order.
+class ScriptableMCOneImageChoices : public rt::Record {
+    DALAWA_TYPE(ScriptableMCOneImageChoices, rt::Record)
+public:
+    std::string question;
+    const rt::AudioClip* questionClip = nullptr;
+    std::string answer;
+    std::vector<const ScriptableImageAssets*> objects;
+    std::vector<std::string> choices;
+};
+
+using MCOneImageSlots = std::vector<std::pair<std::string, std::vector<const ScriptableMCOneImageChoices*>>>;
+
+// Lower case of UTF-8 text, for Latin letters with their accents (ñ, é, ...); other bytes are kept.
+std::string lowerCaseText(const std::string& text);
+
+// The part that does not depend on the record type.
+class MCOneImageChoicesBase : public rt::Component {
+public:
+    const ScriptableImageAssets* scriptableSelectedAsset = nullptr;
+    std::vector<rt::Ref<rt::Text>> choicesBox;
+    rt::Ref<rt::Text> question;
+    const rt::AudioClip* questionLabelAudioClip = nullptr;
+    rt::Ref<rt::Image> questionImage;
+    int currentQuestion = 0;
+    std::string currentAnswer;
+    rt::Ref<rt::GameObject> nextButton;
+    std::vector<std::string> _choices;
+
+    // Lays out the record at position currentQuestion of the chosen list.
+    void SetupThePlayingField();
+    // Checks the tapped answer label against the current answer and moves on.
+    void CheckClickedButton(rt::Text* _text);
+    // Speaks the current question on the instructions channel, when it has a clip.
+    void PlayLabelVO();
+    // Speaks the picture's name in the current language on the voice-over channel.
+    void PlayAssetsVO();
+
+    // Shared by both controllers' reflect().
+    template <class C>
+    static void reflectCommon(rt::TypeBuilder<C>& t);
+
+    // The number of questions of this visit (the chosen slot's records).
+    virtual std::size_t questionCount() const = 0;
+
+protected:
+    // Chooses the content slot for the track, lesson and visit count.
+    virtual void AssetSetup() = 0;
+    // Shuffles the chosen slot in place.
+    virtual void shuffleChosen() = 0;
+    virtual const ScriptableMCOneImageChoices* questionAt(std::size_t i) const = 0;
+    // The name of the chosen slot, for messages ("" when none was chosen).
+    virtual std::string chosenSlotName() const = 0;
+    // Every slot with its name, for validateContent.
+    virtual MCOneImageSlots slotTable() const = 0;
+
+    void start() override;
+    void validateContent(std::vector<std::string>& problems) const override;
+
+    // The visit count of the active scene within the lesson.
+    static int visitCount();
+    static bool onFapTrack();
+    static int lessonIndex();
+
+private:
+    rt::Routine _SetupDelay();
+    void complete();
+};
+
+template <class C>
+void MCOneImageChoicesBase::reflectCommon(rt::TypeBuilder<C>& t) {
+    using B = MCOneImageChoicesBase;
+    t.field("choicesBox", &B::choicesBox);
+    t.field("question", &B::question);
+    t.field("questionImage", &B::questionImage);
+    t.op("SetupThePlayingField", static_cast<void (C::*)()>(&B::SetupThePlayingField));
+    t.op("CheckClickedButton", static_cast<void (C::*)(rt::Text*)>(&B::CheckClickedButton));
+    t.op("PlayLabelVO", static_cast<void (C::*)()>(&B::PlayLabelVO));
+    t.op("PlayAssetsVO", static_cast<void (C::*)()>(&B::PlayAssetsVO));
+}
+
+}  // namespace dalawa

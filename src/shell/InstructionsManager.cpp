@@ -1,0 +1,108 @@
+#include "shell/InstructionsManager.h"
+
+#include <array>
+
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+namespace dalawa {
+
+DALAWA_REGISTER(InstructionsManager)
+void InstructionsManager::reflect(rt::TypeBuilder<InstructionsManager>& t) {
+    t.field("instructionsButton", &InstructionsManager::instructionsButton);
+    t.field("instructionsText", &InstructionsManager::instructionsText);
+    t.field("scriptableGameInstructions", &InstructionsManager::scriptableGameInstructions);
+}
+
+namespace {
+struct SceneInstruction {
+    const char* scene;
+    int position;
+};
+constexpr std::array<SceneInstruction, 28> kTable{{
+    {"Fap1_DragToFields", 0}, {"Csp1_DragToFields", 0},
+    {"Fap2_DragToFields", 1}, {"CSP8_DragToFields", 1},
+    {"MatchingImageToImageGame", 2},
+    {"MemoryGame", 3},
+    {"MCOneImageThreeChoices", 4}, {"MCOneImageTwoChoices", 4}, {"MCOneQuestionThreeImages", 4},
+    {"MCOneQuestionTwoImage", 4}, {"MCQuestionnaireThreeChoices", 4}, {"MCQuestionnaireTwoChoices", 4},
+    {"TouchTheImages", 5},
+    {"ReflectionGame", 6},
+    {"SpinTheWheel", 7},
+    {"StepByStep", 8},
+    {"Conversation", 9}, {"ConversationGame", 9},
+    {"SelectTheCorrectImages", 10},
+    {"Story", 11},
+    {"MatchingWordsToImageGame", 12},
+    {"DragToColumnsGame", 13},
+    {"SongWithLyrics", 14},
+    {"DragToBasketGame", 15},
+    {"OrganizeTheItemsGame", 16},
+    {"OrganizeTheWordsGame", 17},
+    {"FlashingCards", 18},
+    {"ScrabbleGame", 19},
+}};
+}  // namespace
+
+int InstructionsManager::InstructionPosition(const std::string& sceneName) {
+    for (const auto& e : kTable)
+        if (sceneName == e.scene) return e.position;
+    return -1;
+}
+
+void InstructionsManager::start() {
+    currentSceneName = engine().scenes().activeSceneName();
+    currentLanguage = GameManager::instance ? GameManager::instance->GameLanguage() : 0;
+    HandleInstructions(currentSceneName);
+    if (!scriptableGameInstruction) return;
+    startRoutine(_PlayInstructions(), &gameObject());
+}
+
+void InstructionsManager::HandleInstructions(const std::string& sceneName) {
+    const int position = InstructionPosition(sceneName);
+    if (position < 0) return;
+    if (static_cast<std::size_t>(position) >= scriptableGameInstructions.size() ||
+        !scriptableGameInstructions[static_cast<std::size_t>(position)]) {
+        rt::log::error("InstructionsManager: scriptableGameInstructions has no record at position " +
+                       std::to_string(position) + " for scene " + sceneName);
+        return;
+    }
+    scriptableGameInstruction = scriptableGameInstructions[static_cast<std::size_t>(position)];
+    const auto* r = scriptableGameInstruction;
+    const auto* clip = languageEntry(r->vo, currentLanguage, r, "vo");
+    instructionClip = clip ? *clip : nullptr;
+    const auto* text = languageEntry(r->instruction, currentLanguage, r, "instruction");
+    if (instructionsText) instructionsText->setText(text ? *text : std::string());
+    if (instructionsButton) {
+        const rt::AudioClip* toRepeat = instructionClip;
+        instructionsButton->onClick.addListener([toRepeat] {
+            if (AudioManager::instance) AudioManager::instance->PlayVoiceOver(toRepeat, true);
+        });
+    }
+}
+
+rt::Routine InstructionsManager::_PlayInstructions() {
+    const double length = instructionClip ? instructionClip->length : 0.0;
+    co_await rt::wait(1.0);
+    if (AudioManager::instance) AudioManager::instance->PlayInstructionsClip(instructionClip, true);
+    co_await rt::wait(length);
+}
+
+void InstructionsManager::validateContent(std::vector<std::string>& problems) const {
+    if (scriptableGameInstructions.size() < static_cast<std::size_t>(kInstructionCount))
+        problems.push_back("scriptableGameInstructions holds " + std::to_string(scriptableGameInstructions.size()) +
+                           " records; the instruction table needs " + std::to_string(kInstructionCount));
+    for (std::size_t i = 0; i < scriptableGameInstructions.size(); ++i) {
+        const auto* r = scriptableGameInstructions[i];
+        if (!r) continue;  // an unknown id is already reported by the loader
+        if (r->instruction.size() < 2 || r->vo.size() < 2)
+            problems.push_back("record \"" + r->id + "\" at scriptableGameInstructions[" + std::to_string(i) +
+                               "] needs an English and a Filipino entry in instruction and vo");
+    }
+}
+
+}  // namespace dalawa
