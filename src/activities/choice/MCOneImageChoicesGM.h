@@ -62,6 +62,8 @@ public:
 
     // The number of questions of this visit (the chosen slot's records).
     virtual std::size_t questionCount() const = 0;
+    // Reports empty slots, records without objects or with fewer choices than answer labels.
+    void validateContent(std::vector<std::string>& problems) const override;
 
 protected:
     // Chooses the content slot for the track, lesson and visit count.
@@ -75,7 +77,6 @@ protected:
     virtual MCOneImageSlots slotTable() const = 0;
 
     void start() override;
-    void validateContent(std::vector<std::string>& problems) const override;
 
     // The visit count of the active scene within the lesson.
     static int visitCount();
