@@ -31,14 +31,17 @@ set(DALAWA_APP_SOURCES
   src/core/ExtendedLerp.cpp
   src/core/GameManager.cpp
   src/core/LoadingManager.cpp
+  src/core/PelkoGameSettings.cpp
   src/core/ScriptableFlow.cpp
   src/core/SessionRecords.cpp
   src/core/SingletonManager.cpp
+  src/core/VersionManager.cpp
   src/navigation/NavigationManager.cpp
   src/navigation/SelectionCard.cpp
   src/shell/ActivityEndPanel.cpp
   src/shell/ActivityInformationScene.cpp
   src/shell/ContentRecords.cpp
+  src/shell/DebuggingGM.cpp
   src/shell/FeedbackManager.cpp
   src/shell/GuideHandler.cpp
   src/shell/InstructionsManager.cpp
