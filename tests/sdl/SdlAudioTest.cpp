@@ -166,6 +166,32 @@ TEST_F(SdlAudio, ANewMainSoundEndsThePreviousOneButOneShotsOverlap) {
     EXPECT_TRUE(silent);
 }
 
+TEST_F(SdlAudio, OggVorbisClipsAreDecodedAndHeard) {
+    const fs::path output = dir_ / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    const rt::AudioClip tone{"tone", "tone", fixture("tone.ogg"), 0.3};  // a 440 Hz sine at half scale
+    {
+        std::string error;
+        auto device = sdl::createAudioDevice(error);
+        ASSERT_TRUE(device) << error;
+        device->play(1, tone, 1.0f, false, false);
+        sleepFor(0.6);
+    }
+    const auto out = readRaw(output);
+    // About 0.3 s of the tone, peaking near half of full scale, with silence around it.
+    std::size_t loud = 0;
+    int peak = 0;
+    for (std::int16_t s : out) {
+        loud += std::abs(s) > 4000;
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_GT(peak, 14000);
+    EXPECT_LT(peak, 18000);
+    EXPECT_GT(loud, static_cast<std::size_t>(2 * kRate * 0.3 * 0.5));
+    EXPECT_LT(loud, static_cast<std::size_t>(2 * kRate * 0.3));
+}
+
 TEST_F(SdlAudio, WithTheDummyDriverPlayingWorksAndAMissingFileIsLoggedOnce) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     rt::LogCapture log;

@@ -2,6 +2,7 @@
 // renderers, skipped frames, pointer input in canvas pixels, quitting, running without sound.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -190,6 +191,29 @@ TEST_F(SdlWindowEvents, TheCloseButtonAndEscapeEndTheLoop) {
     EXPECT_TRUE(window->pollEvents(engine));
     window->pushEscape();
     EXPECT_FALSE(window->pollEvents(engine));
+}
+
+TEST_F(SdlWindowEvents, WaitingForEventsEndsWhenTheWindowNeedsAFrameOrAnEventArrives) {
+    using Clock = std::chrono::steady_clock;
+    auto window = open(nullptr);
+    ASSERT_TRUE(window);
+    rt::Engine engine;
+    auto waited = [&] {
+        const auto t0 = Clock::now();
+        window->waitForEvents(30);
+        return std::chrono::duration<double>(Clock::now() - t0).count();
+    };
+    // Nothing drawn yet: no waiting.
+    EXPECT_LT(waited(), 10);
+    window->presentList(buttonScreen());
+    window->pollEvents(engine);
+    window->presentList(buttonScreen());
+    window->pushMouse(sdl::kPushMove, 10, 10);
+    EXPECT_LT(waited(), 10);
+    EXPECT_TRUE(window->pollEvents(engine));
+    // Resized: the frame must be drawn again first.
+    window->setWindowSize(640, 480);
+    EXPECT_LT(waited(), 10);
 }
 
 TEST_F(SdlWindowEvents, WithoutASoundDeviceTheWindowRunsSilentAndSaysSoOnce) {

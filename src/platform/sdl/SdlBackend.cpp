@@ -58,7 +58,7 @@ public:
         painter_.reset();
         SDL_DestroyRenderer(renderer_);
         SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // Video stays initialised (see openWindow).
     }
 
     std::string name() const override { return "sdl"; }
@@ -301,7 +301,9 @@ private:
 std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Video is initialised once for the process and not quit with a window: quitting unloads the
+    // X11 libraries SDL opened, and reopening them for every window costs for nothing.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
@@ -312,7 +314,6 @@ std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::str
                                           720, flags);
     if (!window) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Renderer* renderer = nullptr;
@@ -329,7 +330,6 @@ std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::str
     if (!renderer) {
         error = std::string("no renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     return std::make_unique<Window>(window, renderer, options.defaultFontPath);
