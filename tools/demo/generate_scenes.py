@@ -11,7 +11,7 @@ import os
 PACK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "demo")
 
 # Activity scenes that have their own hand-written scene file.
-HAND_WRITTEN = set()
+HAND_WRITTEN = {"MCOneImageThreeChoices", "MCOneImageTwoChoices"}
 
 # Build list: 0 first scene, 1 main selection, 2 FAP selection, 3 CSP selection, 4..22 activity
 # scenes whose Home leads to the FAP screen, 23..32 to the CSP screen, then scenes loaded by name.
@@ -40,6 +40,11 @@ LESSONS = [
     ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
     ("flows/CSP1", False, 1, "Aralin 1", ["Story", "StepByStep", "Story"], "CSPSelectionScreen"),
     ("flows/CSP2", False, 2, "Aralin 2", ["Conversation", "ReflectionGame"], "CSPSelectionScreen"),
+    ("flows/FAP5", True, 5, "Lesson 5", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
+    ("flows/FAP9", True, 9, "Lesson 9", ["MCOneImageThreeChoices"], "FAPSelectionScreen"),
+    ("flows/FAP702", True, 702, "Lesson 7.2", ["MCOneImageThreeChoices", "MCOneImageThreeChoices"], "FAP7SelectionScreen"),
+    ("flows/CSP3", False, 3, "Aralin 3", ["MCOneImageTwoChoices"], "CSPSelectionScreen"),
+    ("flows/CSP21", False, 21, "Aralin 21", ["MCOneImageTwoChoices", "MCOneImageThreeChoices"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Makes the demo pack's spoken clips from words.tsv with espeak-ng: mono Ogg Vorbis, 22.05 kHz,
+# quality 2, written to content/demo/clips/<language>/<clip id>.ogg.
+#
+#   bash tools/voices/make_voices.sh [WORDS_FILE] [PACK_DIR]
+#
+# English uses the en-us voice. Filipino has no voice of its own in espeak-ng; its Latin American
+# Spanish voice (es-419) reads Filipino spelling closely (the same five vowels, ñ, syllables read as
+# written). A clip recorded by a person can replace any file: keep its id and the format above.
+# Needs: espeak-ng, sox, vorbis-tools (apt-get install espeak-ng sox vorbis-tools).
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+words="${1:-$here/words.tsv}"
+pack="${2:-$here/../../content/demo}"
+declare -A voice=([en]="en-us" [fil]="es-419")
+declare -A speed=([en]=140 [fil]=135)
+
+for tool in espeak-ng sox oggenc; do
+    command -v "$tool" >/dev/null || { echo "make_voices: $tool is missing" >&2; exit 1; }
+done
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+count=0
+while IFS=$'\t' read -r lang id text; do
+    [[ -z "$lang" || "$lang" == \#* ]] && continue
+    if [[ -z "${voice[$lang]:-}" ]]; then
+        echo "make_voices: $words: unknown language \"$lang\" for $id" >&2
+        exit 1
+    fi
+    out="$pack/clips/$lang/$id.ogg"
+    mkdir -p "$(dirname "$out")"
+    espeak-ng -v "${voice[$lang]}" -s "${speed[$lang]}" -w "$tmp/raw.wav" -- "$text"
+    # Trim the leading silence, pad a little at the end, and make it mono 22.05 kHz.
+    sox "$tmp/raw.wav" -r 22050 -c 1 "$tmp/clip.wav" silence 1 0.02 0.5% pad 0 0.15
+    oggenc -Q -q 2 -o "$out" "$tmp/clip.wav"
+    count=$((count + 1))
+done < "$words"
+echo "make_voices: wrote $count clips under $pack/clips"
