@@ -215,6 +215,7 @@ private:
     }
 
     void pointer(rt::Engine& engine, rt::PointerAction action, rt::Vec2 screen) {
+        lastScreen_ = screen;
         engine.events().queue(rt::PointerInput{action, screen});
     }
 
@@ -232,6 +233,13 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED: dirty_ = true; break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                // A press whose release will never come (another window took the pointer) ends here.
+                if (mouse_ || finger_) {
+                    mouse_ = finger_ = false;
+                    pointer(engine, rt::PointerAction::Up, lastScreen_);
+                }
+                break;
             default: break;
             }
             break;
@@ -294,6 +302,7 @@ private:
     bool mouse_ = false;
     bool finger_ = false;
     SDL_FingerID fingerId_ = 0;
+    rt::Vec2 lastScreen_;
 };
 
 }  // namespace
