@@ -152,7 +152,7 @@ bool row(const char* metric, const char* renderer, double bare, double runtime, 
         ok = ok && runtime < goal;
         std::snprintf(verdict, sizeof verdict, "< %g %s", goal, unit);
     }
-    std::printf("| %-32s | %-11s | %9.2f %-3s | %9.2f %-3s | %6.2fx | %-10s | %-4s |\n", metric, renderer, bare, unit,
+    std::printf("| %-38s | %-11s | %9.2f %-3s | %9.2f %-3s | %6.2fx | %-10s | %-4s |\n", metric, renderer, bare, unit,
                 runtime, unit, ratio, verdict, kind == Goal::None ? "-" : ok ? "ok" : "MISS");
     return kind == Goal::None || ok;
 }
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
             const Result r = measure(pair.runtime, pair.runtimeArgs, runs, still);
             const std::string what = std::string(" (") + pair.screen + ")";
             if (b.startupMs < 0 || r.startupMs < 0) {
-                std::printf("| %-32s | %-11s | the %s program drew no frame |\n", ("start to first frame" + what).c_str(),
+                std::printf("| %-38s | %-11s | the %s program drew no frame |\n", ("start to first frame" + what).c_str(),
                             name, b.startupMs < 0 ? "bare" : "runtime");
                 ++failures;
                 continue;

@@ -33,8 +33,8 @@ export SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0 DALAWA_BENCH_PICTURES="$work/pic
 mkdir -p "$work/pictures"
 "$build/bench/bench_bare" --make-pictures "$work/pictures"
 
-echo "| measure                          | renderer    | bare SDL2     | runtime       | ratio   | goal       | met  |"
-echo "|----------------------------------|-------------|---------------|---------------|---------|------------|------|"
+echo "| measure                                | renderer    | bare SDL2     | runtime       | ratio   | goal       | met  |"
+echo "|----------------------------------------|-------------|---------------|---------------|---------|------------|------|"
 status=0
 "$build/bench/bench_measure" --bare "$build/bench/bench_bare" --runtime "$build/bench/bench_window" \
   --pictures "$work/pictures" --program "$build/dalawa" --content "$root/content/demo" || status=1
@@ -59,12 +59,12 @@ awk -F, '
     n = split("software accelerated", renderers, " ")
     for (i = 1; i <= n; i++) {
       r = renderers[i]
-      if (!((("bare", r) in us) && (("runtime", r) in us))) { printf "| %-32s | %-11s | not measured |\n", "one frame (pictures)", r; bad = 1; continue }
+      if (!((("bare", r) in us) && (("runtime", r) in us))) { printf "| %-38s | %-11s | not measured |\n", "one frame (pictures)", r; bad = 1; continue }
       ratio = us["runtime", r] / us["bare", r]
       ok = ratio <= 1.3 ? "ok" : "MISS"; if (ok != "ok") bad = 1
-      printf "| %-32s | %-11s | %9.2f us  | %9.2f us  | %6.2fx | %-10s | %-4s |\n", "one frame (pictures)", r, us["bare", r], us["runtime", r], ratio, "<= 1.3x", ok
+      printf "| %-38s | %-11s | %9.2f us  | %9.2f us  | %6.2fx | %-10s | %-4s |\n", "one frame (pictures)", r, us["bare", r], us["runtime", r], ratio, "<= 1.3x", ok
     }
-    if (still != "") printf "| %-32s | %-11s | %13s | %9.2f us  | %7s | %-10s | %-4s |\n", "unchanged frame (pictures)", "software", "-", still, "-", "-", "-"
+    if (still != "") printf "| %-38s | %-11s | %13s | %9.2f us  | %7s | %-10s | %-4s |\n", "unchanged frame (pictures)", "software", "-", still, "-", "-", "-"
     exit bad
   }' "$work/frames.csv" || status=1
 exit $status
