@@ -121,7 +121,7 @@ def card_grid(lessons, csp):
 
 def selection_screen(title, background, lessons, csp, extra_buttons):
     return scene([camera(), canvas(background, [text("Title", title, 90, 0, 400)] + card_grid(lessons, csp) +
-                                   extra_buttons)])
+                                   extra_buttons + [settings_panel()])])
 
 
 def placeholder(name, fap):
@@ -131,6 +131,146 @@ def placeholder(name, fap):
         button("Back", "Back", "Back", -760, -420, 300, 130, BUTTON["nav"]),
         button("Home", "HomeButton", "Home", -760, 420, 300, 130, BUTTON["nav"]),
         button("Next", "NextButton", "Next", 700, -420, 360, 150, BUTTON["next"], 64),
+    ])])
+
+
+def op_button(name, caption, x, y, w, h, color, calls, size=44):
+    """A button that calls bound operations (no navigation tag)."""
+    return {"name": name, "rect": rect(x, y, w, h),
+            "components": [{"type": "Image", "color": color}, {"type": "Button", "onClick": calls}],
+            "children": [label(caption, size)]}
+
+
+def call(target, component, op, arg=None):
+    c = {"target": target, "component": component, "op": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def panel(name, x, y, w, h, color, children=None):
+    o = {"name": name, "rect": rect(x, y, w, h), "components": [{"type": "Image", "color": color}]}
+    if children:
+        o["children"] = children
+    return o
+
+
+def volume_slider(name, path, op, x, y):
+    """A slider over 0..1 whose value change calls the settings operation with the slider itself."""
+    return {"name": name, "rect": rect(x, y, 560, 56),
+            "components": [{"type": "Image", "color": "#CFD8DC"},
+                           {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
+                            "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                            "onValueChanged": [call("Canvas/Settings", "PelkoGameSettings", op, path)]}],
+            "children": [
+                {"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+                                          "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                 "components": [{"type": "Image", "color": "#4FC3F7"}]},
+                {"name": "Handle", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
+                                            "anchoredPosition": [0, 0], "sizeDelta": [64, 100]},
+                 "components": [{"type": "Image", "color": "#0277BD"}]},
+            ]}
+
+
+def gear(color="#546E7A"):
+    """A gear drawn from squares: two turned teeth squares, a body and a hole."""
+    def square(name, size, angle, c):
+        r = rect(0, 0, size, size)
+        r["rotation"] = [0, 0, angle]
+        return {"name": name, "rect": r, "components": [{"type": "Image", "color": c, "raycastTarget": False}]}
+    return [square("Teeth1", 84, 0, color), square("Teeth2", 84, 45, color), square("Body", 70, 22.5, color),
+            square("Hole", 30, 22.5, "#FFFFFF")]
+
+
+def settings_panel():
+    """The gear button and the hidden sound panel of the selection screens (the last child, drawn on top)."""
+    box = "Canvas/Settings/Panel/Box"
+    return {"name": "Settings", "rect": stretch(),
+            "components": [{"type": "PelkoGameSettings", "bgmSlider": box + "/MusicSlider",
+                            "voSlider": box + "/VoiceSlider", "audioPanel": "Canvas/Settings/Panel"}],
+            "children": [
+                {"name": "Gear", "rect": rect(850, 440, 130, 130),
+                 "components": [{"type": "Image", "color": "#FFFFFF00"},
+                                {"type": "Button", "onClick": [call("Canvas/Settings", "PelkoGameSettings", "ShowSettings")]}],
+                 "children": gear()},
+                {"name": "Panel", "active": False, "rect": stretch(), "children": [
+                    # Swallows taps, so nothing behind the open panel reacts.
+                    {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
+                    panel("Box", 0, 0, 1100, 680, "#FFFFFF", [
+                        text("Title", "Sound", 80, 0, 240, 900, 120),
+                        text("MusicLabel", "Music", 52, -300, 90, 400, 100, align="MiddleRight"),
+                        volume_slider("MusicSlider", box + "/MusicSlider", "BGMSlider", 180, 90),
+                        text("VoiceLabel", "Voices and sounds", 52, -300, -50, 420, 100, align="MiddleRight"),
+                        volume_slider("VoiceSlider", box + "/VoiceSlider", "VOSlider", 180, -50),
+                        op_button("Close", "Done", 0, -230, 320, 130, BUTTON["next"],
+                                  [call("Canvas/Settings", "PelkoGameSettings", "HideSettings")], 60),
+                    ]),
+                ]},
+            ]}
+
+
+def guide_records():
+    """The guide records of the pack, FAP then CSP, each by lesson number."""
+    found = {"FAP": [], "CSP": []}
+    root = os.path.join(PACK, "records")
+    for folder, _dirs, files in os.walk(root):
+        for f in files:
+            if not f.endswith(".json"):
+                continue
+            path = os.path.join(folder, f)
+            with open(path, encoding="utf-8") as fh:
+                data = json.load(fh)
+            if data.get("type") != "ScriptableActivityInformation":
+                continue
+            rid = os.path.relpath(path, root)[:-len(".json")].replace(os.sep, "/")
+            track = "FAP" if data.get("FAP") else "CSP" if data.get("CSP") else None
+            if track:
+                found[track].append((data.get("activityNumber", 0), rid))
+    return [rid for _n, rid in sorted(found["FAP"])], [rid for _n, rid in sorted(found["CSP"])]
+
+
+def browser_scene():
+    """The activity browser: every picture record of the pack (the browser fills its empty list from the
+    pack), both names, the counter and the voice-overs; the guide records of both tracks side by side."""
+    fap, csp = guide_records()
+    gm = "Canvas/Browser"
+    dbg = lambda op: [call(gm, "DebuggingGM", op)]
+    return scene([camera(), canvas(BG["SUB"], [
+        text("Title", "Activity browser", 64, -480, 470, 900, 100),
+        # The guide panel comes before the browser, so that the browser's first record is what shows.
+        {"name": "Guide", "rect": rect(470, 60, 900, 820),
+         "components": [{"type": "GuideHandler", "guidePanel": "Canvas/Guide",
+                         "guideText": "Canvas/Guide/GuideBox/Text", "activityText": "Canvas/Guide/ActivityBox/Text",
+                         "scriptableActivitiesFAP": fap, "scriptableActivitiesCSP": csp}],
+         "children": [
+             text("GuideTitle", "Guide", 44, 0, 370, 860, 70, align="MiddleLeft"),
+             panel("GuideBox", 0, 190, 880, 290, "#FFFFFF", [
+                 text("Text", "", 30, 0, 0, 840, 260, align="UpperLeft")]),
+             text("ActivityTitle", "Activities", 44, 0, 0, 860, 70, align="MiddleLeft"),
+             panel("ActivityBox", 0, -180, 880, 290, "#FFFFFF", [
+                 text("Text", "", 30, 0, 0, 840, 260, align="UpperLeft")]),
+         ]},
+        {"name": "Browser", "rect": rect(-480, 0, 900, 1080),
+         "components": [{"type": "DebuggingGM", "allImageAssets": [],
+                         "englishText": gm + "/English", "tagalogText": gm + "/Filipino",
+                         "numberOfAsset": gm + "/Counter", "assetImage": gm + "/Picture"}],
+         "children": [
+             text("Counter", "", 60, 0, 360, 600, 90),
+             {"name": "Picture", "rect": rect(0, 110, 380, 380),
+              "components": [{"type": "Image", "preserveAspect": True}]},
+             text("EnglishCaption", "English", 36, -300, -140, 240, 80, color="#607D8B", align="MiddleRight"),
+             text("English", "", 60, 120, -140, 560, 90, align="MiddleLeft"),
+             text("FilipinoCaption", "Filipino", 36, -300, -230, 240, 80, color="#607D8B", align="MiddleRight"),
+             text("Filipino", "", 60, 120, -230, 560, 90, color="#AD1457", align="MiddleLeft"),
+             op_button("Prev", "Prev", -280, -350, 240, 110, BUTTON["nav"], dbg("LoadPrevAsset")),
+             op_button("Play", "Play", 0, -350, 240, 110, BUTTON["go"], dbg("PlayAsset")),
+             op_button("Next", "Next", 280, -350, 240, 110, BUTTON["next"], dbg("LoadNextAsset")),
+             op_button("StartCount", "Start timer", -280, -470, 300, 90, BUTTON["debug"], dbg("StartCount"), 36),
+             op_button("EndCount", "Stop timer", 60, -470, 300, 90, BUTTON["debug"], dbg("EndCount"), 36),
+         ]},
+        op_button("PrevInfo", "Prev guide", 330, -350, 280, 110, BUTTON["nav"], dbg("LoadPrevInfo"), 40),
+        op_button("NextInfo", "Next guide", 610, -350, 280, 110, BUTTON["next"], dbg("LoadNextInfo"), 40),
+        op_button("Quit", "Quit", 800, -470, 240, 90, BUTTON["nav"], dbg("QuitDebugging"), 40),
     ])])
 
 
@@ -147,6 +287,9 @@ def main():
             text("Subtitle", "English \u00b7 Filipino", 64, 0, 90),
             button("Start", "Start", "Start", -260, -200, 440, 170, BUTTON["go"], 72),
             button("Guest", "Guest", "Guest", 260, -200, 440, 170, BUTTON["nav"], 72),
+            {"name": "Version", "rect": rect(-30, 20, 400, 60, anchor=(1, 0), pivot=(1, 0)),
+             "components": [{"type": "Text", "text": "", "fontSize": 36, "color": "#607D8B", "alignment": "LowerRight"},
+                            {"type": "VersionManager"}]},
         ]),
     ]))
     write("scenes/MainSelection.json", scene([camera(), canvas(BG["MainSelection"], [
@@ -169,11 +312,7 @@ def main():
         write("scenes/%s.json" % name, selection_screen(title, BG["SUB"], lessons_on.get(name, []), False, [
             button("Back", "SubSelectionBack", "Back", -760, -440, 300, 120, BUTTON["nav"]),
         ]))
-    write("scenes/DebugginScene.json", scene([camera(), canvas(BG["SUB"], [
-        text("Title", "Activity browser", 90, 0, 330),
-        text("Hint", "The browser of pictures and guide texts is still being made.", 48, 0, 60, 1500, 200),
-        button("Back", "Start", "Back", -760, -440, 300, 120, BUTTON["nav"]),
-    ])]))
+    write("scenes/DebugginScene.json", browser_scene())
     for name in FAP_ACTIVITIES:
         if name not in HAND_WRITTEN:
             write("scenes/%s.json" % name, placeholder(name, True))
