@@ -121,7 +121,7 @@ def card_grid(lessons, csp):
 
 def selection_screen(title, background, lessons, csp, extra_buttons):
     return scene([camera(), canvas(background, [text("Title", title, 90, 0, 400)] + card_grid(lessons, csp) +
-                                   extra_buttons + [settings_panel()])])
+                                   extra_buttons + [settings_panel(background)])])
 
 
 def placeholder(name, fap):
@@ -172,17 +172,17 @@ def volume_slider(name, path, op, x, y):
             ]}
 
 
-def gear(color="#546E7A"):
-    """A gear drawn from squares: two turned teeth squares, a body and a hole."""
+def gear(background, color="#546E7A"):
+    """A gear drawn from squares: two turned teeth squares, a body and a hole of the background colour."""
     def square(name, size, angle, c):
         r = rect(0, 0, size, size)
         r["rotation"] = [0, 0, angle]
         return {"name": name, "rect": r, "components": [{"type": "Image", "color": c, "raycastTarget": False}]}
     return [square("Teeth1", 84, 0, color), square("Teeth2", 84, 45, color), square("Body", 70, 22.5, color),
-            square("Hole", 30, 22.5, "#FFFFFF")]
+            square("Hole", 30, 0, background)]
 
 
-def settings_panel():
+def settings_panel(background):
     """The gear button and the hidden sound panel of the selection screens (the last child, drawn on top)."""
     box = "Canvas/Settings/Panel/Box"
     return {"name": "Settings", "rect": stretch(),
@@ -192,16 +192,16 @@ def settings_panel():
                 {"name": "Gear", "rect": rect(850, 440, 130, 130),
                  "components": [{"type": "Image", "color": "#FFFFFF00"},
                                 {"type": "Button", "onClick": [call("Canvas/Settings", "PelkoGameSettings", "ShowSettings")]}],
-                 "children": gear()},
+                 "children": gear(background)},
                 {"name": "Panel", "active": False, "rect": stretch(), "children": [
                     # Swallows taps, so nothing behind the open panel reacts.
                     {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
                     panel("Box", 0, 0, 1100, 680, "#FFFFFF", [
                         text("Title", "Sound", 80, 0, 240, 900, 120),
-                        text("MusicLabel", "Music", 52, -300, 90, 400, 100, align="MiddleRight"),
-                        volume_slider("MusicSlider", box + "/MusicSlider", "BGMSlider", 180, 90),
-                        text("VoiceLabel", "Voices and sounds", 52, -300, -50, 420, 100, align="MiddleRight"),
-                        volume_slider("VoiceSlider", box + "/VoiceSlider", "VOSlider", 180, -50),
+                        text("MusicLabel", "Music", 46, -320, 90, 440, 100, align="MiddleRight"),
+                        volume_slider("MusicSlider", box + "/MusicSlider", "BGMSlider", 210, 90),
+                        text("VoiceLabel", "Voices and sounds", 46, -320, -50, 440, 100, align="MiddleRight"),
+                        volume_slider("VoiceSlider", box + "/VoiceSlider", "VOSlider", 210, -50),
                         op_button("Close", "Done", 0, -230, 320, 130, BUTTON["next"],
                                   [call("Canvas/Settings", "PelkoGameSettings", "HideSettings")], 60),
                     ]),
@@ -268,8 +268,8 @@ def browser_scene():
              op_button("StartCount", "Start timer", -280, -470, 300, 90, BUTTON["debug"], dbg("StartCount"), 36),
              op_button("EndCount", "Stop timer", 60, -470, 300, 90, BUTTON["debug"], dbg("EndCount"), 36),
          ]},
-        op_button("PrevInfo", "Prev guide", 330, -350, 280, 110, BUTTON["nav"], dbg("LoadPrevInfo"), 40),
-        op_button("NextInfo", "Next guide", 610, -350, 280, 110, BUTTON["next"], dbg("LoadNextInfo"), 40),
+        op_button("PrevInfo", "Prev guide", 340, -350, 260, 110, BUTTON["nav"], dbg("LoadPrevInfo"), 40),
+        op_button("NextInfo", "Next guide", 620, -350, 260, 110, BUTTON["next"], dbg("LoadNextInfo"), 40),
         op_button("Quit", "Quit", 800, -470, 240, 90, BUTTON["nav"], dbg("QuitDebugging"), 40),
     ])])
 
