@@ -240,7 +240,8 @@ public:
         for (const Pending& p : pending_) {
             std::vector<std::string> problems;
             p.component->validateContent(problems);
-            for (const auto& problem : problems) ctx_.error(p.path, problem);
+            for (const auto& problem : problems)
+                if (ctx_.errors) ctx_.errors->push_back({ctx_.file, p.path, problem, false});
         }
         pending_.clear();
     }
@@ -854,7 +855,7 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
             }
         builder.finish();
     }
-    if (errors.size() != before) {
+    if (anyBlocking(errors, before)) {
         engine.discardRoots(roots);
         roots.clear();
         return false;
@@ -883,7 +884,7 @@ GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, st
         if (root) builder.addRoot(root);
         builder.finish();
     }
-    if (errors.size() != before) {
+    if (anyBlocking(errors, before)) {
         if (root) engine.discardRoots({root});
         return nullptr;
     }

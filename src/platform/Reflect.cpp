@@ -14,6 +14,12 @@ std::string ContentError::str() const {
     return s + ": " + message;
 }
 
+bool anyBlocking(const std::vector<ContentError>& errors, std::size_t from) {
+    for (std::size_t i = from; i < errors.size(); ++i)
+        if (errors[i].blocking) return true;
+    return false;
+}
+
 void ReadContext::error(const std::string& path, const std::string& message) const {
     if (errors) errors->push_back({file, path, message});
 }

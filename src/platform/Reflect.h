@@ -44,8 +44,14 @@ struct ContentError {
     std::string file;
     std::string path;
     std::string message;
+    // False for a check of a component's content (an empty content slot): reported by the validator
+    // and logged, but the scene still loads, because the activity copes with it safely at run time.
+    bool blocking = true;
     std::string str() const;
 };
+
+// True when any error from position `from` on stops loading.
+bool anyBlocking(const std::vector<ContentError>& errors, std::size_t from = 0);
 
 // What field readers need while reading content: where errors go and how references resolve.
 class ReadContext {

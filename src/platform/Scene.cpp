@@ -27,8 +27,9 @@ const SceneEntry* SceneManager::find(int buildIndex, const std::string& name, bo
 
 bool SceneManager::stage(const SceneEntry& entry, std::vector<GameObject*>& roots) {
     std::vector<ContentError> errors;
-    if (pack_->stageScene(engine_, entry.file, roots, errors)) return true;
-    for (const ContentError& e : errors) log::error(e.str());
+    const bool staged = pack_->stageScene(engine_, entry.file, roots, errors);
+    for (const ContentError& e : errors) log::error(e.str());  // checks of component content, if staged
+    if (staged) return true;
     log::error("Scene '" + entry.name + "' was not loaded because its file has errors");
     return false;
 }

@@ -24,6 +24,11 @@ public:
     std::string label;
     Ref<GameObject> friendObject;
 
+    // Stands for an activity's content check, such as an empty content slot.
+    void validateContent(std::vector<std::string>& problems) const override {
+        if (label.empty()) problems.push_back("label is empty");
+    }
+
 protected:
     void awake() override { g_calls.push_back(label + ":awake"); }
     void start() override { g_calls.push_back(label + ":start"); }
@@ -133,6 +138,15 @@ TEST_F(Scenes, BrokenSceneIsRefusedAndTheCurrentOneStays) {
     EXPECT_EQ(engine.findByPath("BrokenRoot"), nullptr);
     EXPECT_TRUE(g_calls.empty());  // the broken scene's probe never woke, the first scene's never died
     EXPECT_TRUE(loaded.empty());
+}
+
+// A component's own content check is an error for the validator, but the scene still loads: the
+// component copes with it at run time, and the child can still leave the scene.
+TEST_F(Scenes, ContentCheckIsLoggedAndTheSceneStillLoads) {
+    LogCapture log;
+    ASSERT_TRUE(engine.scenes().loadSceneNow("Unlabelled"));
+    EXPECT_TRUE(log.containsError(pack->pathOf("scenes/Unlabelled.json") + ": $.objects[0].components[0]: label is empty"));
+    EXPECT_NE(engine.findByPath("UnlabelledRoot"), nullptr);
 }
 
 TEST_F(Scenes, UnknownScenesMakeNoLoad) {

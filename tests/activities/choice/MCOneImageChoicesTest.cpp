@@ -106,7 +106,9 @@ TEST_F(ChoiceTest, ThreeAnswerSlotTable) {
         EXPECT_EQ(c.question->text(), *sc.slot ? sc.slot : "none") << where;
         EXPECT_EQ(c.questionCount(), *sc.slot ? 1u : 0u) << where;
         EXPECT_EQ(logs.contains("CESP"), !sc.fap && std::string(sc.slot) == "FAP7c_1") << where;
-        if (!*sc.slot) EXPECT_TRUE(logs.containsError("is empty for lesson " + std::to_string(sc.lesson))) << where;
+        if (!*sc.slot) {
+            EXPECT_TRUE(logs.containsError("is empty for lesson " + std::to_string(sc.lesson))) << where;
+        }
         gm().LoadScene(1);
         settle();
     }
