@@ -112,8 +112,8 @@ def card_grid(lessons, csp):
     for i, (rid, is_fap, index, caption, _scenes, _screen) in enumerate(lessons):
         col, row = i % columns, i // columns
         x = (col - (min(columns, len(lessons)) - 1) / 2) * 480
-        y = 120 - row * 220
-        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, 420, 170,
+        y = 190 - row * 200
+        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, 420, 160,
                             BUTTON["cardcsp" if csp else "card"], 60,
                             extra={"type": "SelectionCard", "flowData": rid}))
     return cards
@@ -298,9 +298,9 @@ def main():
         button("CSP", "CSP", "CSP", 300, -20, 480, 260, BUTTON["cardcsp"], 96),
     ])]))
     write("scenes/FAPSelectionScreen.json", selection_screen("FAP lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
-        button("Lessons6", "SubSelection6", "Lessons 6", -480, -260, 420, 140, BUTTON["track"]),
-        button("Lessons7", "SubSelection7", "Lessons 7", 0, -260, 420, 140, BUTTON["track"]),
-        button("Lessons30", "SubSelection30", "Lessons 30", 480, -260, 420, 140, BUTTON["track"]),
+        button("Lessons6", "SubSelection6", "Lessons 6", -480, -275, 420, 120, BUTTON["track"]),
+        button("Lessons7", "SubSelection7", "Lessons 7", 0, -275, 420, 120, BUTTON["track"]),
+        button("Lessons30", "SubSelection30", "Lessons 30", 480, -275, 420, 120, BUTTON["track"]),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"]),
         button("Browser", "DebuggingButton", "Browse", 760, -440, 300, 120, BUTTON["debug"], 48),
     ]))
