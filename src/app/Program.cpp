@@ -207,7 +207,12 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         code = driver.runScript(file, out, err);
     } else {
         if (!backend->realTime()) rt::log::info("Running headless with no script; stop with Ctrl+C");
+        // Headless frames are paced to the wall clock here: nothing drives them but time itself.
+        auto next = std::chrono::steady_clock::now();
         while (frame()) {
+            if (backend->realTime()) continue;
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
+            std::this_thread::sleep_until(next);
         }
     }
     return code;
