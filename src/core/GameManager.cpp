@@ -97,6 +97,7 @@ void GameManager::start() {
 }
 
 void GameManager::onDestroy() {
+    sessionCountHandle.stop();  // the timer is tied to nothing and counts into this component
     if (instance.get() == this) instance.reset();
 }
 
@@ -154,7 +155,7 @@ void GameManager::LeaveFlow() {
 }
 
 void GameManager::LoadNextFlow() {
-    if (!loadedFlow) {
+    if (!loadedFlow || loadedFlow->nameOfScenesInFlow.empty()) {
         rt::log::error("No Flow Loaded return to Selection");
         LoadScene(1);
         return;
@@ -196,7 +197,7 @@ void GameManager::LoadNextFlow() {
 }
 
 void GameManager::LoadPreviousFlow() {
-    if (!loadedFlow) {
+    if (!loadedFlow || loadedFlow->nameOfScenesInFlow.empty()) {
         rt::log::error("No Flow Loaded return to Selection");
         LoadScene(1);
         return;

@@ -26,18 +26,26 @@ void LoadingManager::awake() {
 void LoadingManager::start() { canvasGroup = gameObject().getComponent<rt::CanvasGroup>(); }
 
 void LoadingManager::onDestroy() {
+    // The fades are tied to nothing (a stop of every object's routines must not strand the overlay),
+    // but they work on this component.
+    for (auto& fade : fades_) fade.stop();
     if (instance.get() != this) return;
     if (subscription_ >= 0) engine().scenes().unsubscribe(subscription_);
     instance.reset();
 }
 
-void LoadingManager::LoadScene(int index) { rt::startRoutine(_LoadScene({index, {}})); }
-void LoadingManager::LoadScene(const std::string& sceneName) { rt::startRoutine(_LoadScene({-1, sceneName})); }
+void LoadingManager::track(rt::RoutineHandle h) {
+    std::erase_if(fades_, [](const rt::RoutineHandle& f) { return !f.running(); });
+    fades_.push_back(std::move(h));
+}
+
+void LoadingManager::LoadScene(int index) { track(rt::startRoutine(_LoadScene({index, {}}))); }
+void LoadingManager::LoadScene(const std::string& sceneName) { track(rt::startRoutine(_LoadScene({-1, sceneName}))); }
 
 void LoadingManager::OnSceneLoaded(const rt::SceneInfo& scene) {
     if (!canvasGroup) return;
     canvasGroup->alpha = 1;
-    rt::startRoutine(_CanvasFade(FadeType::FADE_OUT, {scene.buildIndex, {}}));
+    track(rt::startRoutine(_CanvasFade(FadeType::FADE_OUT, {scene.buildIndex, {}})));
 }
 
 rt::Routine LoadingManager::_LoadScene(SceneRef scene) { co_await _CanvasFade(FadeType::FADE_IN, scene); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
@@ -42,7 +43,9 @@ private:
     };
     rt::Routine _LoadScene(SceneRef scene);
     rt::Routine _CanvasFade(FadeType fadeType, SceneRef scene);
+    void track(rt::RoutineHandle h);
     int subscription_ = -1;
+    std::vector<rt::RoutineHandle> fades_;
 };
 
 }  // namespace dalawa

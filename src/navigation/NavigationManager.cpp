@@ -47,18 +47,19 @@ void withGameManager(F fn) {
 
 }  // namespace
 
-void NavigationManager::start() {
+void NavigationManager::awake() {
     if (engine().findWithTag("GuidePanel")) rt::log::info("Found guide Panel");
     SetupButton();
 }
 
 void NavigationManager::SetupButton() {
-    buildIndex_ = engine().scenes().activeSceneBuildIndex();
     rt::Button* button = gameObject().getComponent<rt::Button>();
     if (!button) button = &gameObject().addComponent<rt::Button>();
     button_ = button;
     const std::string tag = gameObject().tag();
     rt::Event& onClick = button->onClick;
+    // The button may outlive this component: actions reach it through a handle.
+    rt::Ref<NavigationManager> self = this;
 
     if (tag == "DebuggingButton") {
         onClick.addListener([] {
@@ -66,7 +67,9 @@ void NavigationManager::SetupButton() {
             loaderLoad(std::string("DebugginScene"));
         });
     } else if (tag == "HomeButton") {
-        onClick.addListener([this] { homeAction(); });
+        onClick.addListener([self] {
+            if (self) self->homeAction();
+        });
     } else if (tag == "BackSelection") {
         onClick.addListener([] {
             withGameManager([](GameManager& gm) {
@@ -77,9 +80,9 @@ void NavigationManager::SetupButton() {
     } else if (tag == "Back") {
         onClick.addListener([] { withGameManager([](GameManager& gm) { gm.LoadPreviousFlow(); }); });
     } else if (tag == "NextButton") {
-        onClick.addListener([this] {
+        onClick.addListener([self] {
             // The lesson must advance once however often the button is tapped during the change.
-            if (button_) button_->setEnabled(false);
+            if (self && self->button_) self->button_->setEnabled(false);
             withGameManager([](GameManager& gm) { gm.LoadNextFlow(); });
         });
     } else if (tag == "Start" || tag == "Guest") {
@@ -104,8 +107,8 @@ void NavigationManager::SetupButton() {
             });
         });
     } else if (tag == "SelectionCard") {
-        card_ = gameObject().getComponent<SelectionCard>();
-        onClick.addListener([this] { withGameManager([this](GameManager& gm) { gm.SetupFlow(card_.get()); }); });
+        rt::Ref<SelectionCard> card = gameObject().getComponent<SelectionCard>();
+        onClick.addListener([card] { withGameManager([&card](GameManager& gm) { gm.SetupFlow(card.get()); }); });
     } else if (tag == "SubSelection6") {
         onClick.addListener([] { withGameManager([](GameManager& gm) { gm.LoadScene(std::string("FAP6SelectionScreen")); }); });
     } else if (tag == "SubSelection7") {
@@ -138,7 +141,7 @@ void NavigationManager::NextButtonManager() {
     if (engine().scenes().activeSceneBuildIndex() == 2) loaderLoad(3);
 }
 
-void ButtonManager::start() {
+void ButtonManager::awake() {
     if (!GameManager::instance) {
         rt::log::error("Not existing Game Manager in ButtonManager");
         return;

@@ -23,20 +23,19 @@ public:
     void NextButtonManager();
 
 protected:
-    void start() override;
+    // Wired when the object first becomes active, so a button shown with its panel works at once.
+    void awake() override;
 
 private:
     void homeAction();
-    int buildIndex_ = -1;
     rt::Ref<rt::Button> button_;
-    rt::Ref<SelectionCard> card_;
 };
 
 // Wires a click action that does nothing (a button that only needs the click sound of its scene).
 class ButtonManager : public rt::Component {
     DALAWA_TYPE(ButtonManager, rt::Component)
 protected:
-    void start() override;
+    void awake() override;
 };
 
 }  // namespace dalawa

@@ -34,16 +34,26 @@ void replaceAll(std::string& s, const std::string& from, const std::string& to) 
 }  // namespace
 
 void GuideHandler::start() {
-    if (guideIconButton) guideIconButton->onClick.addListener([this] { GuideButtonBehaviour(); });
+    // The buttons may outlive this component: their actions reach it through a handle.
+    rt::Ref<GuideHandler> self = this;
+    if (guideIconButton) guideIconButton->onClick.addListener([self] {
+        if (self) self->GuideButtonBehaviour();
+    });
     if (activityTabButton) {
         rt::Ref<rt::Button> tab = activityTabButton;
-        activityTabButton->onClick.addListener([this, tab] { TabClick(tab.get()); });
+        activityTabButton->onClick.addListener([self, tab] {
+            if (self) self->TabClick(tab.get());
+        });
     }
     if (guideTabButton) {
         rt::Ref<rt::Button> tab = guideTabButton;
-        guideTabButton->onClick.addListener([this, tab] { TabClick(tab.get()); });
+        guideTabButton->onClick.addListener([self, tab] {
+            if (self) self->TabClick(tab.get());
+        });
     }
-    if (guideCloseButton) guideCloseButton->onClick.addListener([this] { GuideClose(); });
+    if (guideCloseButton) guideCloseButton->onClick.addListener([self] {
+        if (self) self->GuideClose();
+    });
     SetupGuideText();
 }
 

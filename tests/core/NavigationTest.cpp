@@ -1,5 +1,7 @@
 // Tagged navigation buttons, driven through the real input path.
 #include "AppFixture.h"
+#include "navigation/NavigationManager.h"
+#include "platform/Input.h"
 #include "platform/UI.h"
 
 namespace dalawa::testing {
@@ -82,6 +84,27 @@ TEST_F(NavigationTest, BackButtonWalksBackThroughTheLesson) {
     run("tap #Back");
     settle();
     EXPECT_EQ(scene(), "CSPSelectionScreen");
+}
+
+TEST_F(NavigationTest, ButtonShownWithItsPanelWorksAtOnce) {
+    startLesson(card(true, 35, {"MemoryGame", "FlashingCards"}));
+    rt::GameObject* canvas = engine().findByPath("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    rt::GameObject& panel = engine().createObject("EndPanel", &canvas->transform(), true);
+    panel.setActive(false);
+    rt::GameObject& next = engine().createObject("PanelNext", &panel.transform(), true);
+    next.setTag("NextButton");
+    next.rectTransform()->anchoredPosition = {0, 0};
+    next.addComponent<rt::Image>();
+    next.addComponent<rt::Button>();
+    next.addComponent<NavigationManager>();
+    panel.setActive(true);  // the activity completes and shows its panel
+    // A quick tap whose press and release both land in the very first frame after the panel showed.
+    engine().events().queue({rt::PointerAction::Down, {960, 540}});
+    engine().events().queue({rt::PointerAction::Up, {960, 540}});
+    step();
+    settle();
+    EXPECT_EQ(scene(), "FlashingCards");
 }
 
 TEST_F(NavigationTest, TapUnderTheLoadingOverlayReachesNothing) {
