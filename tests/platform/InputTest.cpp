@@ -7,35 +7,12 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
+#include "UITestSupport.h"
 
 using namespace dalawa::rt;
+using namespace dalawa::rt::uitest;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
-
-GameObject& makeCanvas(Engine& e, const std::string& name, int order) {
-    GameObject& c = e.createObject(name, nullptr, true);
-    c.addComponent<Canvas>().sortingOrder = order;
-    return c;
-}
-
-// A rect object under parent, centred at (x, y) canvas units from the parent's centre.
-GameObject& makeRect(Engine& e, const std::string& name, GameObject& parent, Vec2 size, Vec2 at = {}) {
-    GameObject& o = e.createObject(name, &parent.transform(), true);
-    o.rectTransform()->sizeDelta = size;
-    o.rectTransform()->anchoredPosition = at;
-    return o;
-}
-
-// Screen point of a canvas position (the default camera: canvas centre at screen 960, 540).
-Vec2 screenAt(Vec2 canvas) { return {960 + canvas.x, 540 + canvas.y}; }
-
-void tap(Engine& e, Vec2 screen) {
-    e.events().queue({PointerAction::Down, screen});
-    e.events().queue({PointerAction::Up, screen});
-    e.step(kFrame);
-}
 
 // Records every pointer call it gets, with the pointer's screen x.
 class Recorder : public Component,

@@ -7,16 +7,12 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "UITestSupport.h"
 
 using namespace dalawa::rt;
+using uitest::makeCanvas;
 
 namespace {
-
-GameObject& makeCanvas(Engine& e, const std::string& name, int order = 0) {
-    GameObject& c = e.createObject(name, nullptr, true);
-    c.addComponent<Canvas>().sortingOrder = order;
-    return c;
-}
 
 Image& makeImage(Engine& e, const std::string& name, GameObject& parent, Vec2 size = {100, 100}, Vec2 at = {}) {
     GameObject& o = e.createObject(name, &parent.transform(), true);

@@ -7,33 +7,12 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "UITestSupport.h"
 
 using namespace dalawa::rt;
+using namespace dalawa::rt::uitest;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
-
-GameObject& makeCanvas(Engine& e, const std::string& name = "Canvas") {
-    GameObject& c = e.createObject(name, nullptr, true);
-    c.addComponent<Canvas>();
-    return c;
-}
-
-GameObject& makeRect(Engine& e, const std::string& name, GameObject& parent, Vec2 size, Vec2 at = {}) {
-    GameObject& o = e.createObject(name, &parent.transform(), true);
-    o.rectTransform()->sizeDelta = size;
-    o.rectTransform()->anchoredPosition = at;
-    return o;
-}
-
-Vec2 screenAt(Vec2 canvas) { return {960 + canvas.x, 540 + canvas.y}; }
-
-void tap(Engine& e, Vec2 screen) {
-    e.events().queue({PointerAction::Down, screen});
-    e.events().queue({PointerAction::Up, screen});
-    e.step(kFrame);
-}
 
 class ClickCounter : public Component, public PointerClickHandler {
 public:
