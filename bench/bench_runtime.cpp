@@ -55,20 +55,28 @@ void bareFrame(benchmark::State& state, bool software) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void runtimeFrame(benchmark::State& state, bool software) {
-    chooseRenderer(software);
-    bench::RuntimeScene scene(g_pictures);
+// The runtime's window on the benchmark screen, with its first frame drawn; nullptr (and the
+// benchmark skipped) when no window opens.
+auto openRuntimeWindow(benchmark::State& state, bench::RuntimeScene& scene) {
     sdl::WindowOptions options;
     options.defaultFontPath = bench::defaultFont();
     std::string error;
     auto window = sdl::openWindow(options, error);
     if (!window) {
         state.SkipWithError(error.c_str());
-        return;
+        return window;
     }
+    scene.engine().step(1.0 / 60);
+    window->present(scene.engine());
+    return window;
+}
+
+void runtimeFrame(benchmark::State& state, bool software) {
+    chooseRenderer(software);
+    bench::RuntimeScene scene(g_pictures);
+    auto window = openRuntimeWindow(state, scene);
+    if (!window) return;
     rt::Engine& engine = scene.engine();
-    engine.step(1.0 / 60);
-    window->present(engine);
     const long before = window->framesDrawn();
     int i = 0;
     for (auto _ : state) {
@@ -85,17 +93,9 @@ void runtimeFrame(benchmark::State& state, bool software) {
 void runtimeStillFrame(benchmark::State& state) {
     chooseRenderer(true);
     bench::RuntimeScene scene(g_pictures);
-    sdl::WindowOptions options;
-    options.defaultFontPath = bench::defaultFont();
-    std::string error;
-    auto window = sdl::openWindow(options, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto window = openRuntimeWindow(state, scene);
+    if (!window) return;
     rt::Engine& engine = scene.engine();
-    engine.step(1.0 / 60);
-    window->present(engine);
     for (auto _ : state) {
         window->pollEvents(engine);
         engine.step(1.0 / 60);

@@ -15,6 +15,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ContentRecords.h"
+#include "shell/Shuffler.h"
 
 namespace dalawa {
 
@@ -86,6 +87,30 @@ protected:
 private:
     rt::Routine _SetupDelay();
     void complete();
+};
+
+// The chosen slot of one record type; the controllers name it as their scenes do.
+template <class R>
+class MCOneImageChoicesOf : public MCOneImageChoicesBase {
+public:
+    using Slot = std::vector<const R*>;
+    std::size_t questionCount() const override { return chosen_->size(); }
+
+protected:
+    void shuffleChosen() override { Shuffler::Shuffle(*chosen_); }
+    const ScriptableMCOneImageChoices* questionAt(std::size_t i) const override {
+        return i < chosen_->size() ? (*chosen_)[i] : nullptr;
+    }
+    std::string chosenSlotName() const override { return chosenName_; }
+    void choose(Slot& slot, const char* name) {
+        chosen_ = &slot;
+        chosenName_ = name;
+    }
+    Slot* chosen_ = &noSlot_;  // the slot itself, shuffled in place
+
+private:
+    Slot noSlot_;  // chosen when the table lists no slot for the visit: stays empty
+    std::string chosenName_;
 };
 
 template <class C>

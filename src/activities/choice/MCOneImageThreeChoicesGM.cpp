@@ -100,12 +100,6 @@ void MCOneImageThreeChoicesGM::AssetSetup() {
 
 #undef SLOT
 
-void MCOneImageThreeChoicesGM::shuffleChosen() { Shuffler::Shuffle(*selectedPool); }
-
-const ScriptableMCOneImageChoices* MCOneImageThreeChoicesGM::questionAt(std::size_t i) const {
-    return i < selectedPool->size() ? (*selectedPool)[i] : nullptr;
-}
-
 MCOneImageSlots MCOneImageThreeChoicesGM::slotTable() const {
     MCOneImageSlots table;
     auto add = [&table](const char* name, const Slot& slot) {

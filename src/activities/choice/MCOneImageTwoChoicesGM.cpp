@@ -61,12 +61,6 @@ void MCOneImageTwoChoicesGM::AssetSetup() {
 
 #undef SLOT
 
-void MCOneImageTwoChoicesGM::shuffleChosen() { Shuffler::Shuffle(*scriptableSelected); }
-
-const ScriptableMCOneImageChoices* MCOneImageTwoChoicesGM::questionAt(std::size_t i) const {
-    return i < scriptableSelected->size() ? (*scriptableSelected)[i] : nullptr;
-}
-
 MCOneImageSlots MCOneImageTwoChoicesGM::slotTable() const {
     MCOneImageSlots table;
     auto add = [&table](const char* name, const Slot& slot) {
