@@ -20,6 +20,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Scene.cpp
   src/platform/Tween.cpp
   src/platform/UI.cpp
+  src/platform/Utf8.cpp
   src/platform/headless/HeadlessBackend.cpp
 )
 

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "shell/ActivityEndPanel.h"
 #include "shell/Shuffler.h"
 
@@ -19,35 +20,6 @@ void ScriptableMCOneImageChoices::reflect(rt::TypeBuilder<ScriptableMCOneImageCh
 }
 
 namespace {
-
-// Lower case of one code point of the Latin blocks (Basic Latin, Latin-1, Latin Extended-A).
-char32_t lowerCodePoint(char32_t c) {
-    if (c >= U'A' && c <= U'Z') return c + 32;
-    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // À..Þ except ×, Ñ included
-    if (c == 0x130) return U'i';
-    if (c == 0x178) return 0xFF;
-    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return (c % 2 == 0) ? c + 1 : c;
-    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c % 2 == 1) ? c + 1 : c;
-    return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 // Changes the disabled colour only, as the button's colour set is read and written back.
 void setDisabledColor(rt::Button& b, rt::Color c) { b.disabledColor = c; }
@@ -65,33 +37,6 @@ rt::Button* buttonOf(const rt::Text* label) {
 std::string recordName(const rt::Record* r) { return r ? "\"" + r->id + "\"" : std::string("(none)"); }
 
 }  // namespace
-
-std::string lowerCaseText(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-            out += text[i++];  // not the start of a whole UTF-8 sequence: kept as it is
-            continue;
-        }
-        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cb = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((cb & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        if (!ok) {
-            out += text[i++];
-            continue;
-        }
-        appendUtf8(out, lowerCodePoint(c));
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
 
 int MCOneImageChoicesBase::visitCount() {
     GameManager* gm = GameManager::instance.get();
@@ -168,7 +113,7 @@ void MCOneImageChoicesBase::CheckClickedButton(rt::Text* _text) {
         rt::log::error(typeName() + ": CheckClickedButton was given no answer label");
         return;
     }
-    const bool right = lowerCaseText(_text->text()) == lowerCaseText(currentAnswer);
+    const bool right = rt::utf8::equalsIgnoreCase(_text->text(), currentAnswer);
     rt::Button* b = buttonOf(_text);
     if (right) {
         if (b) {
@@ -242,7 +187,7 @@ void MCOneImageChoicesBase::validateContent(std::vector<std::string>& problems) 
                                    " choices for " + std::to_string(choicesBox.size()) + " answer buttons");
             bool answerShown = false;
             for (std::size_t k = 0; k < r->choices.size() && k < choicesBox.size(); ++k)
-                if (lowerCaseText(r->choices[k]) == lowerCaseText(r->answer)) answerShown = true;
+                if (rt::utf8::equalsIgnoreCase(r->choices[k], r->answer)) answerShown = true;
             if (!answerShown)
                 problems.push_back(where + ": record " + recordName(r) + " does not offer its answer \"" + r->answer +
                                    "\" among the choices shown");

@@ -32,9 +32,6 @@ public:
 
 using MCOneImageSlots = std::vector<std::pair<std::string, std::vector<const ScriptableMCOneImageChoices*>>>;
 
-// Lower case of UTF-8 text, for Latin letters with their accents (ñ, é, ...); other bytes are kept.
-std::string lowerCaseText(const std::string& text);
-
 // The part that does not depend on the record type.
 class MCOneImageChoicesBase : public rt::Component {
 public:

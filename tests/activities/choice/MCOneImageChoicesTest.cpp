@@ -63,15 +63,6 @@ protected:
     void setVisits(const std::string& scene, int n) { gm().repeatableScenesDict[scene] = n; }
 };
 
-TEST(LowerCase, LatinLettersOfBothLanguages) {
-    EXPECT_EQ(lowerCaseText("Apple"), "apple");
-    EXPECT_EQ(lowerCaseText("ÑAME Niño"), "ñame niño");
-    EXPECT_EQ(lowerCaseText("ÀÉÎÕÜ ĀŁŽ"), "àéîõü āłž");
-    EXPECT_EQ(lowerCaseText("× 1 ∑"), "× 1 ∑");  // not letters: unchanged
-    EXPECT_EQ(lowerCaseText(std::string("\xC3", 1)), std::string("\xC3", 1));  // a cut sequence is kept
-    EXPECT_NE(lowerCaseText("Ñ"), lowerCaseText("N"));
-}
-
 struct SlotCase {
     bool fap;
     int lesson;
