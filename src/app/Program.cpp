@@ -16,6 +16,7 @@
 #include "app/Schema.h"
 #include "app/Validator.h"
 #include "app/Version.h"
+#include "navigation/NavigationManager.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Content.h"
@@ -113,6 +114,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     config.seed = seed;
     rt::Engine engine(config);
     rt::log::info("Random seed " + std::to_string(seed));
+    installBackRequestAnswer(engine);
 
 #if DALAWA_HAVE_SDL
     const std::string font = defaultFontPath(pack.get());
@@ -169,7 +171,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     const double frameSeconds = 1.0 / o.fps;
     auto last = std::chrono::steady_clock::now();
     auto frame = [&]() -> bool {
-        if (g_stop) return false;
+        if (g_stop || engine.quitRequested()) return false;
         if (!backend->pollEvents(engine)) return false;
         double dt = frameSeconds;
         if (backend->realTime()) {
@@ -188,6 +190,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
             last = now;
         }
         engine.step(dt);
+        if (engine.quitRequested()) return false;
         backend->present(engine);
         // Due, or the scene is about to change: take it while the scene is still the one named.
         if (shotAt >= 0 && (engine.clock().now() >= shotAt || engine.scenes().loading())) takeShot();

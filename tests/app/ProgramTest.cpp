@@ -72,6 +72,51 @@ TEST_F(ProgramTest, CommandsOneByOneOnStandardInput) {
     EXPECT_EQ(p.finish(), 1);  // one command failed
 }
 
+TEST_F(ProgramTest, ExpectationsFailOnWhatIsNotThere) {
+    InteractiveProgram p(headless({"--script", "-"}));
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const Case cases[] = {
+        // A missing object is not a hidden one, whichever way the expectation goes.
+        {"expect-active Canvas/NoSuchButton false", "fail: no object Canvas/NoSuchButton"},
+        {"expect-active #NoSuchTag false", "fail: no object #NoSuchTag"},
+        {"expect-active Canvas/NoSuchButton true", "fail: no object Canvas/NoSuchButton"},
+        {"expect-active Canvas/Start false", "fail: Canvas/Start is active"},
+        {"expect-active Canvas/Start true", "ok"},
+        // Lines written while the program started, before the first command, are not the script's.
+        {"expect-log \"Random seed\"", "fail: no log line contains \"Random seed\""},
+        {"expect-log \"Entered scene Start\"", "fail: no log line contains \"Entered scene Start\""},
+        {"tap #Start", "ok"},
+        {"wait-scene MainSelection", "ok"},
+        {"expect-log \"Entered scene MainSelection\"", "ok"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(p.send(c.command), std::vector<std::string>{c.answer}) << c.command;
+    EXPECT_EQ(p.finish(), 1);
+}
+
+TEST_F(ProgramTest, BackKeyGoesBackThroughTheLessonAndQuitsOnTheFirstScene) {
+    InteractiveProgram p(headless({"--script", "-"}));
+    for (const char* command :
+         {"tap #Guest", "wait-scene MainSelection", "wait 0.5", "back", "wait 0.5", "expect-scene MainSelection",
+          "tap #CSP", "wait-scene CSPSelectionScreen", "wait 0.5", "tap text:\"Aralin 1\"", "wait-scene Story",
+          "wait 0.5", "tap #NextButton", "wait-scene StepByStep", "wait 0.5",
+          // Mid-lesson the key is the scene's Back button: one scene back, the lesson goes on.
+          "back", "wait-scene Story", "wait 0.5", "back", "wait-scene CSPSelectionScreen", "wait 0.5",
+          // The selection screen's own back button.
+          "back", "wait-scene MainSelection"})
+        EXPECT_EQ(p.send(command), std::vector<std::string>{"ok"}) << command;
+    EXPECT_EQ(p.finish(), 0);
+
+    // On the first scene the key ends the program, which exits as a finished script does.
+    const fs::path quit = writeScript("back\nexpect-scene Start\n");
+    auto r = runProgram(headless({"--script", quit.string()}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Back on the first scene: quitting"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
 TEST_F(ProgramTest, FapLessonOfOneSceneIsFiledInThePlayerRecord) {
     auto r = runProgram(headless({"--script", script("fap_single_scene_lesson.txt")}));
     ASSERT_EQ(r.exitCode, 0) << r.err;

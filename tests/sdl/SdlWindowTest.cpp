@@ -1,5 +1,6 @@
 // The window backend under a private Xvfb: letterboxed drawing and screenshots with both
-// renderers, skipped frames, pointer input in canvas pixels, quitting, running without sound.
+// renderers, skipped frames, pointer input in canvas pixels, quitting and the back key, running without
+// sound.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -181,16 +182,27 @@ TEST_F(SdlWindowEvents, MouseAndTouchArriveInCanvasPixelsAndBarsAreIgnored) {
     }
 }
 
-TEST_F(SdlWindowEvents, TheCloseButtonAndEscapeEndTheLoop) {
+TEST_F(SdlWindowEvents, TheCloseButtonEndsTheLoopAndEscapeIsABackRequest) {
     auto window = open(nullptr);
     ASSERT_TRUE(window);
     rt::Engine engine;
+    int backs = 0;
+    engine.events().setBackHandler([&] { ++backs; });
     EXPECT_TRUE(window->pollEvents(engine));
     window->pushQuit();
     EXPECT_FALSE(window->pollEvents(engine));
-    EXPECT_TRUE(window->pollEvents(engine));
+    // Escape is the app's to answer: the loop goes on and the app's handler hears it once.
     window->pushEscape();
-    EXPECT_FALSE(window->pollEvents(engine));
+    EXPECT_TRUE(window->pollEvents(engine));
+    engine.step(1.0 / 60);
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(engine.quitRequested());
+    // Without an answer installed, back asks to quit.
+    engine.events().setBackHandler({});
+    window->pushEscape();
+    EXPECT_TRUE(window->pollEvents(engine));
+    engine.step(1.0 / 60);
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 TEST_F(SdlWindowEvents, WaitingForEventsEndsWhenTheWindowNeedsAFrameOrAnEventArrives) {

@@ -224,7 +224,10 @@ private:
         switch (e.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) quit = true;
+            // The app decides what back means (a lesson must not end with its work lost); a held
+            // key asks once.
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                engine.events().queueBack();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -310,6 +313,8 @@ private:
 std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A phone's back key arrives as a key press instead of closing the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Video is initialised once for the process and not quit with a window: quitting unloads the
     // X11 libraries SDL opened, and reopening them for every window costs for nothing.
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
