@@ -32,8 +32,8 @@
 #include "platform/sdl/SdlBackend.h"
 #endif
 
-#ifndef DALAWA_DEFAULT_CONTENT
-#define DALAWA_DEFAULT_CONTENT "content/demo"
+#ifndef DALAWA_INSTALLED_CONTENT
+#define DALAWA_INSTALLED_CONTENT "../share/dalawa/demo"
 #endif
 
 namespace dalawa::app {
@@ -56,6 +56,16 @@ bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// Where the bundled pack may be, beside the program itself (never the working folder): the
+// installed data folder, then the build folder's link to the source tree.
+std::vector<std::filesystem::path> bundledContentPlaces() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path dir = program.parent_path();
+    return {(dir / DALAWA_INSTALLED_CONTENT).lexically_normal(), dir / "content" / "demo"};
 }
 
 std::string safeFileName(const std::string& s) {
@@ -97,12 +107,28 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
 
     // The pack: errors of single files are logged and the program goes on; without a build list
     // there is nothing to run.
-    const std::string contentDir = o.content.empty() ? std::string(DALAWA_DEFAULT_CONTENT) : o.content;
+    std::string contentDir = o.content;
+    if (contentDir.empty()) {
+        std::string looked;
+        for (const auto& place : bundledContentPlaces()) {
+            if (std::filesystem::exists(place / "build.json", ec)) {
+                contentDir = place.string();
+                break;
+            }
+            looked += (looked.empty() ? "" : ", ") + place.string();
+        }
+        if (contentDir.empty()) {
+            err << "dalawa: the bundled content pack is not beside the program (looked in "
+                << (looked.empty() ? std::string("no place: the program's own path is unknown") : looked)
+                << "); name a pack with --content DIR\n";
+            return 1;
+        }
+    }
     std::vector<rt::ContentError> contentErrors;
     std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(contentDir, contentErrors);
     for (const auto& e : contentErrors) rt::log::error(e.str());
     if (!pack) {
-        err << "dalawa: cannot load the content pack " << contentDir << "\n";
+        err << "dalawa: cannot load the content pack " << contentDir << " (name another with --content DIR)\n";
         return 1;
     }
 

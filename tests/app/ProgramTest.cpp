@@ -2,6 +2,7 @@
 // validator, and the files a lesson leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -115,6 +116,35 @@ TEST_F(ProgramTest, BackKeyGoesBackThroughTheLessonAndQuitsOnTheFirstScene) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("Back on the first scene: quitting"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ProgramTest, TheBundledPackIsFoundFromAnyWorkingFolder) {
+    const fs::path elsewhere = dir_ / "elsewhere";  // a working folder with no pack in it
+    fs::create_directories(elsewhere);
+    const fs::path prefix = dir_ / "prefix";
+    const std::string install = std::string("\"") + DALAWA_CMAKE_COMMAND + "\" --install \"" + DALAWA_BINARY_DIR +
+                                "\" --prefix \"" + prefix.string() + "\" >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    // The installed program on its own, without the data folder beside it.
+    const fs::path alone = dir_ / "alone" / "dalawa";
+    fs::create_directories(alone.parent_path());
+    fs::create_hard_link(prefix / "bin" / "dalawa", alone);
+
+    struct Case {
+        fs::path program;
+        bool finds;
+    };
+    for (const Case& c : {Case{DALAWA_BINARY, true}, Case{prefix / "bin" / "dalawa", true}, Case{alone, false}}) {
+        auto r = runProgramIn(c.program, elsewhere.string(),
+                              {"--headless", "--data-dir", (dir_ / "data").string(), "--script", script("first_scene.txt")});
+        if (c.finds) {
+            EXPECT_EQ(r.exitCode, 0) << c.program << "\n" << r.err;
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << c.program;
+            EXPECT_NE(r.err.find("--content"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find((dir_ / "share" / "dalawa" / "demo").string()), std::string::npos) << r.err;
+        }
+    }
 }
 
 TEST_F(ProgramTest, FapLessonOfOneSceneIsFiledInThePlayerRecord) {
