@@ -139,22 +139,17 @@ def selection_screen(title, background, lessons, csp, extra_buttons):
                                    extra_buttons + [settings_panel(background)])])
 
 
-def activity_scene(background, field, above=None):
-    """An activity scene: the shared frame and the playing field's own canvas (drawn below the frame's
-    buttons and panels); above, if given, is a canvas drawn over the frame."""
-    objects = [{"prefab": FRAME}, canvas(background, field)]
-    if above:
-        objects.append(above)
-    return scene(objects)
+def activity_scene(background, field):
+    """An activity scene: the shared frame and the playing field's own canvas, drawn below the frame's
+    buttons and panels."""
+    return scene([{"prefab": FRAME}, canvas(background, field)])
 
 
 def placeholder(name, fap):
     """An activity not made yet: nothing to play, so its end panel (the frame's) shows from the start
-    and its Next goes on. The note sits in the free band at the bottom, over the panel's shade."""
-    note = {"name": "Note", "rect": rect(0, 0, 1920, 1080), "components": [{"type": "Canvas", "sortingOrder": 2}],
-            "children": [panel("Strip", 60, -470, 1400, 100, INK, [
-                text("Text", name + " is still being made. Tap Next to go on.", 44, 0, 0, 1360, 100, color="#FFFFFF")])]}
-    return activity_scene(BG["ACT_FAP" if fap else "ACT_CSP"], [], note)
+    and its Next goes on. The note sits in the free band at the bottom, under the panel's shade."""
+    return activity_scene(BG["ACT_FAP" if fap else "ACT_CSP"], [
+        text("Note", name + " is still being made. Tap Next to go on.", 48, 60, -470, 1400, 100)])
 
 
 def op_button(name, caption, x, y, w, h, color, calls, size=44):
