@@ -114,7 +114,7 @@ def scene(objects):
     return {"objects": objects}
 
 
-OUTPUT = {}  # relative path -> data, filled by main()
+OUTPUT = {}  # relative path -> data, filled by generate()
 
 
 def write(relative, data):
