@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include <poll.h>
@@ -45,21 +46,6 @@ bool savePng(SDL_Surface* surface, const std::string& file, std::string& error) 
     if (!ok) error = "cannot write " + file + ": " + IMG_GetError();
     SDL_FreeSurface(rgb);
     return ok;
-}
-
-// True when no renderer is asked for by name (SDL_RENDER_DRIVER) and the OpenGL here draws on the
-// CPU: SDL's software renderer is then as fast, for a fraction of the memory and none of the
-// rasteriser's threads. Asked once a run, by the first window, before video starts.
-bool openGlDrawsOnTheCpu() {
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (driver && *driver) return false;
-    static const bool software = [] {
-        const std::string gl = probeOpenGlRenderer();
-        const bool cpu = isSoftwareRasteriser(gl);
-        if (cpu) rt::log::info("OpenGL here draws on the CPU (" + gl + "): drawing with SDL's software renderer");
-        return cpu;
-    }();
-    return software;
 }
 
 // The renderer SDL_RENDER_DRIVER names, else the accelerated one unless it must not be, else the
@@ -377,46 +363,60 @@ std::string probeHere() {
 
 // The same in a child process: a software rasteriser keeps its threads and its tens of MB in the
 // process that made a context, long after the context is gone, which is what the probe must spare.
-// Only before video starts here: a child must not share the parent's display connection.
-bool probeInChild(std::string& name) {
+// It can start only before video starts here (a child must not share the parent's display
+// connection); the parent goes on meanwhile and reads the answer with finishProbe.
+struct Probe {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+Probe startProbe() {
     int fds[2];
-    if (SDL_WasInit(SDL_INIT_VIDEO) || ::pipe(fds) != 0) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO) || ::pipe(fds) != 0) return {};
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(fds[0]);
         ::close(fds[1]);
-        return false;
+        return {};
     }
     if (pid == 0) {
         ::close(fds[0]);
+        ::setenv("LP_NUM_THREADS", "0", 1);  // llvmpipe still names itself, without starting its threads
         const std::string found = probeHere();
         if (::write(fds[1], found.data(), found.size()) < 0) ::_exit(1);
         ::_exit(0);  // none of the parent's exit handlers
     }
     ::close(fds[1]);
-    name.clear();
-    pollfd p{fds[0], POLLIN, 0};
+    return {pid, fds[0]};
+}
+
+std::string finishProbe(Probe& probe) {
+    std::string name;
+    pollfd p{probe.fd, POLLIN, 0};
     char buf[256];
     while (::poll(&p, 1, 5000) > 0) {
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        const ssize_t n = ::read(probe.fd, buf, sizeof buf);
         if (n <= 0) break;
         name.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(fds[0]);
+    ::close(probe.fd);
     int status = 0;
-    if (::waitpid(pid, &status, WNOHANG) == 0) {
-        ::kill(pid, SIGKILL);  // a probe that hangs says nothing
-        ::waitpid(pid, &status, 0);
+    if (::waitpid(probe.pid, &status, WNOHANG) == 0) {
+        ::kill(probe.pid, SIGKILL);  // a probe that hangs says nothing
+        ::waitpid(probe.pid, &status, 0);
     }
-    return true;
+    probe = {};
+    return name;
 }
+
+// Whether the OpenGL here draws on the CPU, once known; asked once a run, by the first window.
+std::optional<bool> g_openGlOnTheCpu;
 
 }  // namespace
 
 std::string probeOpenGlRenderer() {
-    std::string name;
-    if (probeInChild(name)) return name;
-    return probeHere();
+    Probe probe = startProbe();
+    return probe.pid > 0 ? finishProbe(probe) : probeHere();
 }
 
 std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::string& error) {
@@ -424,23 +424,30 @@ std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::str
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A phone's back key arrives as a key press instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    const bool preferSoftware = openGlDrawsOnTheCpu();
+    // Unless a renderer is named (SDL_RENDER_DRIVER), the OpenGL here is probed while the window opens.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool choose = !driver || !*driver;
+    Probe probe;
+    if (choose && !g_openGlOnTheCpu) probe = startProbe();
     // Video is initialised once for the process and not quit with a window: quitting unloads the
     // X11 libraries SDL opened, and reopening them for every window costs for nothing.
+    SDL_Window* window = nullptr;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
-        return nullptr;
+    } else {
+        initImages();
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+        if (!window) error = SDL_GetError();
     }
-    initImages();
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                          720, flags);
-    if (!window) {
-        error = SDL_GetError();
-        return nullptr;
+    if (choose && !g_openGlOnTheCpu) {
+        const std::string gl = probe.pid > 0 ? finishProbe(probe) : probeHere();
+        g_openGlOnTheCpu = isSoftwareRasteriser(gl);
+        if (*g_openGlOnTheCpu) rt::log::info("OpenGL here draws on the CPU (" + gl + "): drawing with SDL's software renderer");
     }
-    SDL_Renderer* renderer = createRenderer(window, preferSoftware);
+    if (!window) return nullptr;
+    SDL_Renderer* renderer = createRenderer(window, choose && *g_openGlOnTheCpu);
     if (!renderer) {
         error = std::string("no renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);
