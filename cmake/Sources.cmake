@@ -37,11 +37,11 @@ set(DALAWA_APP_SOURCES
   src/core/LoadingManager.cpp
   src/core/PelkoGameSettings.cpp
   src/core/ScriptableFlow.cpp
+  src/core/SelectionCard.cpp
   src/core/SessionRecords.cpp
   src/core/SingletonManager.cpp
   src/core/VersionManager.cpp
   src/navigation/NavigationManager.cpp
-  src/navigation/SelectionCard.cpp
   src/shell/ActivityEndPanel.cpp
   src/shell/ActivityInformationScene.cpp
   src/shell/ContentRecords.cpp
