@@ -13,6 +13,7 @@
 //   void SelectionCard::reflect(rt::TypeBuilder<SelectionCard>& t) { t.field("flowData", &SelectionCard::flowData); }
 //
 // The scene loader, the validator and the JSON writer read values only through this registry.
+// A name belongs to one C++ type: a second type registered under it stops the program at start-up.
 #pragma once
 
 #include <functional>
@@ -121,6 +122,7 @@ enum class TypeKind { Component, Record, Plain };
 struct TypeInfo {
     std::string name;
     TypeKind kind = TypeKind::Plain;
+    const std::type_info* cppType = nullptr;  // names both sides when two types claim one name
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;  // base fields first, in declaration order
     std::vector<OperationInfo> operations;
@@ -139,6 +141,7 @@ public:
     static Registry& get();
     const TypeInfo* find(const std::string& name) const;
     std::vector<const TypeInfo*> all() const;  // sorted by name
+    // Aborts, naming both C++ types, when another type is already registered under t's name.
     void add(TypeInfo* t);
 
 private:
@@ -210,6 +213,7 @@ const TypeInfo& typeOf() {
     static TypeInfo* info = [] {
         auto* t = new TypeInfo();  // lives for the whole run, like the registry
         t->name = C::kTypeName;
+        t->cppType = &typeid(C);
         using Base = typename C::ReflectBase;
         if constexpr (!std::is_same_v<Base, void>) {
             t->base = &typeOf<Base>();
