@@ -42,6 +42,10 @@ const Rule kRules[] = {
     {"families-apart", R"(^(?:src|tests)/activities/([^/]+)/)", R"(^(src|tests)/activities/(?!$1/))",
      "one activity family never includes another family's folder"},
     {"program-on-top", R"(^src/(?!app/))", R"(^src/app/)", "only the program (src/app) includes its own parts"},
+    {"runtime-internals", R"(^(?!src/platform/|src/app/|tests/platform/|tests/app/|bench/))",
+     R"(^src/platform/(detail/|ContentInternal\.h$))",
+     "the runtime's internals (platform/detail, the loader's ContentInternal.h) are for the runtime, the "
+     "program's loading tools, their tests and the benchmarks; the app relies on the public headers only"},
 };
 
 // The first rule that `file` including `target` breaks, or nullptr.
@@ -131,6 +135,12 @@ TEST(Layers, EachRuleCatchesItsDirection) {
         {"src/shell/X.cpp", "src/app/Automation.h", "program-on-top"},
         {"src/app/Program.cpp", "src/app/Version.h", "none"},
         {"tests/core/AppFixture.h", "src/app/Automation.h", "none"},
+        {"src/shell/DebuggingGM.cpp", "src/platform/detail/Staging.h", "runtime-internals"},
+        {"src/activities/choice/X.cpp", "src/platform/ContentInternal.h", "runtime-internals"},
+        {"tests/core/FlowTest.cpp", "src/platform/detail/Staging.h", "runtime-internals"},
+        {"src/platform/Scene.cpp", "src/platform/detail/Staging.h", "none"},
+        {"src/app/Validator.cpp", "src/platform/detail/Staging.h", "none"},
+        {"tests/platform/ContentTest.cpp", "src/platform/detail/Staging.h", "none"},
     };
     for (const Case& c : cases) EXPECT_STREQ(nameOf(brokenRule(c.file, c.target)), c.rule) << c.file << " -> " << c.target;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/detail/Staging.h"
 
 using namespace dalawa::rt;
 
@@ -213,7 +214,7 @@ TEST(Object, PersistentObjectsSurviveClearingTheScene) {
     GameObject& manager = e.createObject("Manager");
     e.dontDestroyOnLoad(manager);
     Ref<GameObject> scene = e.createObject("SceneThing");
-    e.clearScene();
+    detail::Staging::clearScene(e);
     EXPECT_FALSE(scene);
     EXPECT_EQ(e.findByPath("Manager"), &manager);
     EXPECT_TRUE(manager.isPersistent());
