@@ -5,14 +5,17 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Audio.cpp
   src/platform/Camera.cpp
   src/platform/ClipInfo.cpp
-  src/platform/Content.cpp
+  src/platform/ContentFiles.cpp
+  src/platform/DocumentBuilder.cpp
   src/platform/Engine.cpp
   src/platform/Event.cpp
   src/platform/Files.cpp
   src/platform/GameObject.cpp
   src/platform/Input.cpp
   src/platform/Log.cpp
+  src/platform/PackLoader.cpp
   src/platform/Physics2D.cpp
+  src/platform/PictureInfo.cpp
   src/platform/Reflect.cpp
   src/platform/Render.cpp
   src/platform/Routine.cpp
