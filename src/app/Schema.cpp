@@ -158,7 +158,7 @@ Json contentSchema() {
           {"defaultFont", {{"type", "string"}, {"description", "font id (path below fonts/) of the default font"}}}}}};
     defs["scene"] = {
         {"type", "object"},
-        {"description", "scenes/*.json: the root objects of a scene."},
+        {"description", "scenes/**.json: the root objects of a scene."},
         {"required", Json::array({"objects"})},
         {"additionalProperties", false},
         {"properties", {{"$schema", schemaKeyword()}, {"objects", {{"type", "array"}, {"items", ref("object")}}}}}};
@@ -211,7 +211,7 @@ Json contentSchema() {
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
             {"title", "dalawa content pack file"},
             {"description",
-             "Any file of a content pack: build.json, settings.json, scenes/*.json, resources/**.json or "
+             "Any file of a content pack: build.json, settings.json, scenes/**.json, resources/**.json or "
              "records/**.json, told apart by their members (\"type\" first: only records have it). Each kind of file "
              "also has its own definition under $defs, for editors that map folders to schemas: buildList, settings, "
              "scene, resource and record."},
