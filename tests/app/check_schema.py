@@ -59,6 +59,14 @@ def json_files(folder):
     return sorted(p for p in folder.rglob("*.json") if p.is_file())
 
 
+def read(path, failures):
+    try:
+        return json.loads(path.read_text(encoding="utf-8"))
+    except (OSError, UnicodeDecodeError, json.JSONDecodeError) as e:
+        failures.append(f"{path}: {e}")
+        return None
+
+
 def main():
     schema_path, pack, broken = (pathlib.Path(a) for a in sys.argv[1:4])
     checker = Checker(json.loads(schema_path.read_text(encoding="utf-8")))
@@ -73,7 +81,9 @@ def main():
         if definition is None:
             failures.append(f"{path}: no definition for a file in this folder")
             continue
-        document = json.loads(path.read_text(encoding="utf-8"))
+        document = read(path, failures)
+        if document is None:
+            continue
         for name in (definition, None):
             for e in checker.errors(document, name):
                 failures.append(f"{path} ({name or 'root'}): {e}")
@@ -83,9 +93,9 @@ def main():
         failures.append(f"{broken}: the files {sorted(found)} differ from the table {sorted(BROKEN)}")
     for rel, (where, text) in sorted(BROKEN.items()):
         path = broken / rel
-        if not path.is_file():
+        document = read(path, failures) if path.is_file() else None
+        if document is None:
             continue
-        document = json.loads(path.read_text(encoding="utf-8"))
         for name in (definition_of(pathlib.PurePosixPath(rel)), None):
             errors = checker.errors(document, name)
             if not any(e.startswith(where + ": ") and text in e for e in errors):
