@@ -123,7 +123,7 @@ void MCOneImageChoicesBase::CheckClickedButton(rt::Text* _text) {
         ++currentQuestion;
         if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
         if (static_cast<std::size_t>(currentQuestion) == questionCount()) complete();
-        else startRoutine(_SetupDelay(), &gameObject());
+        else startRoutine(_SetupDelay());
     } else {
         if (b) {
             setDisabledColor(*b, kWrong);
