@@ -39,9 +39,13 @@ set(DALAWA_APP_SOURCES
   src/core/VersionManager.cpp
   src/navigation/NavigationManager.cpp
   src/navigation/SelectionCard.cpp
+  src/shell/ActivityContext.cpp
+  src/shell/ActivityEnd.cpp
   src/shell/ActivityEndPanel.cpp
   src/shell/ActivityInformationScene.cpp
+  src/shell/AnswerFeedback.cpp
   src/shell/ContentRecords.cpp
+  src/shell/ContentSlots.cpp
   src/shell/DebuggingGM.cpp
   src/shell/FeedbackManager.cpp
   src/shell/GuideHandler.cpp
