@@ -111,6 +111,7 @@ public:
     RoutineHandle nap() { return startRoutine(_Nap()); }
     RoutineHandle napWithChild() { return startRoutine(_NapInChild()); }
     RoutineHandle napOnce(RoutineHandle& slot) { return startSingleRoutine(slot, _Nap()); }
+    RoutineHandle leaveThenNap() { return startRoutine(_LeaveThenNap()); }
     int naps = 0;
 
 private:
@@ -123,6 +124,13 @@ private:
         co_await _Nap();
         ++resumed_;
         ++naps;
+    }
+    // Destroys its own component, then awaits a child: neither the child nor the rest may run.
+    Routine _LeaveThenNap() {
+        co_await nextFrame();
+        engine().destroy(*this);
+        co_await _Nap();
+        ++resumed_;
     }
     int& resumed_;
 };
@@ -173,7 +181,7 @@ TEST(Routine, ComponentRoutineEndsWithItsObject) {
     }
 }
 
-TEST(Routine, ComponentRoutineIsNotStartedOnADestroyedComponentAndSingleStartHoldsOne) {
+TEST(Routine, SingleStartHoldsOneAndAComponentBeingDestroyedStartsNothing) {
     Engine e;
     LogCapture logs;
     int resumed = 0;
@@ -190,6 +198,12 @@ TEST(Routine, ComponentRoutineIsNotStartedOnADestroyedComponentAndSingleStartHol
     EXPECT_TRUE(logs.containsError("is destroyed"));
     e.advance(0.2);
     EXPECT_EQ(resumed, 1);
+
+    auto& leaving = o.addComponent<Napper>(resumed);
+    leaving.leaveThenNap();
+    e.advance(0.5);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(e.routines().runningCount(), 0u);
 }
 
 Routine child(std::vector<std::string>& log) {
