@@ -6,6 +6,9 @@
 //       using Slots = ContentSlots<MyGM, ScriptableMyRecord>;
 //       Slots::Slot FAP9_2, FAP20_1, FAP20_2, FAP7c_1;
 //       static const Slots& slots();
+//       void validateContent(std::vector<std::string>& problems) const override;
+//   private:
+//       ChosenSlot<ScriptableMyRecord> selected_;
 //   };
 //
 //   const MyGM::Slots& MyGM::slots() {
@@ -19,6 +22,12 @@
 //       return table;
 //   }
 //   void MyGM::reflect(rt::TypeBuilder<MyGM>& t) { slots().reflect(t); ... }
+//   void MyGM::start() { selected_ = slots().choose(*this, ActivityContext::current()); ... }
+//   void MyGM::validateContent(std::vector<std::string>& problems) const {
+//       slots().validate(*this, problems, [](const ScriptableMyRecord& r, const std::string& where, auto& out) {
+//           if (r.choices.empty()) out.push_back(where + ": record " + quotedRecordId(&r) + " has no choices");
+//       });
+//   }
 //
 // The table drives the field registration (each slot once, by the name scene files use), the choice
 // of the slot for a visit, and the validator's checks of every slot. A scene that sets a slot field
