@@ -10,6 +10,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Event.cpp
   src/platform/Files.cpp
   src/platform/GameObject.cpp
+  src/platform/Gradient.cpp
   src/platform/Input.cpp
   src/platform/Log.cpp
   src/platform/Physics2D.cpp

@@ -285,6 +285,12 @@ public:
     virtual const TypeInfo& typeInfo() const;
     virtual ~Record() = default;
     std::string id;  // "flows/FAP1": the path below records/ without ".json"
+
+    // The record's own object name, the last part of its id: "things/apple" gives "apple".
+    std::string name() const {
+        const std::size_t slash = id.rfind('/');
+        return slash == std::string::npos ? id : id.substr(slash + 1);
+    }
 };
 
 // [SECTION] Codecs: references to objects, components, records and pack resources

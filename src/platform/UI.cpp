@@ -197,6 +197,11 @@ void CanvasGroup::reflect(TypeBuilder<CanvasGroup>& t) {
     t.field("interactable", &CanvasGroup::interactable);
 }
 
+// ---- RectMask ----
+
+DALAWA_REGISTER(RectMask)
+void RectMask::reflect(TypeBuilder<RectMask>&) {}
+
 // ---- LineRenderer ----
 
 DALAWA_REGISTER(LineRenderer)
@@ -204,8 +209,7 @@ void LineRenderer::reflect(TypeBuilder<LineRenderer>& t) {
     t.field("positions", &LineRenderer::positions);
     t.field("startWidth", &LineRenderer::startWidth);
     t.field("endWidth", &LineRenderer::endWidth);
-    t.field("startColor", &LineRenderer::startColor);
-    t.field("endColor", &LineRenderer::endColor);
+    t.field("colorGradient", &LineRenderer::colorGradient);
     t.field("useWorldSpace", &LineRenderer::useWorldSpace);
 }
 
@@ -305,6 +309,37 @@ void applyGroups(const GameObject& g, GroupState& s) {
     }
 }
 
+// What a mask on g does to its descendants: the clip shrinks to its rectangle's world bounds.
+void applyMask(const GameObject& g, GroupState& s) {
+    const RectTransform* r = g.rectTransform();
+    if (!r) return;
+    const RectMask* mask = g.getComponent<RectMask>();
+    if (!mask || !canvasWorthy(*mask)) return;
+    Vec2 w[4];
+    r->worldCorners(w);
+    Vec2 lo = w[0], hi = w[0];
+    for (const Vec2& p : w) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (s.clipped) {
+        lo = {std::max(lo.x, s.clip.x), std::max(lo.y, s.clip.y)};
+        hi = {std::min(hi.x, s.clip.x + s.clip.width), std::min(hi.y, s.clip.y + s.clip.height)};
+    }
+    // An empty intersection keeps a negative size, which contains no point.
+    s.clipped = true;
+    s.clip = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The state an object's children start from: its groups and the masks of it and its ancestors.
+GroupState stateBeneath(const GameObject& o) {
+    GroupState s = groupStateOf(o);
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = &o.transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) applyMask(**it, s);
+    return s;
+}
+
 struct Layer {
     GameObject* root;
     int order;
@@ -328,6 +363,7 @@ void walk(GameObject& g, GroupState s, const Layer& layer,
     if (!layer.canvas && &g != layer.root && g.getComponent<Canvas>()) return;  // a layer of its own
     applyGroups(g, s);
     if (!visit(g, s)) return;
+    applyMask(g, s);
     const auto& kids = g.transform().children();
     for (std::size_t i = 0; i < kids.size(); ++i) walk(kids[i]->gameObject(), s, layer, visit);
 }
@@ -361,7 +397,7 @@ void forEachInDrawOrder(const Engine& engine, const std::function<bool(GameObjec
     for (const Layer& l : layers) {
         if (!l.enabled) continue;
         const Transform* parent = l.root->transform().parent();
-        walk(*l.root, parent ? groupStateOf(parent->gameObject()) : GroupState{}, l, visit);
+        walk(*l.root, parent ? stateBeneath(parent->gameObject()) : GroupState{}, l, visit);
     }
 }
 
