@@ -188,7 +188,9 @@ public:
     void setActive(bool on);
 
     Transform& transform() const { return *transform_; }
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+    RectTransform* rectTransform() const {
+        return transform_->isRect() ? static_cast<RectTransform*>(transform_) : nullptr;
+    }
     Engine& engine() const { return *engine_; }
     bool isPersistent() const;
     bool isDestroyed() const { return destroyRequested_; }

@@ -71,7 +71,8 @@ DrawList buildDrawList(const Engine& engine) {
         if (!clipOf(group, px, clip)) return false;  // a mask with no room left hides the rest
         for (const auto& c : g.components()) {
             if (!c->enabled() || c->isDestroyed()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+            const Component* component = c.get();
+            if (const auto* image = typeCast<Image>(component)) {
                 DrawItem item;
                 item.clip = clip;
                 item.kind = DrawItem::Kind::Quad;
@@ -83,7 +84,7 @@ DrawList buildDrawList(const Engine& engine) {
                 item.quad.sprite = image->sprite;
                 item.quad.preserveAspect = image->preserveAspect;
                 list.items.push_back(std::move(item));
-            } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+            } else if (const auto* text = typeCast<Text>(component)) {
                 if (text->text().empty()) continue;
                 DrawItem item;
                 item.clip = clip;
@@ -100,7 +101,7 @@ DrawList buildDrawList(const Engine& engine) {
                 item.text.align = text->alignment;
                 item.text.wrap = text->wrap;
                 list.items.push_back(std::move(item));
-            } else if (const auto* line = dynamic_cast<const LineRenderer*>(c.get())) {
+            } else if (const auto* line = typeCast<LineRenderer>(component)) {
                 if (line->positions.size() < 2) continue;
                 Gradient gradient = line->colorGradient;
                 if (gradient.colorKeys.empty()) gradient.colorKeys.push_back({0, Color::white()});

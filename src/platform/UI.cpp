@@ -1,6 +1,7 @@
 #include "platform/UI.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -20,6 +21,14 @@ void registerAlignNames() {
 }
 
 bool canvasWorthy(const Component& c) { return c.enabled() && !c.isDestroyed(); }
+
+// getComponent<T>() for the walks over every object, through typeCast.
+template <class T>
+const T* componentOn(const GameObject& g) {
+    for (const auto& c : g.components())
+        if (const T* t = typeCast<T>(static_cast<const Component*>(c.get())); t && !t->isDestroyed()) return t;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -258,18 +267,19 @@ void HorizontalLayoutGroup::layout() {
     RectTransform* self = gameObject().rectTransform();
     if (!self) return;
     std::vector<Entry> now;
+    now.reserve(self->children().size());
     for (Transform* ch : self->children()) {
         if (!ch->gameObject().activeSelf() || ch->gameObject().isDestroyed()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(ch)) now.push_back({r, r->size(), r->pivot, r->anchorMin, r->anchorMax});
+        if (auto* r = typeCast<RectTransform>(ch)) now.push_back({r, r->size(), r->pivot, r->anchorMin, r->anchorMax});
     }
     const Rect area = self->rect();
-    std::vector<float> inputs{spacing,  paddingLeft, paddingRight, paddingTop,
-                              paddingBottom, static_cast<float>(childAlignment),
-                              childForceExpandWidth ? 1.0f : 0.0f, area.x, area.y, area.width, area.height};
+    const std::array<float, 11> inputs{spacing,       paddingLeft,  paddingRight,
+                                       paddingTop,    paddingBottom, static_cast<float>(childAlignment),
+                                       childForceExpandWidth ? 1.0f : 0.0f, area.x, area.y, area.width, area.height};
     if (!dirty_ && now == laidOut_ && inputs == inputs_) return;
     dirty_ = false;
     laidOut_ = now;
-    inputs_ = std::move(inputs);
+    inputs_ = inputs;
     if (now.empty()) return;
 
     const int align = static_cast<int>(childAlignment);
@@ -301,7 +311,7 @@ namespace {
 
 void applyGroups(const GameObject& g, GroupState& s) {
     for (const auto& c : g.components()) {
-        auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        auto* group = typeCast<CanvasGroup>(static_cast<const Component*>(c.get()));
         if (!group || !canvasWorthy(*group)) continue;
         s.alpha *= group->alpha;
         s.blocksRaycasts = s.blocksRaycasts && group->blocksRaycasts;
@@ -313,7 +323,7 @@ void applyGroups(const GameObject& g, GroupState& s) {
 void applyMask(const GameObject& g, GroupState& s) {
     const RectTransform* r = g.rectTransform();
     if (!r) return;
-    const RectMask* mask = g.getComponent<RectMask>();
+    const RectMask* mask = componentOn<RectMask>(g);
     if (!mask || !canvasWorthy(*mask)) return;
     Vec2 w[4];
     r->worldCorners(w);
@@ -349,7 +359,7 @@ struct Layer {
 
 void discoverLayers(GameObject& g, bool isRoot, std::vector<Layer>& out) {
     if (!g.activeSelf() || g.isDestroyed()) return;
-    if (const Canvas* c = g.getComponent<Canvas>()) {
+    if (const Canvas* c = componentOn<Canvas>(g)) {
         out.push_back({&g, c->sortingOrder, true, c->enabled()});
         return;
     }
@@ -360,7 +370,7 @@ void discoverLayers(GameObject& g, bool isRoot, std::vector<Layer>& out) {
 void walk(GameObject& g, GroupState s, const Layer& layer,
           const std::function<bool(GameObject&, const GroupState&)>& visit) {
     if (!g.activeSelf() || g.isDestroyed()) return;
-    if (!layer.canvas && &g != layer.root && g.getComponent<Canvas>()) return;  // a layer of its own
+    if (!layer.canvas && &g != layer.root && componentOn<Canvas>(g)) return;  // a layer of its own
     applyGroups(g, s);
     if (!visit(g, s)) return;
     applyMask(g, s);
@@ -377,13 +387,17 @@ GroupState groupStateOf(const GameObject& o) {
 }
 
 void prepareCanvases(const Engine& engine) {
+    // Every frame, over every component: one look at each component's registered type.
+    const TypeInfo& canvasType = typeOf<Canvas>();
+    const TypeInfo& layoutType = typeOf<HorizontalLayoutGroup>();
     engine.forEachObject(
-        [](GameObject& g) {
+        [&](GameObject& g) {
             if (g.isDestroyed()) return;
             for (const auto& c : g.components()) {
                 if (!canvasWorthy(*c)) continue;
-                if (auto* canvas = dynamic_cast<Canvas*>(c.get())) canvas->applyCanvasRect();
-                else if (auto* hl = dynamic_cast<HorizontalLayoutGroup*>(c.get())) hl->layout();
+                const TypeInfo& type = c->typeInfo();
+                if (type.derivesFrom(canvasType)) static_cast<Canvas&>(*c).applyCanvasRect();
+                else if (type.derivesFrom(layoutType)) static_cast<HorizontalLayoutGroup&>(*c).layout();
             }
         },
         false);

@@ -12,6 +12,7 @@
 // Local positions and sizes under a canvas are canvas units; world units are canvas units x 0.01.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -234,7 +235,7 @@ private:
         }
     };
     std::vector<Entry> laidOut_;
-    std::vector<float> inputs_;  // the settings and the group's size at the last layout
+    std::array<float, 11> inputs_{};  // the settings and the group's size at the last layout
     bool dirty_ = true;
 };
 
