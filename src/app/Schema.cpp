@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/Content.h"
 #include "platform/GameObject.h"
 
 namespace dalawa::app {
@@ -26,14 +27,9 @@ const char* argName(rt::ArgKind k) {
     return "";
 }
 
-bool isCreatableComponent(const rt::TypeInfo& t) {
-    return t.kind == rt::TypeKind::Component && t.makeComponent && t.name != "Component" && t.name != "Transform" &&
-           t.name != "RectTransform";
-}
+bool isCreatableComponent(const rt::TypeInfo& t) { return t.kind == rt::TypeKind::Component && rt::creatableByContent(t); }
 
-bool isCreatableRecord(const rt::TypeInfo& t) {
-    return t.kind == rt::TypeKind::Record && t.makeRecord && t.name != "Record";
-}
+bool isCreatableRecord(const rt::TypeInfo& t) { return t.kind == rt::TypeKind::Record && rt::creatableByContent(t); }
 
 Json ref(const std::string& def) { return {{"$ref", "#/$defs/" + def}}; }
 
@@ -47,10 +43,10 @@ Json fieldSchema(const rt::FieldInfo& f, const void* defaults) {
     return s;
 }
 
-Json fieldsOf(const rt::TypeInfo& t, const void* defaults, std::initializer_list<const char*> skip = {}) {
+Json fieldsOf(const rt::TypeInfo& t, const void* defaults, const std::vector<std::string>& skip = {}) {
     Json props = Json::object();
     for (const auto& f : t.fields)
-        if (std::none_of(skip.begin(), skip.end(), [&](const char* s) { return f.name == s; }))
+        if (std::find(skip.begin(), skip.end(), f.name) == skip.end())
             props[f.name] = fieldSchema(f, defaults);
     return props;
 }
@@ -111,7 +107,7 @@ Json dispatchDef(const std::vector<std::string>& names, const std::string& what,
     return def;
 }
 
-Json transformDef(const std::string& typeName, std::initializer_list<const char*> skip, const std::string& description) {
+Json transformDef(const std::string& typeName, const std::vector<std::string>& skip, const std::string& description) {
     const rt::TypeInfo* t = rt::Registry::get().find(typeName);
     Json props = Json::object();
     if (t && t->makeComponent) {
@@ -185,9 +181,9 @@ Json contentSchema() {
           {"prefab", {{"type", "string"}, {"description", "resource id (path below resources/)"}}},
           {"components", {{"type", "array"}, {"items", ref("component")}}},
           {"children", {{"type", "array"}, {"items", ref("object")}}}}}};
-    defs["rect"] = transformDef("RectTransform", {"enabled", "position"},
+    defs["rect"] = transformDef("RectTransform", rt::refusedTransformFields(true),
                                 "The rectangle of a UI object, laid out against its parent's rectangle.");
-    defs["transform"] = transformDef("Transform", {"enabled"}, "The position, rotation and scale of a non-UI object.");
+    defs["transform"] = transformDef("Transform", rt::refusedTransformFields(false), "The position, rotation and scale of a non-UI object.");
     defs["component"] = dispatchDef(components, "component type name", "A component of an object.");
     defs["record"] = dispatchDef(records, "record type name", "records/**.json: one content record.");
     for (const auto& n : components) defs[n] = componentDef(*rt::Registry::get().find(n));

@@ -117,9 +117,11 @@ private:
     std::map<std::string, std::string> resources_;                // id -> relative path
 };
 
-namespace detail {
-// Width and height of a PNG (IHDR) or JPEG (SOF) file, read from its header; false with a reason.
-bool readPictureSize(const std::string& path, int& width, int& height, std::string& error);
-}  // namespace detail
+// Whether content may create this registered type: components other than the base and the two
+// transforms (an object's "transform" or "rect" makes those), records other than the base.
+bool creatableByContent(const TypeInfo& t);
+// The transform fields that content may not set: "enabled" always, and "position" on a rect,
+// which its anchors place.
+std::vector<std::string> refusedTransformFields(bool rect);
 
 }  // namespace dalawa::rt
