@@ -12,6 +12,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Files.cpp
   src/platform/GameObject.cpp
   src/platform/Input.cpp
+  src/platform/JsonFile.cpp
   src/platform/Log.cpp
   src/platform/PackLoader.cpp
   src/platform/Physics2D.cpp

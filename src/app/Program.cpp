@@ -41,6 +41,18 @@ namespace {
 std::atomic<bool> g_stop{false};
 extern "C" void onSignal(int) { g_stop = true; }
 
+// Ctrl+C and SIGTERM end the run after the current frame. The handler interrupts a blocking read
+// (no restart), so a wait on standard input ends at once too, and it is used once: a second signal
+// ends the program at once whatever it is doing.
+void installStopHandlers() {
+    struct sigaction stop {};
+    stop.sa_handler = onSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+}
+
 std::string defaultFontPath(const rt::ContentPack* pack) {
     if (pack) {
         if (const rt::Font* f = pack->defaultFont()) return f->path;
@@ -79,6 +91,9 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     case Options::Command::Run: break;
     }
 
+    // A write over the file size limit then fails with an error (and is reported) instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     rt::log::setEchoToStderr(true);
     if (!o.logFile.empty() && !rt::log::setFile(o.logFile)) {
         err << "dalawa: cannot open log file " << o.logFile << "\n";
@@ -93,6 +108,9 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         return 2;
     }
     rt::Application::setPersistentDataPath(dataDir.string());
+    if (const std::size_t stale = rt::removeStaleTemporaryFiles(dataDir))
+        rt::log::info("Removed " + std::to_string(stale) + " temporary files of interrupted writes from " +
+                      dataDir.string());
 
     // The pack: errors of single files are logged and the program goes on; without a build list
     // there is nothing to run.
@@ -164,8 +182,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         engine.scenes().onSceneLoaded([schedule](const rt::SceneInfo& info) { schedule(info.name); });
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    installStopHandlers();
     const double frameSeconds = 1.0 / o.fps;
     auto last = std::chrono::steady_clock::now();
     auto frame = [&]() -> bool {

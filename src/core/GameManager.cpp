@@ -17,6 +17,7 @@
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/Utf8.h"
 
 namespace dalawa {
 
@@ -54,6 +55,13 @@ void GameManager::reflect(rt::TypeBuilder<GameManager>& t) {
 
 GameManager::GameManager() : repeatableScenesList(repeatableSceneNames()) {
     for (const auto& n : repeatableScenesList) repeatableScenesDict[n] = 0;
+}
+
+void GameManager::validateContent(std::vector<std::string>& problems) const {
+    std::string why;
+    if (!rt::safeJoin("data", saveLocation + "guest.json", why))
+        problems.push_back("saveLocation \"" + rt::utf8::shorten(saveLocation) +
+                           "\" must be a folder inside the data folder (a relative path of plain names, no \"..\")");
 }
 
 namespace {

@@ -47,8 +47,18 @@ struct ContentError {
     // False for a check of a component's content (an empty content slot): reported by the validator
     // and logged, but the scene still loads, because the activity copes with it safely at run time.
     bool blocking = true;
+    // Set on the entry that stands for the errors of its file beyond kMaxErrorsPerFile: how many.
+    std::size_t more = 0;
     std::string str() const;
 };
+
+// A broken file can hold a million bad entries; past this many errors in a row from one file, the
+// rest are counted in one entry, "and N more errors in this file".
+inline constexpr std::size_t kMaxErrorsPerFile = 40;
+
+// Appends e, or counts it in its file's "and N more" entry once the file has kMaxErrorsPerFile
+// errors in a row at the end of errors. The counting entry blocks when any error it stands for does.
+void addError(std::vector<ContentError>& errors, ContentError e);
 
 // True when any error from position `from` on stops loading.
 bool anyBlocking(const std::vector<ContentError>& errors, std::size_t from = 0);
@@ -246,6 +256,7 @@ struct Registrar {
 
 namespace detail {
 std::string jsonKind(const Json& j);
+// "expected WHAT, found KIND (VALUE)", the value cut to a readable length.
 void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j);
 Json floatJson(float f);  // shortest text that reads back as the same float
 }  // namespace detail
@@ -277,10 +288,7 @@ struct Codec<int> : TrivialCopy<int> {
 template <>
 struct Codec<float> : TrivialCopy<float> {
     static std::string name() { return "number"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        if (j.is_number()) *static_cast<float*>(v) = j.get<float>();
-        else detail::expected(c, p, "a number", j);
-    }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
     static Json write(const void* v) { return detail::floatJson(*static_cast<const float*>(v)); }
     static Json schema() { return {{"type", "number"}}; }
 };
