@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -39,11 +41,25 @@ namespace dalawa::app {
 namespace {
 
 std::atomic<bool> g_stop{false};
-extern "C" void onSignal(int) { g_stop = true; }
+std::atomic<bool> g_inFrame{false};
 
-// Ctrl+C and SIGTERM end the run after the current frame. The handler interrupts a blocking read
-// (no restart), so a wait on standard input ends at once too, and it is used once: a second signal
-// ends the program at once whatever it is doing.
+// Ctrl+C and SIGTERM during a frame end the run when the frame is done. Between frames the program
+// only waits (for a command, an event or the next frame) and every file it writes is written whole,
+// so it ends at once, as the signal's default would; a wait on standard input never holds it.
+extern "C" void onSignal(int sig) {
+    if (g_inFrame) {
+        g_stop = true;
+        return;
+    }
+    ::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+}
+
+// The handler is used once: a second signal ends the program at once, even inside a frame.
 void installStopHandlers() {
     struct sigaction stop {};
     stop.sa_handler = onSignal;
@@ -185,8 +201,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     installStopHandlers();
     const double frameSeconds = 1.0 / o.fps;
     auto last = std::chrono::steady_clock::now();
-    auto frame = [&]() -> bool {
-        if (g_stop) return false;
+    auto frameBody = [&]() -> bool {
         if (!backend->pollEvents(engine)) return false;
         double dt = frameSeconds;
         if (backend->realTime()) {
@@ -209,6 +224,14 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         // Due, or the scene is about to change: take it while the scene is still the one named.
         if (shotAt >= 0 && (engine.clock().now() >= shotAt || engine.scenes().loading())) takeShot();
         return true;
+    };
+    auto frame = [&]() -> bool {
+        if (g_stop) return false;
+        g_inFrame = true;
+        const bool more = frameBody();
+        g_inFrame = false;
+        // A signal that came during the frame: checked after leaving it, so that none is missed.
+        return more && !g_stop;
     };
 
     AutomationDriver driver(engine, *backend, frame, o.screenshotDir);

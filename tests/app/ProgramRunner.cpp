@@ -4,11 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -25,7 +28,8 @@ std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::s
     return out;
 }
 
-int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, bool discardErr = false) {
+int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, bool discardErr = false,
+          unsigned long fileSizeLimit = 0) {
     int pin[2], pout[2], perr[2];
     if (pipe(pin) || pipe(pout) || pipe(perr)) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t fa;
@@ -38,7 +42,16 @@ int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, boo
     std::vector<std::string> storage;
     auto av = argv(args, storage);
     pid_t pid = -1;
-    if (posix_spawn(&pid, DALAWA_BINARY, &fa, nullptr, av.data(), environ) != 0) throw std::runtime_error("spawn failed");
+    // The child inherits the limit; the test's own one is restored at once.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    if (fileSizeLimit > 0) {
+        const rlimit limit{fileSizeLimit, saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const int spawned = posix_spawn(&pid, DALAWA_BINARY, &fa, nullptr, av.data(), environ);
+    if (fileSizeLimit > 0) setrlimit(RLIMIT_FSIZE, &saved);
+    if (spawned != 0) throw std::runtime_error("spawn failed");
     posix_spawn_file_actions_destroy(&fa);
     close(pin[0]);
     close(pout[1]);
@@ -57,9 +70,9 @@ int waitExit(int pid) {
 
 }  // namespace
 
-ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input) {
+ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input, unsigned long fileSizeLimit) {
     int in, out, err;
-    const int pid = spawn(args, in, out, err);
+    const int pid = spawn(args, in, out, err, false, fileSizeLimit);
     signal(SIGPIPE, SIG_IGN);
     if (!input.empty() && write(in, input.data(), input.size()) < 0) {
     }
@@ -129,6 +142,19 @@ std::vector<std::string> InteractiveProgram::send(const std::string& line) {
         const std::string& l = lines.back();
         if (l == "ok" || l.rfind("fail: ", 0) == 0 || l[0] == '<') return lines;
     }
+}
+
+int InteractiveProgram::signalAndWait(int sig) {
+    kill(pid_, sig);
+    for (int i = 0; i < 1000; ++i) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;  // the destructor kills it
 }
 
 int InteractiveProgram::finish() {
