@@ -190,11 +190,29 @@ private:
     Engine& e_;
     bool was_;
 };
+
+// The errors of one staging, kept apart so that whether it failed is judged on them alone, then
+// handed on: addError may count them into an earlier entry of the same file.
+class ErrorBatch {
+public:
+    explicit ErrorBatch(std::vector<ContentError>& out) : out_(out) {}
+    ~ErrorBatch() {
+        for (ContentError& e : errors) addError(out_, std::move(e));
+    }
+    ErrorBatch(const ErrorBatch&) = delete;
+    ErrorBatch& operator=(const ErrorBatch&) = delete;
+    std::vector<ContentError> errors;
+
+private:
+    std::vector<ContentError>& out_;
+};
 }  // namespace
 
 bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vector<GameObject*>& roots,
-                             std::vector<ContentError>& errors) const {
+                             std::vector<ContentError>& out) const {
     roots.clear();
+    ErrorBatch batch(out);
+    std::vector<ContentError>& errors = batch.errors;
     const std::string rel = fs::path(file).lexically_normal().generic_string();
     const Document* doc = document(rel);
     if (!doc) {
@@ -205,7 +223,6 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
         addError(errors, doc->parseError);
         return false;
     }
-    const std::size_t before = errors.size();
     ReadContext ctx;
     ctx.file = doc->file;
     ctx.errors = &errors;
@@ -237,7 +254,7 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
             }
         builder.finish();
     }
-    if (anyBlocking(errors, before)) {
+    if (anyBlocking(errors)) {
         engine.discardRoots(roots);
         roots.clear();
         return false;
@@ -245,7 +262,9 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
     return true;
 }
 
-GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, std::vector<ContentError>& errors) const {
+GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, std::vector<ContentError>& out) const {
+    ErrorBatch batch(out);
+    std::vector<ContentError>& errors = batch.errors;
     auto it = resources_.find(id);
     if (it == resources_.end()) {
         errors.push_back({pathOf("resources/" + id + ".json"), "", "missing file (no resource \"" + id + "\")"});
@@ -256,7 +275,6 @@ GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, st
         if (doc) addError(errors, doc->parseError);
         return nullptr;
     }
-    const std::size_t before = errors.size();
     GameObject* root = nullptr;
     {
         StagingScope staging(engine);
@@ -266,7 +284,7 @@ GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, st
         if (root) builder.addRoot(root);
         builder.finish();
     }
-    if (anyBlocking(errors, before)) {
+    if (anyBlocking(errors)) {
         if (root) engine.discardRoots({root});
         return nullptr;
     }

@@ -17,10 +17,11 @@ std::string ContentError::str() const {
 }
 
 void addError(std::vector<ContentError>& errors, ContentError e) {
+    const std::size_t count = e.more > 0 ? e.more : 1;  // a counting entry handed on counts as all it stands for
     std::size_t run = 0;
     for (auto it = errors.rbegin(); it != errors.rend() && it->file == e.file && run < kMaxErrorsPerFile; ++it) {
         if (it->more > 0) {  // the counting entry is the last of its file's run
-            ++it->more;
+            it->more += count;
             it->blocking = it->blocking || e.blocking;
             it->message = "and " + std::to_string(it->more) + " more errors in this file";
             return;
@@ -31,8 +32,10 @@ void addError(std::vector<ContentError>& errors, ContentError e) {
         errors.push_back(std::move(e));
         return;
     }
-    ContentError more{e.file, "", "and 1 more error in this file", e.blocking};
-    more.more = 1;
+    ContentError more{e.file, "", count == 1 ? "and 1 more error in this file"
+                                             : "and " + std::to_string(count) + " more errors in this file",
+                      e.blocking};
+    more.more = count;
     errors.push_back(std::move(more));
 }
 

@@ -57,7 +57,8 @@ struct ContentError {
 inline constexpr std::size_t kMaxErrorsPerFile = 40;
 
 // Appends e, or counts it in its file's "and N more" entry once the file has kMaxErrorsPerFile
-// errors in a row at the end of errors. The counting entry blocks when any error it stands for does.
+// errors in a row at the end of errors (a counting entry handed on counts as all it stands for).
+// The counting entry blocks when any error it stands for does.
 void addError(std::vector<ContentError>& errors, ContentError e);
 
 // True when any error from position `from` on stops loading.

@@ -453,6 +453,24 @@ TEST(ContentPack, LongNamesAndLongListsOfErrorsStayReadable) {
     EXPECT_EQ(more.message, "and " + std::to_string(100000 - kMaxErrorsPerFile) + " more errors in this file");
     EXPECT_TRUE(more.blocking);
     EXPECT_EQ(problems.back().file, "records/x.json");
+
+    // Counting errors into that entry never hides that a later staging of the same file fails.
+    files = basePack();
+    std::string members;
+    for (int i = 0; i < 100; ++i) members += ", \"m" + std::to_string(i) + "\": 1";
+    files["scenes/T.json"] = R"({"objects": [{"name": "A")" + members + "}]}";
+    TempPack tmp(files);
+    std::vector<ContentError> errors;
+    auto pack = ContentPack::load(tmp.dir(), errors);
+    ASSERT_TRUE(pack);
+    Engine engine;
+    std::vector<GameObject*> roots;
+    EXPECT_FALSE(pack->stageScene(engine, "scenes/T.json", roots, errors));
+    const std::size_t reported = errors.size();
+    EXPECT_FALSE(pack->stageScene(engine, "scenes/T.json", roots, errors));
+    EXPECT_TRUE(roots.empty());
+    EXPECT_EQ(errors.size(), reported);
+    EXPECT_EQ(errors.back().more, 2 * 100 - kMaxErrorsPerFile);
 }
 
 TEST(ContentPack, NoBuildListNoPack) {
