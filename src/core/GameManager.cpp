@@ -293,7 +293,7 @@ void GameManager::SaveGame(bool guestModeValue) {
     }
     const std::string id = guestModeValue ? std::string("guest") : playerData->documentId;
     if (!rt::isSafeName(id)) {
-        rt::log::error("Refused save file id \"" + id + "\": it must be a plain file name");
+        rt::log::error("Refused save file id \"" + rt::utf8::shorten(id) + "\": it must be a plain file name");
         return;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
@@ -302,7 +302,7 @@ void GameManager::SaveGame(bool guestModeValue) {
 
 bool GameManager::CheckIfSaveFileExists(const std::string& documentId) {
     if (!rt::isSafeName(documentId)) {
-        rt::log::error("Refused save file id \"" + documentId + "\": it must be a plain file name");
+        rt::log::error("Refused save file id \"" + rt::utf8::shorten(documentId) + "\": it must be a plain file name");
         return false;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
@@ -315,7 +315,7 @@ void GameManager::LoadSaveFile(const std::string& fileName) { loadSave(fileName)
 
 bool GameManager::loadSave(const std::string& fileName) {
     if (!rt::isSafeName(fileName)) {
-        rt::log::error("Refused save file id \"" + fileName + "\": it must be a plain file name");
+        rt::log::error("Refused save file id \"" + rt::utf8::shorten(fileName) + "\": it must be a plain file name");
         return false;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
