@@ -63,17 +63,18 @@ public:
         return dom_.end_array();
     }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
-        position_ = position;
-        token_ = token;
-        what_ = e.what();
-        outOfRange_ = e.id >= 400 && e.id < 500;
+        errorAt = position;
+        errorToken = token;
+        errorText = e.what();
+        outOfRange = e.id >= 400 && e.id < 500;
         return false;
     }
 
+    // What stopped the parse.
     bool tooDeep = false;
-    std::size_t position_ = 0;
-    std::string token_, what_;
-    bool outOfRange_ = false;
+    bool outOfRange = false;  // a number beyond a double
+    std::size_t errorAt = 0;  // just past the token
+    std::string errorToken, errorText;
 
 private:
     bool deeper() {
@@ -98,16 +99,15 @@ bool parseJson(std::string_view text, Json& out, std::string& error) {
         error = "nested more than " + std::to_string(kMaxJsonDepth) + " deep at " + lineAndColumn(text, firstTooDeep(text));
         return false;
     }
-    if (builder.outOfRange_) {
-        // The position is just past the number.
-        const std::size_t end = std::min(builder.position_, text.size());
-        const std::size_t start = end >= builder.token_.size() ? end - builder.token_.size() : 0;
-        error = "number " + utf8::shorten(builder.token_) + " at " + lineAndColumn(text, start) + " is out of range";
+    if (builder.outOfRange) {
+        const std::size_t end = std::min(builder.errorAt, text.size());
+        const std::size_t start = end >= builder.errorToken.size() ? end - builder.errorToken.size() : 0;
+        error = "number " + utf8::shorten(builder.errorToken) + " at " + lineAndColumn(text, start) + " is out of range";
         return false;
     }
     // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ...; last read: '...'"
     // -> "malformed JSON at line 3, column 5: syntax error ...", the text read cut short.
-    std::string what = builder.what_;
+    std::string what = builder.errorText;
     const std::string marker = "parse error at ";
     if (const auto at = what.find(marker); at != std::string::npos) what = what.substr(at + marker.size());
     const std::string lastRead = "last read: '";
