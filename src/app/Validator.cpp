@@ -10,6 +10,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
+#include "platform/detail/Staging.h"
 
 namespace dalawa::app {
 
@@ -61,12 +62,13 @@ std::vector<rt::ContentError> validatePack(const std::string& dir) {
         // the ones no list names yet.
         for (const std::string& file : pack->sceneFiles()) {
             std::vector<rt::GameObject*> roots;
-            if (pack->stageScene(engine, file, roots, found)) engine.discardRoots(roots);
+            if (rt::detail::Staging::stageScene(*pack, engine, file, roots, found))
+                rt::detail::Staging::discardRoots(engine, roots);
         }
         for (const std::string& id : pack->resourceIds())
-            if (rt::GameObject* o = pack->stageResource(engine, id, found)) {
+            if (rt::GameObject* o = rt::detail::Staging::stageResource(*pack, engine, id, found)) {
                 checkResource(*pack, id, *o, found);
-                engine.discardRoots({o});
+                rt::detail::Staging::discardRoots(engine, {o});
             }
         checkLessons(*pack, found);
     }
