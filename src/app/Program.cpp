@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -40,7 +42,33 @@ namespace dalawa::app {
 namespace {
 
 std::atomic<bool> g_stop{false};
-extern "C" void onSignal(int) { g_stop = true; }
+std::atomic<bool> g_inFrame{false};
+
+// Ctrl+C and SIGTERM during a frame end the run when the frame is done. Between frames the program
+// only waits (for a command, an event or the next frame) and every file it writes is written whole,
+// so it ends at once, as the signal's default would; a wait on standard input never holds it.
+extern "C" void onSignal(int sig) {
+    if (g_inFrame) {
+        g_stop = true;
+        return;
+    }
+    ::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(sig);
+}
+
+// The handler is used once: a second signal ends the program at once, even inside a frame.
+void installStopHandlers() {
+    struct sigaction stop {};
+    stop.sa_handler = onSignal;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+}
 
 std::string defaultFontPath(const rt::ContentPack* pack) {
     if (pack) {
@@ -90,6 +118,9 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     case Options::Command::Run: break;
     }
 
+    // A write over the file size limit then fails with an error (and is reported) instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     rt::log::setEchoToStderr(true);
     if (!o.logFile.empty() && !rt::log::setFile(o.logFile)) {
         err << "dalawa: cannot open log file " << o.logFile << "\n";
@@ -104,6 +135,9 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         return 2;
     }
     rt::Application::setPersistentDataPath(dataDir.string());
+    if (const std::size_t stale = rt::removeStaleTemporaryFiles(dataDir))
+        rt::log::info("Removed " + std::to_string(stale) + " temporary files of interrupted writes from " +
+                      dataDir.string());
 
     // The pack: errors of single files are logged and the program goes on; without a build list
     // there is nothing to run.
@@ -192,12 +226,11 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         engine.scenes().onSceneLoaded([schedule](const rt::SceneInfo& info) { schedule(info.name); });
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    installStopHandlers();
     const double frameSeconds = 1.0 / o.fps;
     auto last = std::chrono::steady_clock::now();
-    auto frame = [&]() -> bool {
-        if (g_stop || engine.quitRequested()) return false;
+    auto frameBody = [&]() -> bool {
+        if (engine.quitRequested()) return false;
         if (!backend->pollEvents(engine)) return false;
         double dt = frameSeconds;
         if (backend->realTime()) {
@@ -221,6 +254,14 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         // Due, or the scene is about to change: take it while the scene is still the one named.
         if (shotAt >= 0 && (engine.clock().now() >= shotAt || engine.scenes().loading())) takeShot();
         return true;
+    };
+    auto frame = [&]() -> bool {
+        if (g_stop) return false;
+        g_inFrame = true;
+        const bool more = frameBody();
+        g_inFrame = false;
+        // A signal that came during the frame: checked after leaving it, so that none is missed.
+        return more && !g_stop;
     };
 
     AutomationDriver driver(engine, *backend, frame, o.screenshotDir);

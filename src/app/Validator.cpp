@@ -3,11 +3,54 @@
 #include <set>
 #include <tuple>
 
+#include "core/AudioManager.h"
+#include "core/GameManager.h"
+#include "core/LoadingManager.h"
+#include "core/ScriptableFlow.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/Utf8.h"
 #include "platform/detail/Staging.h"
 
 namespace dalawa::app {
+
+namespace {
+
+// A lesson plays its scenes by name: each must be in the build list, and there must be one.
+void checkLessons(const rt::ContentPack& pack, std::vector<rt::ContentError>& found) {
+    for (const std::string& id : pack.recordIds()) {
+        const auto* flow = pack.record<ScriptableFlow>(id);
+        if (!flow) continue;
+        const std::string file = pack.pathOf("records/" + id + ".json");
+        const auto& scenes = flow->nameOfScenesInFlow;
+        if (scenes.empty()) rt::addError(found, {file, "$.nameOfScenesInFlow", "a lesson with no scenes never starts"});
+        for (std::size_t i = 0; i < scenes.size(); ++i)
+            if (!pack.sceneNamed(scenes[i]))
+                rt::addError(found, {file, "$.nameOfScenesInFlow[" + std::to_string(i) + "]",
+                                     "no scene \"" + rt::utf8::shorten(scenes[i]) +
+                                         "\" in the build list (the lesson cannot load it)"});
+    }
+}
+
+// The first scene makes the three managers from these resources; one without its component
+// leaves the app without that manager for the whole run.
+template <class Manager>
+void checkManager(const rt::ContentPack& pack, const std::string& id, const rt::GameObject& root,
+                  std::vector<rt::ContentError>& found) {
+    if (root.getComponentInChildren<Manager>(true)) return;
+    const std::string type = rt::typeOf<Manager>().name;
+    rt::addError(found, {pack.pathOf("resources/" + id + ".json"), "$.components",
+                         "the manager resource \"" + id + "\" has no " + type + " component"});
+}
+
+void checkResource(const rt::ContentPack& pack, const std::string& id, const rt::GameObject& root,
+                   std::vector<rt::ContentError>& found) {
+    if (id == "Prefabs/Managers/GameManager") checkManager<GameManager>(pack, id, root, found);
+    else if (id == "Prefabs/Managers/AudioManager") checkManager<AudioManager>(pack, id, root, found);
+    else if (id == "Prefabs/Managers/LoadingManager") checkManager<LoadingManager>(pack, id, root, found);
+}
+
+}  // namespace
 
 std::vector<rt::ContentError> validatePack(const std::string& dir) {
     std::vector<rt::ContentError> found;
@@ -23,8 +66,11 @@ std::vector<rt::ContentError> validatePack(const std::string& dir) {
                 rt::detail::Staging::discardRoots(engine, roots);
         }
         for (const std::string& id : pack->resourceIds())
-            if (rt::GameObject* o = rt::detail::Staging::stageResource(*pack, engine, id, found))
+            if (rt::GameObject* o = rt::detail::Staging::stageResource(*pack, engine, id, found)) {
+                checkResource(*pack, id, *o, found);
                 rt::detail::Staging::discardRoots(engine, {o});
+            }
+        checkLessons(*pack, found);
     }
     // A broken resource is met again by every scene that uses it: keep each problem once.
     std::vector<rt::ContentError> out;

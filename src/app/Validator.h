@@ -10,8 +10,9 @@
 namespace dalawa::app {
 
 // Loads the pack in dir and builds, asleep in a private engine, every scene of the build list, every
-// other scene file and every resource; returns every problem found, each once, in the order found.
-// Nothing wakes and nothing is written.
+// other scene file and every resource; then checks what a run needs of the pack as a whole: each
+// manager resource holds its manager, each lesson has scenes and names only scenes of the build list.
+// Returns every problem found, each once, in the order found. Nothing wakes and nothing is written.
 std::vector<rt::ContentError> validatePack(const std::string& dir);
 
 // Prints one line per error ("file: path: message") and a summary ("N errors in DIR", or

@@ -17,6 +17,7 @@
 #include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/Utf8.h"
 
 namespace dalawa {
 
@@ -54,6 +55,13 @@ void GameManager::reflect(rt::TypeBuilder<GameManager>& t) {
 
 GameManager::GameManager() : repeatableScenesList(repeatableSceneNames()) {
     for (const auto& n : repeatableScenesList) repeatableScenesDict[n] = 0;
+}
+
+void GameManager::validateContent(std::vector<std::string>& problems) const {
+    std::string why;
+    if (!rt::safeJoin("data", saveLocation + "guest.json", why))
+        problems.push_back("saveLocation \"" + rt::utf8::shorten(saveLocation) +
+                           "\" must be a folder inside the data folder (a relative path of plain names, no \"..\")");
 }
 
 namespace {
@@ -285,7 +293,7 @@ void GameManager::SaveGame(bool guestModeValue) {
     }
     const std::string id = guestModeValue ? std::string("guest") : playerData->documentId;
     if (!rt::isSafeName(id)) {
-        rt::log::error("Refused save file id \"" + id + "\": it must be a plain file name");
+        rt::log::error("Refused save file id \"" + rt::utf8::shorten(id) + "\": it must be a plain file name");
         return;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
@@ -294,7 +302,7 @@ void GameManager::SaveGame(bool guestModeValue) {
 
 bool GameManager::CheckIfSaveFileExists(const std::string& documentId) {
     if (!rt::isSafeName(documentId)) {
-        rt::log::error("Refused save file id \"" + documentId + "\": it must be a plain file name");
+        rt::log::error("Refused save file id \"" + rt::utf8::shorten(documentId) + "\": it must be a plain file name");
         return false;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
@@ -307,7 +315,7 @@ void GameManager::LoadSaveFile(const std::string& fileName) { loadSave(fileName)
 
 bool GameManager::loadSave(const std::string& fileName) {
     if (!rt::isSafeName(fileName)) {
-        rt::log::error("Refused save file id \"" + fileName + "\": it must be a plain file name");
+        rt::log::error("Refused save file id \"" + rt::utf8::shorten(fileName) + "\": it must be a plain file name");
         return false;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());

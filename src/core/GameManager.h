@@ -44,6 +44,10 @@ public:
 
     GameManager();
 
+    // A saveLocation that would leave the data folder (absolute, "..") is a content problem; the
+    // save store refuses it at run time too.
+    void validateContent(std::vector<std::string>& problems) const override;
+
     int GameLanguage() const { return gameLanguage; }
     void GameLanguage(int v) { gameLanguage = v; }
     int GameCategoryIndex() const { return gameCategoryIndex; }

@@ -137,7 +137,7 @@ std::uint32_t AudioSystem::enroll(AudioSource& s) {
 
 void AudioSystem::record(double time, const AudioSource& s, const AudioClip* clip, PlayLogEntry::Kind kind,
                          float volume) {
-    if (log_.size() >= kPlayLogLimit) log_.erase(log_.begin(), log_.begin() + kPlayLogLimit / 2);
+    if (log_.size() >= kPlayLogLimit) log_.pop_front();
     PlayLogEntry e;
     e.time = time;
     e.source = s.logName();

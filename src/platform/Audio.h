@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -107,10 +108,11 @@ public:
     void setDevice(AudioDevice* device);
     AudioDevice* device() const { return device_.get(); }
 
-    // Every play, one-shot and stop, oldest first (the newest kPlayLogLimit entries are kept).
-    const std::vector<PlayLogEntry>& playLog() const { return log_; }
+    // Every play, one-shot and stop, oldest first: the newest kPlayLogLimit entries, a ring, so that a
+    // day of play does not grow it without end. Tests and scripts read only the recent ones.
+    const std::deque<PlayLogEntry>& playLog() const { return log_; }
     void clearPlayLog() { log_.clear(); }
-    static constexpr std::size_t kPlayLogLimit = 100000;
+    static constexpr std::size_t kPlayLogLimit = 4096;
 
     // Bookkeeping of what is still playing; called once per frame by the engine.
     void update(double now);
@@ -125,7 +127,7 @@ private:
     Ref<AudioDevice> device_;
     std::uint32_t nextId_ = 1;
     std::vector<Ref<AudioSource>> sources_;
-    std::vector<PlayLogEntry> log_;
+    std::deque<PlayLogEntry> log_;
 };
 
 }  // namespace dalawa::rt

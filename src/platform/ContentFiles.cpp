@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ContentInternal.h"
+#include "platform/Files.h"
+#include "platform/JsonFile.h"
 
 namespace dalawa::rt {
 
@@ -21,40 +21,36 @@ std::vector<std::string> refusedTransformFields(bool rect) {
 
 namespace detail {
 
-bool readWholeFile(const fs::path& p, std::string& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) return false;
-    out = s.str();
-    return true;
-}
-
-bool parseJsonFile(const fs::path& p, const std::string& shownAs, Json& out, ContentError& error) {
+bool parseJsonFile(const fs::path& root, const fs::path& p, const std::string& shownAs, Json& out, ContentError& error) {
     std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) {
+    const fs::file_status st = fs::status(p, ec);
+    if (!fs::exists(st)) {
         error = {shownAs, "", "missing file"};
         return false;
     }
-    std::string text;
-    if (!readWholeFile(p, text)) {
+    // Checked before anything is read, so that no byte of an outside file is ever echoed.
+    if (!staysInside(root, p)) {
+        error = {shownAs, "", kLeadsOutside};
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        error = {shownAs, "", kNotRegular};
+        return false;
+    }
+    if (fs::file_size(p, ec) > kMaxReadBytes) {
+        error = {shownAs, "", "the file is larger than " + std::to_string(kMaxReadBytes >> 20) + " MiB"};
+        return false;
+    }
+    std::string text, why;
+    if (!readFile(p, text, why)) {
         error = {shownAs, "", "cannot read the file"};
         return false;
     }
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." ->
-        // "malformed JSON at line 3, column 5: syntax error ..."
-        std::string what = e.what();
-        const std::string marker = "parse error at ";
-        const auto at = what.find(marker);
-        what = at == std::string::npos ? what : what.substr(at + marker.size());
-        error = {shownAs, "", "malformed JSON at " + what};
+    if (!parseJson(text, out, why)) {
+        error = {shownAs, "", why};
         return false;
     }
+    return true;
 }
 
 std::string lower(std::string s) {
@@ -76,10 +72,13 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
 }
 
 std::string suggestion(const std::string& word, const std::vector<std::string>& candidates) {
+    if (word.size() > kMaxSuggestedName) return {};
     const std::string w = lower(word);
     std::string best;
     std::size_t bestD = std::max<std::size_t>(1, w.size() / 3) + 1;
     for (const auto& c : candidates) {
+        // The lengths alone already differ by more edits than the best so far.
+        if ((c.size() > w.size() ? c.size() - w.size() : w.size() - c.size()) >= bestD) continue;
         const std::size_t d = editDistance(w, lower(c));
         if (d < bestD) {
             bestD = d;
@@ -103,22 +102,34 @@ bool isNoteFile(const fs::path& p) {
 }
 
 
-std::vector<FoundFile> listFiles(const fs::path& folder) {
+std::vector<FoundFile> listFiles(const fs::path& root, const fs::path& folder) {
     std::vector<FoundFile> out;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return out;
+    if (!staysInside(root, folder)) {
+        out.push_back({"", "", "", folder, kLeadsOutside});
+        return out;
+    }
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string leaf = it->path().filename().string();
         if (!leaf.empty() && leaf[0] == '.') {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file(ec)) continue;
         FoundFile f;
         f.full = it->path();
         f.rel = it->path().lexically_relative(folder).generic_string();
         f.ext = lower(it->path().extension().string());
         f.id = f.rel.substr(0, f.rel.size() - it->path().extension().string().size());
+        if (it->is_symlink(ec)) {
+            // Links are not followed into folders; a link to a file is content only inside the pack.
+            if (!staysInside(root, f.full)) f.problem = kLeadsOutside;
+            else if (!it->is_regular_file(ec)) continue;
+        } else if (it->is_directory(ec)) {
+            continue;
+        } else if (!it->is_regular_file(ec)) {
+            f.problem = kNotRegular;  // a named pipe, a device or a socket
+        }
         out.push_back(std::move(f));
     }
     std::sort(out.begin(), out.end(), [](const FoundFile& a, const FoundFile& b) { return a.rel < b.rel; });
@@ -148,7 +159,7 @@ void readFields(const TypeInfo& type, void* self, const Json& j, const ReadConte
         const FieldInfo* f = isForbidden ? nullptr : type.field(key);
         if (!f) {
             ctx.error(member(path, key),
-                      "unknown field \"" + key + "\" of " + what + suggestion(key, fieldNames(type, forbidden)));
+                      "unknown field " + shown(key) + " of " + what + suggestion(key, fieldNames(type, forbidden)));
             continue;
         }
         f->type->read(f->at(self), it.value(), ctx, member(path, key));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Content.h"
+#include "platform/Utf8.h"
 
 namespace dalawa::rt {
 
@@ -22,15 +23,23 @@ namespace detail {
 
 namespace fs = std::filesystem;
 
-bool readWholeFile(const fs::path& p, std::string& out);
-// Parses a file; on failure the error says what and where (line and column for malformed JSON).
-bool parseJsonFile(const fs::path& p, const std::string& shownAs, Json& out, ContentError& error);
+inline const std::string kLeadsOutside = "a link that leads outside the pack; it is not read";
+inline const std::string kNotRegular = "not a regular file";
+
+// Parses a file of the pack in root; on failure the error says what and where (line and column for
+// malformed JSON). A file whose real path leaves the pack, or that is not a regular file, is not read.
+bool parseJsonFile(const fs::path& root, const fs::path& p, const std::string& shownAs, Json& out,
+                   ContentError& error);
 
 std::string lower(std::string s);
+// Names longer than this get no suggestion: no name of content is near it, and comparing costs.
+inline constexpr std::size_t kMaxSuggestedName = 64;
 // " (did you mean \"X\"?)" when one candidate is close to the word, else "".
 std::string suggestion(const std::string& word, const std::vector<std::string>& candidates);
+// A value from the file in double quotes, cut to a readable length.
+inline std::string shown(const std::string& s) { return "\"" + utf8::shorten(s) + "\""; }
 inline std::string index(const std::string& path, std::size_t i) { return path + "[" + std::to_string(i) + "]"; }
-inline std::string member(const std::string& path, const std::string& key) { return path + "." + key; }
+inline std::string member(const std::string& path, const std::string& key) { return path + "." + utf8::shorten(key); }
 
 // A relative path that stays inside the pack: no root, no "..".
 bool isInsidePath(const std::string& rel);
@@ -42,10 +51,12 @@ struct FoundFile {
     std::string id;     // rel without the extension
     std::string ext;    // lower case, with the dot
     fs::path full;
+    std::string problem;  // why it is not content (a link leaving the pack, a pipe); else empty
 };
 
-// Every regular file below folder, sorted by relative path; hidden files are skipped.
-std::vector<FoundFile> listFiles(const fs::path& folder);
+// Every file below folder, a folder of the pack in root, sorted by relative path; hidden files are
+// skipped, links to folders are not followed. Files that cannot be content come with their problem.
+std::vector<FoundFile> listFiles(const fs::path& root, const fs::path& folder);
 
 // The names of the types of this kind that content may create.
 std::vector<std::string> creatableTypes(TypeKind kind);

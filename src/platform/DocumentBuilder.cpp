@@ -28,7 +28,7 @@ GameObject* DocumentBuilder::build(const Json& j, Transform* parent, const std::
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find(kObjectMembers.begin(), kObjectMembers.end(), it.key()) == kObjectMembers.end())
             ctx_.error(member(path, it.key()),
-                       "unknown member \"" + it.key() + "\" of an object" + suggestion(it.key(), kObjectMembers));
+                       "unknown member " + shown(it.key()) + " of an object" + suggestion(it.key(), kObjectMembers));
     const auto rectIt = j.find("rect");
     const auto transformIt = j.find("transform");
     const bool hasRect = rectIt != j.end(), hasTransform = transformIt != j.end();
@@ -66,7 +66,7 @@ GameObject* DocumentBuilder::build(const Json& j, Transform* parent, const std::
                 std::vector<std::string> known = pack_.settings().tags;
                 known.insert(known.end(), {"Untagged", "MainCamera"});
                 ctx_.error(member(path, "tag"),
-                           "unknown tag \"" + tag + "\" (not in the tags of settings.json)" + suggestion(tag, known));
+                           "unknown tag " + shown(tag) + " (not in the tags of settings.json)" + suggestion(tag, known));
             }
             o->setTag(tag);
         }
@@ -107,16 +107,16 @@ GameObject* DocumentBuilder::buildPrefab(const Json& idJson, Transform* parent, 
     const std::string id = idJson.get<std::string>();
     auto it = pack_.resources_.find(id);
     if (it == pack_.resources_.end()) {
-        ctx_.error(path, "no resource \"" + id + "\"" + suggestion(id, pack_.resourceIds()));
+        ctx_.error(path, "no resource " + shown(id) + suggestion(id, pack_.resourceIds()));
         return nullptr;
     }
     if (std::find(prefabStack_.begin(), prefabStack_.end(), id) != prefabStack_.end()) {
-        ctx_.error(path, "resource \"" + id + "\" contains itself");
+        ctx_.error(path, "resource " + shown(id) + " contains itself");
         return nullptr;
     }
     const ContentPack::Document* doc = pack_.document(it->second);
     if (!doc || !doc->ok) {
-        if (doc) ctx_.errors->push_back(doc->parseError);
+        if (doc) addError(*ctx_.errors, doc->parseError);
         return nullptr;
     }
     prefabStack_.push_back(id);
@@ -132,6 +132,16 @@ void DocumentBuilder::readTransform(Transform& t, const Json& j, const std::stri
     if (!j.is_object()) return detail::expected(ctx_, path, "an object", j);
     readFields(t.typeInfo(), static_cast<void*>(static_cast<Component*>(&t)), j, ctx_, path, rect ? "rect" : "transform",
                {}, refusedTransformFields(rect));
+    if (!rect) return;
+    // Anchors are fractions of the parent's rectangle; outside 0 to 1 the layout runs off it. The
+    // object is still placed, so the scene loads.
+    const auto* r = static_cast<const RectTransform*>(&t);
+    for (const auto& [name, anchor] : {std::pair{"anchorMin", r->anchorMin}, std::pair{"anchorMax", r->anchorMax}})
+        if (!(anchor.x >= 0 && anchor.x <= 1 && anchor.y >= 0 && anchor.y <= 1) && ctx_.errors)
+            addError(*ctx_.errors, {ctx_.file, member(path, name),
+                                    std::string(name) + " " + Codec<Vec2>::write(&anchor).dump() +
+                                        " is outside 0 to 1 (anchors are fractions of the parent's rectangle)",
+                                    false});
 }
 
 void DocumentBuilder::addComponent(GameObject& o, const Json& j, const std::string& path) {
@@ -145,7 +155,7 @@ void DocumentBuilder::addComponent(GameObject& o, const Json& j, const std::stri
                           "the transform is not listed among the components; use the object's \"transform\" or \"rect\"");
     const TypeInfo* type = Registry::get().find(typeName);
     if (!type || type->kind != TypeKind::Component || !creatableByContent(*type))
-        return ctx_.error(member(path, "type"), "unknown component type \"" + typeName + "\"" +
+        return ctx_.error(member(path, "type"), "unknown component type " + shown(typeName) +
                                                     suggestion(typeName, creatableTypes(TypeKind::Component)));
     Component& c = o.addComponent(type->makeComponent());
     pending_.push_back({&c, &j, path});
@@ -159,7 +169,7 @@ void DocumentBuilder::finish() {
         std::vector<std::string> problems;
         p.component->validateContent(problems);
         for (const auto& problem : problems)
-            if (ctx_.errors) ctx_.errors->push_back({ctx_.file, p.path, problem, false});
+            if (ctx_.errors) addError(*ctx_.errors, {ctx_.file, p.path, problem, false});
     }
     pending_.clear();
 }
@@ -181,11 +191,29 @@ private:
     Engine& e_;
     bool was_;
 };
+
+// The errors of one staging, kept apart so that whether it failed is judged on them alone, then
+// handed on: addError may count them into an earlier entry of the same file.
+class ErrorBatch {
+public:
+    explicit ErrorBatch(std::vector<ContentError>& out) : out_(out) {}
+    ~ErrorBatch() {
+        for (ContentError& e : errors) addError(out_, std::move(e));
+    }
+    ErrorBatch(const ErrorBatch&) = delete;
+    ErrorBatch& operator=(const ErrorBatch&) = delete;
+    std::vector<ContentError> errors;
+
+private:
+    std::vector<ContentError>& out_;
+};
 }  // namespace
 
 bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vector<GameObject*>& roots,
-                             std::vector<ContentError>& errors) const {
+                             std::vector<ContentError>& out) const {
     roots.clear();
+    ErrorBatch batch(out);
+    std::vector<ContentError>& errors = batch.errors;
     const std::string rel = fs::path(file).lexically_normal().generic_string();
     const Document* doc = document(rel);
     if (!doc) {
@@ -193,10 +221,9 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
         return false;
     }
     if (!doc->ok) {
-        errors.push_back(doc->parseError);
+        addError(errors, doc->parseError);
         return false;
     }
-    const std::size_t before = errors.size();
     ReadContext ctx;
     ctx.file = doc->file;
     ctx.errors = &errors;
@@ -207,7 +234,7 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
     }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "objects" && it.key() != "$schema")
-            ctx.error(member("$", it.key()), "unknown member \"" + it.key() + "\" of a scene" + suggestion(it.key(), {"objects"}));
+            ctx.error(member("$", it.key()), "unknown member " + shown(it.key()) + " of a scene" + suggestion(it.key(), {"objects"}));
     auto objects = j.find("objects");
     if (objects == j.end()) {
         ctx.error("$", "missing \"objects\" (the list of the scene's root objects)");
@@ -228,7 +255,7 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
             }
         builder.finish();
     }
-    if (anyBlocking(errors, before)) {
+    if (anyBlocking(errors)) {
         detail::Staging::discardRoots(engine, roots);
         roots.clear();
         return false;
@@ -236,7 +263,9 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
     return true;
 }
 
-GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, std::vector<ContentError>& errors) const {
+GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, std::vector<ContentError>& out) const {
+    ErrorBatch batch(out);
+    std::vector<ContentError>& errors = batch.errors;
     auto it = resources_.find(id);
     if (it == resources_.end()) {
         errors.push_back({pathOf("resources/" + id + ".json"), "", "missing file (no resource \"" + id + "\")"});
@@ -244,10 +273,9 @@ GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, st
     }
     const Document* doc = document(it->second);
     if (!doc || !doc->ok) {
-        if (doc) errors.push_back(doc->parseError);
+        if (doc) addError(errors, doc->parseError);
         return nullptr;
     }
-    const std::size_t before = errors.size();
     GameObject* root = nullptr;
     {
         StagingScope staging(engine);
@@ -257,7 +285,7 @@ GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, st
         if (root) builder.addRoot(root);
         builder.finish();
     }
-    if (anyBlocking(errors, before)) {
+    if (anyBlocking(errors)) {
         if (root) detail::Staging::discardRoots(engine, {root});
         return nullptr;
     }

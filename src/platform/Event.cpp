@@ -1,6 +1,7 @@
 #include "platform/Event.h"
 
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace dalawa::rt {
 
@@ -58,7 +59,8 @@ void readPersistentCalls(std::vector<PersistentCall>& out, const Json& j, const 
         bool ok = true;
         for (auto it = e.begin(); it != e.end(); ++it)
             if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "arg") {
-                c.error(ip + "." + it.key(), "unknown member \"" + it.key() + "\" of a bound operation");
+                const std::string key = utf8::shorten(it.key());
+                c.error(ip + "." + key, "unknown member \"" + key + "\" of a bound operation");
                 ok = false;
             }
         for (const char* key : {"target", "component", "op"})
@@ -72,12 +74,12 @@ void readPersistentCalls(std::vector<PersistentCall>& out, const Json& j, const 
         const Json* arg = e.contains("arg") ? &e["arg"] : nullptr;
         const TypeInfo* type = Registry::get().find(typeName);
         if (!type || type->kind != TypeKind::Component) {
-            c.error(ip + ".component", "unknown component type \"" + typeName + "\"");
+            c.error(ip + ".component", "unknown component type \"" + utf8::shorten(typeName) + "\"");
             continue;
         }
         auto ops = type->operationsNamed(opName);
         if (ops.empty()) {
-            c.error(ip + ".op", typeName + " has no bindable operation \"" + opName + "\"");
+            c.error(ip + ".op", typeName + " has no bindable operation \"" + utf8::shorten(opName) + "\"");
             continue;
         }
         const OperationInfo* op = chooseOperation(ops, arg);

@@ -1,15 +1,15 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace dalawa::rt {
 
@@ -61,6 +61,36 @@ bool fsyncRetry(int fd) {
     return true;
 }
 
+// The temporary file of one write: ".NAME.tmp.PID.N" beside its target.
+const std::string kTempInfix = ".tmp.";
+
+std::string temporaryName(const fs::path& file, unsigned n) {
+    return "." + file.filename().string() + kTempInfix + std::to_string(::getpid()) + "." + std::to_string(n);
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 12 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when leaf is a temporary file's name, else 0.
+pid_t temporaryWriter(const std::string& leaf) {
+    if (leaf.size() < 2 || leaf[0] != '.') return 0;
+    const std::size_t at = leaf.rfind(kTempInfix);
+    if (at == std::string::npos || at < 2) return 0;
+    const std::string_view rest = std::string_view(leaf).substr(at + kTempInfix.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || !allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1))) return 0;
+    const long long pid = std::stoll(std::string(rest.substr(0, dot)));
+    return pid > 0 && pid <= 0x7FFFFFFF ? static_cast<pid_t>(pid) : 0;
+}
+
+bool processAlive(pid_t pid) {
+    // Nothing of this process has been written yet when the leftovers are cleared at start, so a
+    // file under its own id is a dead earlier process's that had the same id.
+    if (pid == ::getpid()) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 }  // namespace
 
 bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& error) {
@@ -78,8 +108,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& e
 
     // A name of its own per process and write, so that two writers never share a temporary file.
     static std::atomic<unsigned> counter{0};
-    const fs::path temp = folder / ("." + file.filename().string() + ".tmp." + std::to_string(::getpid()) + "." +
-                                    std::to_string(counter++));
+    const fs::path temp = folder / temporaryName(file, counter++);
     Descriptor out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (out.get() < 0) {
         error = "cannot create " + temp.string() + ": " + lastError();
@@ -107,20 +136,70 @@ bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& e
     return true;
 }
 
-bool readFile(const fs::path& file, std::string& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+bool readFile(const fs::path& file, std::string& out, std::string& error, std::size_t maxBytes) {
+    // Without O_NONBLOCK opening a named pipe would wait for a writer, for ever.
+    Descriptor in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (in.get() < 0) {
         error = "cannot open " + file.string() + ": " + lastError();
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
+    struct stat st {};
+    if (::fstat(in.get(), &st) != 0) {
         error = "cannot read " + file.string() + ": " + lastError();
         return false;
     }
-    out = std::move(text).str();
+    if (!S_ISREG(st.st_mode)) {
+        error = file.string() + " is not a regular file";
+        return false;
+    }
+    const std::string tooBig = file.string() + " is larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        error = tooBig;
+        return false;
+    }
+    std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = "cannot read " + file.string() + ": " + lastError();
+            return false;
+        }
+        if (n == 0) break;
+        if (text.size() + static_cast<std::size_t>(n) > maxBytes) {  // it grew while being read
+            error = tooBig;
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    out = std::move(text);
     return true;
+}
+
+bool staysInside(const fs::path& folder, const fs::path& p) {
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(folder, ec);
+    if (ec) return false;
+    const fs::path real = fs::weakly_canonical(p, ec);
+    if (ec) return false;
+    const fs::path rel = real.lexically_relative(base);
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+std::size_t removeStaleTemporaryFiles(const fs::path& folder) {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+        const pid_t writer = temporaryWriter(it->path().filename().string());
+        if (writer == 0 || processAlive(writer)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 bool isSafeName(std::string_view name) {

@@ -5,6 +5,7 @@
 // file name) goes through isSafeName or safeJoin, so it stays inside its folder.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,8 +17,20 @@ namespace dalawa::rt {
 // flushes it to the disk, renames it over the target and flushes the folder. False with a reason.
 bool writeFileAtomic(const std::filesystem::path& file, std::string_view data, std::string& error);
 
-// Reads a whole file; false with a reason.
-bool readFile(const std::filesystem::path& file, std::string& out, std::string& error);
+// No file the app reads comes near this; a bigger one is damaged or not meant for it.
+inline constexpr std::size_t kMaxReadBytes = std::size_t{16} << 20;  // 16 MiB
+
+// Reads a whole regular file of at most maxBytes; false with a reason. A named pipe, a device or a
+// folder is refused without waiting on it.
+bool readFile(const std::filesystem::path& file, std::string& out, std::string& error,
+              std::size_t maxBytes = kMaxReadBytes);
+
+// True when p's real path (links resolved as far as p exists) lies inside folder's real path.
+bool staysInside(const std::filesystem::path& folder, const std::filesystem::path& p);
+
+// Removes the temporary files that killed writes of writeFileAtomic left below folder (the
+// writer's process is gone); links are not followed. Returns how many it removed.
+std::size_t removeStaleTemporaryFiles(const std::filesystem::path& folder);
 
 // True for one plain path component: not empty, not "." or "..", no '/', '\\', NUL or other
 // control characters.

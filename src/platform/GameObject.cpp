@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace dalawa::rt {
 
@@ -350,7 +351,7 @@ GameObject* readObjectPath(const Json& j, const ReadContext& c, const std::strin
         return nullptr;
     }
     GameObject* o = c.findObject(j.get<std::string>());
-    if (!o) c.error(p, "no object at path \"" + j.get<std::string>() + "\"");
+    if (!o) c.error(p, "no object at path \"" + utf8::shorten(j.get<std::string>()) + "\"");
     return o;
 }
 
@@ -369,7 +370,7 @@ const Record* readRecordId(const Json& j, const ReadContext& c, const std::strin
     }
     const Record* r = c.findRecord(id);
     if (!r) {
-        c.error(p, "no record \"" + id + "\"");
+        c.error(p, "no record \"" + utf8::shorten(id) + "\"");
         return nullptr;
     }
     if (!type.isRecordOf || !type.isRecordOf(r)) {
@@ -404,7 +405,7 @@ void readResource(void* v, const Json& j, const ReadContext& c, const std::strin
     if (!j.is_string()) return detail::expected(c, p, std::string(what) + " id", j);
     if (!c.resolvesReferences()) return c.error(p, std::string("references to a ") + what + " are not allowed here");
     out = find(j.get<std::string>());
-    if (!out) c.error(p, std::string("no ") + what + " \"" + j.get<std::string>() + "\"");
+    if (!out) c.error(p, std::string("no ") + what + " \"" + utf8::shorten(j.get<std::string>()) + "\"");
 }
 }  // namespace
 

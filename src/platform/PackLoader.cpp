@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 
 #include "platform/ClipInfo.h"
 #include "platform/ContentInternal.h"
@@ -26,7 +27,7 @@ public:
 
 private:
     void error(const std::string& rel, const std::string& path, const std::string& message) {
-        errors_.push_back({pack_.pathOf(rel), path, message});
+        addError(errors_, {pack_.pathOf(rel), path, message});
     }
     // Checks a file's extension against the accepted ones; notes are skipped silently.
     bool accepted(const std::string& folder, const FoundFile& f, std::initializer_list<const char*> exts,
@@ -39,6 +40,10 @@ private:
 
 bool PackLoader::accepted(const std::string& folder, const FoundFile& f, std::initializer_list<const char*> exts,
                           const char* what) {
+    if (!f.problem.empty()) {
+        error(folder + "/" + f.rel, "", f.problem);
+        return false;
+    }
     if (std::any_of(exts.begin(), exts.end(), [&](const char* e) { return f.ext == e; })) return true;
     if (!isNoteFile(f.full)) {
         std::string list;
@@ -51,8 +56,8 @@ bool PackLoader::accepted(const std::string& folder, const FoundFile& f, std::in
 bool PackLoader::readBuildList() {
     Json j;
     ContentError e;
-    if (!parseJsonFile(root_ / "build.json", pack_.pathOf("build.json"), j, e)) {
-        errors_.push_back(e);
+    if (!parseJsonFile(root_, root_ / "build.json", pack_.pathOf("build.json"), j, e)) {
+        addError(errors_, e);
         return false;
     }
     ReadContext ctx;
@@ -64,7 +69,7 @@ bool PackLoader::readBuildList() {
     }
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "scenes" && it.key() != "$schema")
-            ctx.error(member("$", it.key()), "unknown member \"" + it.key() + "\" of the build list");
+            ctx.error(member("$", it.key()), "unknown member " + shown(it.key()) + " of the build list");
     auto scenes = j.find("scenes");
     if (scenes == j.end()) {
         ctx.error("$", "missing \"scenes\" (the list of scenes)");
@@ -85,7 +90,7 @@ bool PackLoader::readBuildList() {
         }
         for (auto it = s.begin(); it != s.end(); ++it)
             if (it.key() != "index" && it.key() != "name" && it.key() != "file")
-                ctx.error(member(p, it.key()), "unknown member \"" + it.key() + "\" of a scene (index, name, file)");
+                ctx.error(member(p, it.key()), "unknown member " + shown(it.key()) + " of a scene (index, name, file)");
         SceneEntry entry;
         bool ok = true;
         if (auto x = s.find("index"); x == s.end()) {
@@ -94,7 +99,8 @@ bool PackLoader::readBuildList() {
         } else if (!x->is_number_integer()) {
             detail::expected(ctx, member(p, "index"), "an integer", *x);
             ok = false;
-        } else if (x->get<std::int64_t>() < 0 || x->get<std::int64_t>() > 1000000) {
+        } else if (x->is_number_unsigned() ? x->get<std::uint64_t>() > 1000000
+                                           : x->get<std::int64_t>() < 0 || x->get<std::int64_t>() > 1000000) {
             ctx.error(member(p, "index"), "build index " + x->dump() + " is negative or too large");
             ok = false;
         } else {
@@ -113,7 +119,7 @@ bool PackLoader::readBuildList() {
         } else {
             entry.name = x->get<std::string>();
             if (auto d = nameAt.find(entry.name); d != nameAt.end()) {
-                ctx.error(member(p, "name"), "duplicate scene name \"" + entry.name + "\" (also at " + d->second + ")");
+                ctx.error(member(p, "name"), "duplicate scene name " + shown(entry.name) + " (also at " + d->second + ")");
                 ok = false;
             } else {
                 nameAt[entry.name] = p;
@@ -127,7 +133,7 @@ bool PackLoader::readBuildList() {
             entry.file = fs::path(x->get<std::string>()).lexically_normal().generic_string();
             std::error_code ec;
             if (!isInsidePath(entry.file)) {
-                ctx.error(member(p, "file"), "\"" + x->get<std::string>() + "\" is not a path inside the pack");
+                ctx.error(member(p, "file"), shown(x->get<std::string>()) + " is not a path inside the pack");
                 ok = false;
             } else if (!fs::is_regular_file(root_ / entry.file, ec)) {
                 ctx.error(member(p, "file"), "missing file \"" + entry.file + "\"");
@@ -141,8 +147,8 @@ bool PackLoader::readBuildList() {
 void PackLoader::readSettings() {
     Json j;
     ContentError e;
-    if (!parseJsonFile(root_ / "settings.json", pack_.pathOf("settings.json"), j, e)) {
-        errors_.push_back(e);
+    if (!parseJsonFile(root_, root_ / "settings.json", pack_.pathOf("settings.json"), j, e)) {
+        addError(errors_, e);
         return;
     }
     ReadContext ctx;
@@ -168,7 +174,7 @@ void PackLoader::readSettings() {
                 if (!v[i].is_string() || v[i].get<std::string>().empty()) {
                     detail::expected(ctx, index(p, i), "a tag", v[i]);
                 } else if (std::find(s.tags.begin(), s.tags.end(), v[i].get<std::string>()) != s.tags.end()) {
-                    ctx.error(index(p, i), "tag \"" + v[i].get<std::string>() + "\" is listed twice");
+                    ctx.error(index(p, i), "tag " + shown(v[i].get<std::string>()) + " is listed twice");
                 } else {
                     s.tags.push_back(v[i].get<std::string>());
                 }
@@ -177,14 +183,14 @@ void PackLoader::readSettings() {
             if (!v.is_string()) detail::expected(ctx, p, "a font id", v);
             else s.defaultFont = v.get<std::string>();
         } else if (key != "$schema") {
-            ctx.error(p, "unknown member \"" + key + "\" of the settings" +
+            ctx.error(p, "unknown member " + shown(key) + " of the settings" +
                              suggestion(key, {"fixedDeltaTime", "tags", "defaultFont"}));
         }
     }
 }
 
 void PackLoader::scanPictures() {
-    for (const FoundFile& f : listFiles(root_ / "pictures")) {
+    for (const FoundFile& f : listFiles(root_, root_ / "pictures")) {
         if (!accepted("pictures", f, {".png", ".jpg", ".jpeg"}, "picture")) continue;
         const std::string rel = "pictures/" + f.rel;
         if (pack_.sprites_.count(f.id)) {
@@ -202,7 +208,7 @@ void PackLoader::scanPictures() {
 }
 
 void PackLoader::scanClips() {
-    for (const FoundFile& f : listFiles(root_ / "clips")) {
+    for (const FoundFile& f : listFiles(root_, root_ / "clips")) {
         if (!accepted("clips", f, {".wav", ".ogg"}, "clip")) continue;
         const std::string rel = "clips/" + f.rel;
         if (pack_.clips_.count(f.id)) {
@@ -224,7 +230,7 @@ void PackLoader::scanClips() {
 }
 
 void PackLoader::scanFonts() {
-    for (const FoundFile& f : listFiles(root_ / "fonts")) {
+    for (const FoundFile& f : listFiles(root_, root_ / "fonts")) {
         if (!accepted("fonts", f, {".ttf", ".otf"}, "font")) continue;
         const std::string rel = "fonts/" + f.rel;
         if (pack_.fonts_.count(f.id)) {
@@ -240,7 +246,7 @@ void PackLoader::scanFonts() {
     if (!def.empty() && !pack_.font(def)) {
         std::vector<std::string> ids;
         for (auto& [id, font] : pack_.fonts_) ids.push_back(id);
-        error("settings.json", "$.defaultFont", "no font \"" + def + "\" in fonts/" + suggestion(def, ids));
+        error("settings.json", "$.defaultFont", "no font " + shown(def) + " in fonts/" + suggestion(def, ids));
     }
 }
 
@@ -248,17 +254,21 @@ void PackLoader::parseDocuments() {
     auto add = [&](const std::string& rel, const fs::path& full) {
         auto d = std::make_unique<ContentPack::Document>();
         d->file = pack_.pathOf(rel);
-        d->ok = parseJsonFile(full, d->file, d->json, d->parseError);
-        if (!d->ok) errors_.push_back(d->parseError);
+        d->ok = parseJsonFile(root_, full, d->file, d->json, d->parseError);
+        if (!d->ok) addError(errors_, d->parseError);
         pack_.documents_[rel] = std::move(d);
     };
-    for (const FoundFile& f : listFiles(root_ / "scenes"))
+    std::set<std::string> refused;  // reported once, as a file of scenes/
+    for (const FoundFile& f : listFiles(root_, root_ / "scenes")) {
         if (accepted("scenes", f, {".json"}, "scene")) add("scenes/" + f.rel, f.full);
+        else refused.insert("scenes/" + f.rel);
+    }
     for (const SceneEntry& s : pack_.buildList_) {
         std::error_code ec;
-        if (!pack_.documents_.count(s.file) && fs::is_regular_file(root_ / s.file, ec)) add(s.file, root_ / s.file);
+        if (!pack_.documents_.count(s.file) && !refused.count(s.file) && fs::exists(root_ / s.file, ec))
+            add(s.file, root_ / s.file);
     }
-    for (const FoundFile& f : listFiles(root_ / "resources")) {
+    for (const FoundFile& f : listFiles(root_, root_ / "resources")) {
         if (!accepted("resources", f, {".json"}, "resource")) continue;
         const std::string rel = "resources/" + f.rel;
         add(rel, f.full);
@@ -274,13 +284,13 @@ void PackLoader::readRecords() {
     };
     std::deque<Pending> pending;  // stable addresses while the second pass reads
     // First pass: every record exists with its type, so that records may refer to each other.
-    for (const FoundFile& f : listFiles(root_ / "records")) {
+    for (const FoundFile& f : listFiles(root_, root_ / "records")) {
         if (!accepted("records", f, {".json"}, "record")) continue;
         const std::string rel = "records/" + f.rel;
         Json j;
         ContentError e;
-        if (!parseJsonFile(f.full, pack_.pathOf(rel), j, e)) {
-            errors_.push_back(e);
+        if (!parseJsonFile(root_, f.full, pack_.pathOf(rel), j, e)) {
+            addError(errors_, e);
             continue;
         }
         if (!j.is_object()) {
@@ -295,7 +305,7 @@ void PackLoader::readRecords() {
         const std::string typeName = t->get<std::string>();
         const TypeInfo* type = Registry::get().find(typeName);
         if (!type || type->kind != TypeKind::Record || !creatableByContent(*type)) {
-            error(rel, "$.type", "unknown record type \"" + typeName + "\"" + suggestion(typeName, creatableTypes(TypeKind::Record)));
+            error(rel, "$.type", "unknown record type " + shown(typeName) + suggestion(typeName, creatableTypes(TypeKind::Record)));
             continue;
         }
         std::unique_ptr<Record> r = type->makeRecord();

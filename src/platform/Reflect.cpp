@@ -1,5 +1,7 @@
 #include "platform/Reflect.h"
 
+#include "platform/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -19,6 +21,29 @@ std::string ContentError::str() const {
     return s + ": " + message;
 }
 
+void addError(std::vector<ContentError>& errors, ContentError e) {
+    const std::size_t count = e.more > 0 ? e.more : 1;  // a counting entry handed on counts as all it stands for
+    std::size_t run = 0;
+    for (auto it = errors.rbegin(); it != errors.rend() && it->file == e.file && run < kMaxErrorsPerFile; ++it) {
+        if (it->more > 0) {  // the counting entry is the last of its file's run
+            it->more += count;
+            it->blocking = it->blocking || e.blocking;
+            it->message = "and " + std::to_string(it->more) + " more errors in this file";
+            return;
+        }
+        ++run;
+    }
+    if (run < kMaxErrorsPerFile) {
+        errors.push_back(std::move(e));
+        return;
+    }
+    ContentError more{e.file, "", count == 1 ? "and 1 more error in this file"
+                                             : "and " + std::to_string(count) + " more errors in this file",
+                      e.blocking};
+    more.more = count;
+    errors.push_back(std::move(more));
+}
+
 bool anyBlocking(const std::vector<ContentError>& errors, std::size_t from) {
     for (std::size_t i = from; i < errors.size(); ++i)
         if (errors[i].blocking) return true;
@@ -26,7 +51,7 @@ bool anyBlocking(const std::vector<ContentError>& errors, std::size_t from) {
 }
 
 void ReadContext::error(const std::string& path, const std::string& message) const {
-    if (errors) errors->push_back({file, path, message});
+    if (errors) addError(*errors, {file, path, message});
 }
 
 const FieldInfo* TypeInfo::field(const std::string& n) const {
@@ -103,7 +128,7 @@ std::string jsonKind(const Json& j) {
 
 void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j) {
     std::string got = jsonKind(j);
-    if (j.is_primitive() && !j.is_null()) got += " (" + j.dump() + ")";
+    if (j.is_primitive() && !j.is_null()) got += " (" + utf8::shorten(j.dump()) + ")";
     ctx.error(path, "expected " + what + ", found " + got);
 }
 
@@ -173,26 +198,67 @@ std::string writeJson(const Json& j) {
     return out;
 }
 
+namespace {
+
+// A JSON number as a float: false when it is not a number or beyond the float range.
+enum class AsFloat { Ok, NotANumber, OutOfRange };
+AsFloat toFloat(const Json& j, float& out) {
+    if (!j.is_number()) return AsFloat::NotANumber;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return AsFloat::OutOfRange;
+    out = static_cast<float>(d);
+    return AsFloat::Ok;
+}
+void outOfRange(const ReadContext& c, const std::string& p, const Json& j, const char* what) {
+    c.error(p, "number " + utf8::shorten(j.dump()) + " is out of range for " + what);
+}
+}  // namespace
+
 void Codec<int>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
+    constexpr auto lo = static_cast<double>(std::numeric_limits<int>::min());
+    constexpr auto hi = static_cast<double>(std::numeric_limits<int>::max());
+    if (j.is_number_unsigned()) {
+        const auto x = j.get<std::uint64_t>();
+        if (x > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return outOfRange(c, p, j, "an integer");
+        *static_cast<int*>(v) = static_cast<int>(x);
+    } else if (j.is_number_integer()) {
         const auto x = j.get<std::int64_t>();
         if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-            return c.error(p, "integer " + j.dump() + " is out of range");
+            return outOfRange(c, p, j, "an integer");
         *static_cast<int*>(v) = static_cast<int>(x);
-    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
-               std::fabs(j.get<double>()) < 2147483648.0) {
-        *static_cast<int*>(v) = static_cast<int>(j.get<double>());
+    } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
+        const double d = j.get<double>();  // finite: the parser refuses what a double cannot hold
+        if (d < lo || d > hi) return outOfRange(c, p, j, "an integer");
+        *static_cast<int*>(v) = static_cast<int>(d);
     } else {
         detail::expected(c, p, "an integer", j);
     }
 }
 
+void Codec<float>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
+    float f = 0;
+    switch (toFloat(j, f)) {
+    case AsFloat::Ok: *static_cast<float*>(v) = f; break;
+    case AsFloat::NotANumber: detail::expected(c, p, "a number", j); break;
+    case AsFloat::OutOfRange: outOfRange(c, p, j, "a number"); break;
+    }
+}
+
 namespace {
-bool readFloats(const Json& j, float* out, std::size_t minN, std::size_t maxN) {
+// Reads a list of minN to maxN numbers; a wrong shape is false, a number out of range is reported
+// at its place (and true, so that only one error is given).
+bool readFloats(const Json& j, float* out, std::size_t minN, std::size_t maxN, const ReadContext& c,
+                const std::string& p) {
     if (!j.is_array() || j.size() < minN || j.size() > maxN) return false;
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        switch (toFloat(j[i], out[i])) {
+        case AsFloat::Ok: break;
+        case AsFloat::NotANumber: return false;
+        case AsFloat::OutOfRange:
+            outOfRange(c, p + "[" + std::to_string(i) + "]", j[i], "a number");
+            out[i] = 0;
+            break;
+        }
     }
     return true;
 }
@@ -208,7 +274,7 @@ Json numberArraySchema(int minN, int maxN) {
 
 void Codec<Vec2>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
     float f[2] = {0, 0};
-    if (!readFloats(j, f, 2, 2)) return detail::expected(c, p, "a list of 2 numbers", j);
+    if (!readFloats(j, f, 2, 2, c, p)) return detail::expected(c, p, "a list of 2 numbers", j);
     *static_cast<Vec2*>(v) = {f[0], f[1]};
 }
 Json Codec<Vec2>::write(const void* v) {
@@ -220,7 +286,7 @@ Json Codec<Vec2>::schema() { return numberArraySchema(2, 2); }
 
 void Codec<Vec3>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
     float f[3] = {0, 0, 0};
-    if (!readFloats(j, f, 2, 3)) return detail::expected(c, p, "a list of 2 or 3 numbers", j);
+    if (!readFloats(j, f, 2, 3, c, p)) return detail::expected(c, p, "a list of 2 or 3 numbers", j);
     *static_cast<Vec3*>(v) = {f[0], f[1], f[2]};
 }
 Json Codec<Vec3>::write(const void* v) {
@@ -232,7 +298,7 @@ Json Codec<Vec3>::schema() { return numberArraySchema(2, 3); }
 
 void Codec<Vec4>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
     float f[4] = {0, 0, 0, 0};
-    if (!readFloats(j, f, 4, 4)) return detail::expected(c, p, "a list of 4 numbers", j);
+    if (!readFloats(j, f, 4, 4, c, p)) return detail::expected(c, p, "a list of 4 numbers", j);
     *static_cast<Vec4*>(v) = {f[0], f[1], f[2], f[3]};
 }
 Json Codec<Vec4>::write(const void* v) {
@@ -249,7 +315,7 @@ void Codec<Color>::read(void* v, const Json& j, const ReadContext& c, const std:
         return;
     }
     float f[4] = {1, 1, 1, 1};
-    if (readFloats(j, f, 3, 4)) {
+    if (readFloats(j, f, 3, 4, c, p)) {
         *static_cast<Color*>(v) = {f[0], f[1], f[2], f[3]};
         return;
     }
@@ -284,7 +350,8 @@ void readPlainFields(const TypeInfo& t, void* self, const Json& j, const ReadCon
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = t.field(it.key());
         if (!f) {
-            c.error(p + "." + it.key(), "unknown field \"" + it.key() + "\" of " + t.name);
+            const std::string key = utf8::shorten(it.key());
+            c.error(p + "." + key, "unknown field \"" + key + "\" of " + t.name);
             continue;
         }
         f->type->read(f->at(self), it.value(), c, p + "." + it.key());

@@ -48,8 +48,19 @@ struct ContentError {
     // False for a check of a component's content (an empty content slot): reported by the validator
     // and logged, but the scene still loads, because the activity copes with it safely at run time.
     bool blocking = true;
+    // Set on the entry that stands for the errors of its file beyond kMaxErrorsPerFile: how many.
+    std::size_t more = 0;
     std::string str() const;
 };
+
+// A broken file can hold a million bad entries; past this many errors in a row from one file, the
+// rest are counted in one entry, "and N more errors in this file".
+inline constexpr std::size_t kMaxErrorsPerFile = 40;
+
+// Appends e, or counts it in its file's "and N more" entry once the file has kMaxErrorsPerFile
+// errors in a row at the end of errors (a counting entry handed on counts as all it stands for).
+// The counting entry blocks when any error it stands for does.
+void addError(std::vector<ContentError>& errors, ContentError e);
 
 // True when any error from position `from` on stops loading.
 bool anyBlocking(const std::vector<ContentError>& errors, std::size_t from = 0);

@@ -1,6 +1,7 @@
 #include "platform/SaveStore.h"
 
 #include "platform/Files.h"
+#include "platform/JsonFile.h"
 
 namespace dalawa::rt {
 
@@ -15,21 +16,31 @@ std::string SaveStore::describe(std::string_view relPath, std::string_view key) 
 std::optional<fs::path> SaveStore::resolve(std::string_view relPath) const {
     std::string why;
     std::optional<fs::path> file = safeJoin(base_, relPath, why);
-    if (!file) log::error("Refused save file path under " + base_.string() + ": " + why);
+    if (!file) {
+        log::error("Refused save file path under " + base_.string() + ": " + why);
+        return std::nullopt;
+    }
+    // A link on the way (a linked save folder) must not carry reads or writes out of the data folder.
+    if (!staysInside(base_, *file)) {
+        log::error("Refused save file path under " + base_.string() + ": " + std::string(relPath) +
+                   " leads outside the data folder");
+        return std::nullopt;
+    }
     return file;
 }
 
 SaveStore::Read SaveStore::readKeys(const fs::path& file, Json& keys) const {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return Read::Missing;
+    if (!fs::exists(fs::symlink_status(file, ec))) return Read::Missing;
     std::string text, why;
     if (!readFile(file, text, why)) {
         log::error("Save file " + file.string() + " cannot be read: " + why);
         return Read::Unreadable;
     }
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        log::error("Save file " + file.string() + " is not valid JSON (truncated or damaged)");
+    // The depth limit matters beyond parsing: the other keys are copied and written back.
+    Json j;
+    if (!parseJson(text, j, why)) {
+        log::error("Save file " + file.string() + " is not valid JSON (truncated or damaged): " + why);
         return Read::Unreadable;
     }
     if (!j.is_object()) {
@@ -50,7 +61,8 @@ bool SaveStore::save(std::string_view relPath, std::string_view key, const Json&
         fs::path aside = *file;
         aside += ".unreadable";
         std::error_code ec;
-        for (int n = 1; fs::exists(aside, ec) && n < 100; ++n) {
+        // Every copy kept gets a name of its own: ".unreadable", then ".unreadable.1", ".2", ...
+        for (unsigned long n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
             aside = *file;
             aside += ".unreadable." + std::to_string(n);
         }

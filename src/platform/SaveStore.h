@@ -5,9 +5,10 @@
 //   PlayerData loaded;
 //   if (store.loadRecord("pelkoSave/guest.json", "data", loaded)) ...
 //
-// Paths are relative to the base and go through safeJoin; one that would leave the base is refused
-// with an error log and nothing is touched. Every write is atomic. Failures are logged here, naming
-// the file, and reported by the result.
+// Paths are relative to the base and go through safeJoin; one that would leave the base, also by a
+// link on the way, is refused with an error log and nothing is touched. Only regular files are read
+// (readFile), as JSON with a depth limit (parseJson). Every write is atomic. Failures are logged
+// here, naming the file, and reported by the result.
 #pragma once
 
 #include <filesystem>
@@ -27,8 +28,8 @@ public:
     const std::filesystem::path& base() const { return base_; }
 
     // Stores value under key in the file, keeping its other keys. A file that cannot be read as a
-    // JSON object is first moved aside to "<name>.unreadable" (kept for inspection, logged) and a
-    // fresh file written. False (logged) on any failure.
+    // JSON object is first moved aside to "<name>.unreadable" (or ".unreadable.N", a name no earlier
+    // copy has; kept for inspection, logged) and a fresh file written. False (logged) on any failure.
     bool save(std::string_view relPath, std::string_view key, const Json& value);
     // The value under key; nothing (logged) when the file or key is missing or the file unreadable.
     // An unreadable file is left as it is.

@@ -75,6 +75,18 @@ std::size_t length(std::string_view s) {
     return count;
 }
 
+std::string shorten(std::string_view s, std::size_t maxChars) {
+    if (s.size() <= maxChars) return std::string(s);  // no more characters than bytes
+    if (maxChars == 0) return {};
+    std::size_t i = 0, keep = 0;  // keep: where the first maxChars - 1 characters end
+    for (std::size_t count = 0; i < s.size(); ++count) {
+        if (count + 1 == maxChars) keep = i;
+        if (count == maxChars) return std::string(s.substr(0, keep)) + "\u2026";
+        next(s, i);
+    }
+    return std::string(s);
+}
+
 std::string fold(std::string_view s) { return mapped(s, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD); }
 
 bool isSpace(char32_t c) {

@@ -28,6 +28,9 @@ std::string encode(std::u32string_view s);
 
 // The number of characters (code points).
 std::size_t length(std::string_view s);
+// s when it has at most maxChars characters; else its first maxChars - 1 characters and "…", cut
+// between whole sequences. For echoing outside text in messages at a readable length.
+std::string shorten(std::string_view s, std::size_t maxChars = 80);
 
 // Case folded and composed (NFC), for comparing words without regard to case; ill-formed input
 // is decoded with replacements first.

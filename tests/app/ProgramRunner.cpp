@@ -4,11 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -27,7 +30,7 @@ std::vector<char*> argv(const std::string& binary, const std::vector<std::string
 }
 
 int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, bool discardErr = false,
-          const std::string& binary = DALAWA_BINARY, const std::string& cwd = "") {
+          unsigned long fileSizeLimit = 0, const std::string& binary = DALAWA_BINARY, const std::string& cwd = "") {
     int pin[2], pout[2], perr[2];
     if (pipe(pin) || pipe(pout) || pipe(perr)) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t fa;
@@ -41,7 +44,16 @@ int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, boo
     std::vector<std::string> storage;
     auto av = argv(binary, args, storage);
     pid_t pid = -1;
-    if (posix_spawn(&pid, binary.c_str(), &fa, nullptr, av.data(), environ) != 0) throw std::runtime_error("spawn failed");
+    // The child inherits the limit; the test's own one is restored at once.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    if (fileSizeLimit > 0) {
+        const rlimit limit{fileSizeLimit, saved.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const int spawned = posix_spawn(&pid, binary.c_str(), &fa, nullptr, av.data(), environ);
+    if (fileSizeLimit > 0) setrlimit(RLIMIT_FSIZE, &saved);
+    if (spawned != 0) throw std::runtime_error("spawn failed");
     posix_spawn_file_actions_destroy(&fa);
     close(pin[0]);
     close(pout[1]);
@@ -87,15 +99,15 @@ ProgramResult collect(int pid, int in, int out, int err, const std::string& inpu
 
 }  // namespace
 
-ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input) {
+ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input, unsigned long fileSizeLimit) {
     int in, out, err;
-    const int pid = spawn(args, in, out, err);
+    const int pid = spawn(args, in, out, err, false, fileSizeLimit);
     return collect(pid, in, out, err, input);
 }
 
 ProgramResult runProgramIn(const std::string& binary, const std::string& cwd, const std::vector<std::string>& args) {
     int in, out, err;
-    const int pid = spawn(args, in, out, err, false, binary, cwd);
+    const int pid = spawn(args, in, out, err, false, 0, binary, cwd);
     return collect(pid, in, out, err, "");
 }
 
@@ -142,6 +154,19 @@ std::vector<std::string> InteractiveProgram::send(const std::string& line) {
         const std::string& l = lines.back();
         if (l == "ok" || l.rfind("fail: ", 0) == 0 || l[0] == '<') return lines;
     }
+}
+
+int InteractiveProgram::signalAndWait(int sig) {
+    kill(pid_, sig);
+    for (int i = 0; i < 1000; ++i) {
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;  // the destructor kills it
 }
 
 int InteractiveProgram::finish() {

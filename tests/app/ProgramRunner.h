@@ -12,8 +12,10 @@ struct ProgramResult {
     std::string err;
 };
 
-// Runs DALAWA_BINARY with args, feeding input on standard input, and waits for it.
-ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "");
+// Runs DALAWA_BINARY with args, feeding input on standard input, and waits for it. A file size
+// limit (bytes, 0 for none) applies to the files it writes, not to its output.
+ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "",
+                         unsigned long fileSizeLimit = 0);
 
 // The same for a given program file, started in the working folder cwd.
 ProgramResult runProgramIn(const std::string& binary, const std::string& cwd, const std::vector<std::string>& args);
@@ -27,6 +29,9 @@ public:
     std::vector<std::string> send(const std::string& line);
     // Closes standard input and returns the exit code.
     int finish();
+    // Sends sig, standard input still open, and waits up to ten seconds for the program to end: its
+    // exit code (128 + the signal that ended it), or -1 when it did not end (it is then killed).
+    int signalAndWait(int sig);
 
 private:
     std::string readLine();

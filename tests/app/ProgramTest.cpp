@@ -1,6 +1,7 @@
 // The whole program: scripts run headless through the real input path, the interactive driver, the
 // validator, and the files a lesson leaves behind.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +146,28 @@ TEST_F(ProgramTest, TheBundledPackIsFoundFromAnyWorkingFolder) {
             EXPECT_NE(r.err.find((dir_ / "share" / "dalawa" / "demo").string()), std::string::npos) << r.err;
         }
     }
+}
+
+TEST_F(ProgramTest, SigtermEndsTheProgramWhileItWaitsForInput) {
+    InteractiveProgram p(headless({"--script", "-"}));
+    ASSERT_EQ(p.send("expect-scene Start"), std::vector<std::string>{"ok"});
+    // Now blocked reading standard input, which stays open.
+    EXPECT_NE(p.signalAndWait(SIGTERM), -1);
+}
+
+TEST_F(ProgramTest, LeftoversOfKilledWritesGoAndAWriteOverTheSizeLimitIsReported) {
+    const fs::path stale = dir_ / "data" / "pelkoSave" / ".guest.json.tmp.2147483632.7";
+    fs::create_directories(stale.parent_path());
+    std::ofstream(stale) << "{\"data\": {\"docu";
+    // The lesson's end writes the player record, far over a limit of 64 bytes.
+    std::ifstream lesson(script("fap_single_scene_lesson.txt"));
+    std::string text((std::istreambuf_iterator<char>(lesson)), std::istreambuf_iterator<char>());
+    text = text.substr(0, text.find("expect-log")) + "expect-log \"Could not write\"\n";
+    auto r = runProgram(headless({"--script", writeScript(text).string()}), "", 64);
+    EXPECT_EQ(r.exitCode, 0) << r.err;  // not ended by the file-size signal (128 + 25)
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_NE(r.err.find("Removed 1 temporary files of interrupted writes"), std::string::npos) << r.err;
 }
 
 TEST_F(ProgramTest, FapLessonOfOneSceneIsFiledInThePlayerRecord) {

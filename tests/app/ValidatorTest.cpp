@@ -1,10 +1,12 @@
 // The content validator, and the content schema with the type reference that documents it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +112,51 @@ TEST(Validator, NamesEveryBrokenPlaceWithItsFileAndPath) {
     std::ostringstream out;
     EXPECT_EQ(runValidate(dir, out), 1);
     EXPECT_EQ(out.str(), all + "15 errors in " + dir + "\n");
+}
+
+// What each file allows but the run then trips on: lessons that cannot play, managers without their
+// component, a save folder outside the data folder, anchors off the parent's rectangle.
+TEST(Validator, ReportsWhatTheRunWouldTripOn) {
+    const fs::path dir = fs::temp_directory_path() / ("dalawa-validator-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::map<std::string, std::string> files = {
+        {"build.json", R"({"scenes": [{"index": 0, "name": "Start", "file": "scenes/Start.json"}]})"},
+        {"settings.json", R"({"tags": []})"},
+        {"scenes/Start.json", R"({"objects": [{"name": "Canvas", "rect": {"anchorMin": [0, 0], "anchorMax": [1.5, 1]}}]})"},
+        {"records/flows/Empty.json", R"({"type": "ScriptableFlow", "isFAP": true, "gameFlowIndex": 1})"},
+        {"records/flows/Typo.json", R"({"type": "ScriptableFlow", "gameFlowIndex": 2, "nameOfScenesInFlow": ["Start", "Strat"]})"},
+        {"resources/Prefabs/Managers/AudioManager.json", R"({"name": "AudioManager", "transform": {}})"},
+        {"resources/Prefabs/Managers/GameManager.json",
+         R"({"name": "GameManager", "components": [{"type": "GameManager", "saveLocation": "../elsewhere/"}]})"},
+        {"resources/Prefabs/Managers/LoadingManager.json",
+         R"({"name": "LoadingManager", "children": [{"name": "Fader", "components": [{"type": "LoadingManager"}]}]})"},
+    };
+    for (const auto& [rel, text] : files) {
+        fs::create_directories((dir / rel).parent_path());
+        std::ofstream(dir / rel) << text;
+    }
+    struct Expected {
+        std::string file, path, message;
+    };
+    const std::vector<Expected> expected = {
+        {"scenes/Start.json", "$.objects[0].rect.anchorMax", "anchorMax [1.5,1] is outside 0 to 1"},
+        {"resources/Prefabs/Managers/AudioManager.json", "$.components",
+         "the manager resource \"Prefabs/Managers/AudioManager\" has no AudioManager component"},
+        {"resources/Prefabs/Managers/GameManager.json", "$.components[0]",
+         "saveLocation \"../elsewhere/\" must be a folder inside the data folder"},
+        {"records/flows/Empty.json", "$.nameOfScenesInFlow", "a lesson with no scenes never starts"},
+        {"records/flows/Typo.json", "$.nameOfScenesInFlow[1]", "no scene \"Strat\" in the build list"},
+    };
+    const std::vector<ContentError> found = validatePack(dir.string());
+    std::string all;
+    for (const auto& e : found) all += e.str() + "\n";
+    ASSERT_EQ(found.size(), expected.size()) << all;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(relativeTo(found[i].file, dir.string()), expected[i].file) << found[i].str();
+        EXPECT_EQ(found[i].path, expected[i].path) << found[i].str();
+        EXPECT_NE(found[i].message.find(expected[i].message), std::string::npos) << found[i].str();
+    }
+    fs::remove_all(dir);
 }
 
 TEST(Validator, GoodPacksValidateClean) {

@@ -53,6 +53,24 @@ TEST_F(SaveTest, IdsThatWouldLeaveTheSaveFolderAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(dataDir() / "outside.json"));
 }
 
+TEST(SaveLocation, OneThatWouldLeaveTheDataFolderIsAContentProblem) {
+    struct Case {
+        const char* saveLocation;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"pelkoSave/", true}, {"", true}, {"saves/kids/", true}, {"../pelkoSave/", false},
+        {"pelkoSave/../../", false}, {"/tmp/", false}, {"pelko\\Save/", false}, {"pelkoSave//", false},
+    };
+    for (const Case& c : cases) {
+        GameManager gm;
+        gm.saveLocation = c.saveLocation;
+        std::vector<std::string> problems;
+        gm.validateContent(problems);
+        EXPECT_EQ(problems.empty(), c.safe) << c.saveLocation;
+    }
+}
+
 TEST_F(SaveTest, UnreadableSaveFileIsNotLoaded) {
     std::filesystem::create_directories(dataDir() / "pelkoSave");
     {

@@ -236,6 +236,22 @@ TEST(Audio, PlayLogIsKeptWithoutADeviceOrAfterItIsGone) {
     EXPECT_EQ(e.audio().playLog().back().kind, PlayLogEntry::Stop);
 }
 
+TEST(Audio, PlayLogIsARingOfTheNewestEntries) {
+    Engine e;
+    auto& s = e.createObject("Voice").addComponent<AudioSource>();
+    const std::size_t total = AudioSystem::kPlayLogLimit * 3 + 5;
+    std::vector<AudioClip> clips;
+    clips.reserve(total);
+    for (std::size_t i = 0; i < total; ++i) {
+        clips.push_back(makeClip("c" + std::to_string(i), 0.1));
+        s.playOneShot(&clips.back());
+    }
+    const auto& log = e.audio().playLog();
+    ASSERT_EQ(log.size(), AudioSystem::kPlayLogLimit);
+    EXPECT_EQ(log.front().clip, "c" + std::to_string(total - AudioSystem::kPlayLogLimit));
+    EXPECT_EQ(log.back().clip, "c" + std::to_string(total - 1));
+}
+
 // ---- clip lengths ----
 
 std::string fixture(const std::string& name) { return std::string(DALAWA_TEST_DIR) + "/platform/fixtures/clips/" + name; }

@@ -1,6 +1,7 @@
 // Content packs: records, pictures and clips; objects built from scene and resource files; every
 // problem reported at its file and JSON path.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -288,6 +289,16 @@ TEST(ContentPack, ReportsEachSceneProblemAtItsPlace) {
     const std::vector<Case> cases = {
         {R"({"objects": [)" + deep + "]}", T, deepPath, "objects are nested more than 100 deep"},
         {R"({"objects": [}")", T, "", "malformed JSON at line 1, column 14: syntax error"},
+        {R"({"objects": [)" + std::string(100000, '[') + std::string(100000, ']') + "]}", T, "",
+         "nested more than 512 deep at line 1, column 524"},
+        {R"({"objects": [{"name": "A", "transform": {"scale": [1e39, 1]}}]})", T, "$.objects[0].transform.scale[0]",
+         "number 1e+39 is out of range for a number"},
+        {R"({"objects": [{"name": "A", "transform": {"position": [1, 2e400]}}]})", T, "",
+         "number 2e400 at line 1, column 58 is out of range"},
+        {R"({"objects": [{"name": "A", "rect": {"anchorMin": [-0.5, 0]}}]})", T, "$.objects[0].rect.anchorMin",
+         "anchorMin [-0.5,0] is outside 0 to 1"},
+        {R"({"objects": [{"name": "A", "rect": {"anchorMax": [1, 1.01]}}]})", T, "$.objects[0].rect.anchorMax",
+         "anchorMax [1,1.01] is outside 0 to 1"},
         {R"({"objects": {}})", T, "$.objects", "expected a list of objects, found an object"},
         {R"({"objects": [{"tag": "Goal"}]})", T, "$.objects[0]", "missing \"name\""},
         {R"({"objects": [{"name": "A/B"}]})", T, "$.objects[0].name", "an object name cannot hold '/'"},
@@ -355,6 +366,17 @@ TEST(ContentPack, ReportsEachPackFileProblemAtItsPlace) {
         {{{"records/x.json", R"({"value": 1})"}}, "records/x.json", "$.type", "missing \"type\""},
         {{{"records/x.json", R"({"type": "ContentProbeRecord", "valeu": 1})"}}, "records/x.json", "$.valeu",
          "unknown field \"valeu\" of ContentProbeRecord (did you mean \"value\"?)"},
+        {{{"records/x.json", R"({"type": "ContentProbeRecord", "value": 1e10})"}}, "records/x.json", "$.value",
+         "number 10000000000.0 is out of range for an integer"},
+        {{{"records/x.json", R"({"type": "ContentProbeRecord", "value": 18446744073709551615})"}}, "records/x.json",
+         "$.value", "number 18446744073709551615 is out of range for an integer"},
+        {{{"records/x.json", R"({"type": "ContentProbeRecord", "value": 2147483648})"}}, "records/x.json", "$.value",
+         "number 2147483648 is out of range for an integer"},
+        {{{"records/x.json", R"({"type": "ContentProbeRecord", "value": 2.5})"}}, "records/x.json", "$.value",
+         "expected an integer, found a number (2.5)"},
+        {{{"build.json", R"({"scenes": [{"index": 1e400, "name": "T", "file": "scenes/T.json"}]})"}}, "build.json", "",
+         "number 1e400 at line 1, column 23 is out of range"},
+        {{{"settings.json", R"({"fixedDeltaTime": 1e-400e5})"}}, "settings.json", "", "malformed JSON at line 1"},
         {{{"records/x.json", R"({"type": "ContentProbeRecord", "next": "n"})"}}, "records/x.json", "$.next",
          "record \"n\" is a ContentNoteRecord, expected a ContentProbeRecord"},
         {{{"records/x.json", R"({"type": "ContentProbeRecord", "picture": "nothing"})"}}, "records/x.json", "$.picture",
@@ -377,6 +399,92 @@ TEST(ContentPack, ReportsEachPackFileProblemAtItsPlace) {
         EXPECT_EQ(problems[0].path, c.path) << c.message;
         EXPECT_NE(problems[0].message.find(c.message), std::string::npos) << problems[0].message;
     }
+}
+
+TEST(ContentPack, FilesThatAreNotContentAreReportedAndNeverRead) {
+    TempPack outside({{"secret.json", "SECRET-BYTES {"}, {"folder/Thing.json", R"({"name": "Thing"})"}});
+    auto files = basePack();
+    files["build.json"] = R"({"scenes": [{"index": 0, "name": "T", "file": "scenes/T.json"},
+                                         {"index": 1, "name": "Out", "file": "scenes/Out.json"}]})";
+    TempPack tmp(files);
+    const fs::path dir = tmp.dir(), away = outside.dir();
+    fs::create_directories(dir / "pictures");
+    ASSERT_EQ(::mkfifo((dir / "scenes" / "Pipe.json").c_str(), 0600), 0);  // reading it would wait for ever
+    fs::create_symlink(away / "secret.json", dir / "scenes" / "Out.json");
+    fs::create_symlink(away / "secret.json", dir / "records" / "secret.json");
+    fs::create_symlink("/dev/zero", dir / "pictures" / "zero.png");
+    fs::create_directory_symlink(away / "folder", dir / "resources" / "Away");
+    fs::create_symlink(dir / "scenes" / "T.json", dir / "scenes" / "Alias.json");  // a link inside is content
+
+    std::vector<ContentError> errors;
+    auto pack = ContentPack::load(tmp.dir(), errors);
+    ASSERT_TRUE(pack);
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& e : errors) {
+        found.emplace_back(fs::path(e.file).lexically_relative(dir).generic_string(), e.message);
+        EXPECT_EQ(e.str().find("SECRET"), std::string::npos) << e.str();
+    }
+    const std::string outsideMessage = "a link that leads outside the pack; it is not read";
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                         {"pictures/zero.png", outsideMessage},
+                         {"scenes/Out.json", outsideMessage},
+                         {"scenes/Pipe.json", "not a regular file"},
+                         {"resources/Away", outsideMessage},
+                         {"records/secret.json", outsideMessage},
+                     }));
+    EXPECT_EQ(pack->sceneFiles(), (std::vector<std::string>{"scenes/Alias.json", "scenes/T.json"}));
+    EXPECT_FALSE(pack->hasResource("Away/Thing"));
+    EXPECT_EQ(pack->record("secret"), nullptr);
+}
+
+TEST(ContentPack, LongNamesAndLongListsOfErrorsStayReadable) {
+    // A 1 MB name: no suggestion is sought for it, and it is echoed cut short.
+    const std::string huge(1 << 20, 'q');
+    auto files = basePack();
+    files["scenes/T.json"] =
+        R"({"objects": [{"name": "A", ")" + huge + R"(": 1, "components": [{"type": ")" + huge + R"("}]}]})";
+    auto problems = problemsOf(files);
+    ASSERT_EQ(problems.size(), 2u);
+    for (const auto& e : problems) {
+        EXPECT_LT(e.str().size(), 300u) << e.str().substr(0, 300);
+        EXPECT_NE(e.message.find("qqq…\""), std::string::npos) << e.message;
+        EXPECT_EQ(e.message.find("did you mean"), std::string::npos) << e.message;
+    }
+
+    // A list of 100,000 bad entries: the first few dozen errors, then how many more; other files
+    // still have theirs.
+    std::string tags = "[1";
+    for (int i = 1; i < 100000; ++i) tags += ",1";
+    files = basePack();
+    files["settings.json"] = R"({"tags": )" + tags + "]}";
+    files["records/x.json"] = R"({"type": "Nope"})";
+    problems = problemsOf(files);
+    ASSERT_EQ(problems.size(), kMaxErrorsPerFile + 2);
+    EXPECT_EQ(problems[0].path, "$.tags[0]");
+    EXPECT_EQ(problems[kMaxErrorsPerFile - 1].path, "$.tags[" + std::to_string(kMaxErrorsPerFile - 1) + "]");
+    const ContentError& more = problems[kMaxErrorsPerFile];
+    EXPECT_EQ(more.file, "settings.json");
+    EXPECT_EQ(more.message, "and " + std::to_string(100000 - kMaxErrorsPerFile) + " more errors in this file");
+    EXPECT_TRUE(more.blocking);
+    EXPECT_EQ(problems.back().file, "records/x.json");
+
+    // Counting errors into that entry never hides that a later staging of the same file fails.
+    files = basePack();
+    std::string members;
+    for (int i = 0; i < 100; ++i) members += ", \"m" + std::to_string(i) + "\": 1";
+    files["scenes/T.json"] = R"({"objects": [{"name": "A")" + members + "}]}";
+    TempPack tmp(files);
+    std::vector<ContentError> errors;
+    auto pack = ContentPack::load(tmp.dir(), errors);
+    ASSERT_TRUE(pack);
+    Engine engine;
+    std::vector<GameObject*> roots;
+    EXPECT_FALSE(detail::Staging::stageScene(*pack, engine, "scenes/T.json", roots, errors));
+    const std::size_t reported = errors.size();
+    EXPECT_FALSE(detail::Staging::stageScene(*pack, engine, "scenes/T.json", roots, errors));
+    EXPECT_TRUE(roots.empty());
+    EXPECT_EQ(errors.size(), reported);
+    EXPECT_EQ(errors.back().more, 2 * 100 - kMaxErrorsPerFile);
 }
 
 TEST(ContentPack, NoBuildListNoPack) {

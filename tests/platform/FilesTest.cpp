@@ -1,6 +1,9 @@
-// Atomic writes (also under SIGKILL), safe names and joins, the data folder.
+// Atomic writes (also under SIGKILL and a file size limit), reads of regular files only, safe names,
+// joins and real paths, the leftovers of killed writes, the data folder.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +136,126 @@ TEST(Files, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
         const std::string now = contents(file);
         EXPECT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
     }
+
+    // What the killed writers left is removed at the next start, and only that.
+    std::size_t leftovers = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename() != "PlayerData.json") ++leftovers;
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.path()), leftovers);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(Files, OnlyTheTemporaryFilesOfGoneWritersAreRemoved) {
+    TempDir dir("files-stale");
+    TempDir outside("files-stale-outside");
+    const std::string gone = std::to_string(0x7FFFFFF0);  // no such process
+    const std::string alive = std::to_string(::getppid());
+    const fs::path save = dir.path() / "pelkoSave";
+    fs::create_directories(save);
+    struct Case {
+        fs::path file;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {dir.path() / (".PlayerData.json.tmp." + gone + ".3"), true},
+        {save / (".guest.json.tmp." + gone + ".0"), true},
+        {save / (".guest.json.tmp." + alive + ".0"), false},  // its writer may still be writing
+        {save / (".guest.json.tmp." + gone), false},           // not the writer's pattern
+        {save / (".guest.json.tmp." + gone + ".x"), false},
+        {save / ("guest.json.tmp." + gone + ".1"), false},
+        {save / "guest.json", false},
+        {outside.path() / (".guest.json.tmp." + gone + ".0"), false},  // reached only through a link
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        ASSERT_TRUE(writeFileAtomic(c.file, "x", error)) << error;
+    }
+    fs::create_directory_symlink(outside.path(), dir.path() / "linked");
+    EXPECT_EQ(removeStaleTemporaryFiles(dir.path()), 2u);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(c.file), !c.removed) << c.file;
+}
+
+TEST(Files, WriteOverTheFileSizeLimitFailsCleanly) {
+    TempDir dir("files-fsize");
+    const fs::path file = dir.path() / "PlayerData.json";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(file, "old", error)) << error;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As the program runs: the signal ignored, so that the write fails instead of killing it.
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        const bool wrote = writeFileAtomic(file, std::string(4096, 'n'), why);
+        ::_exit(!wrote && why.find("File too large") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(file), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);  // no temporary left
+}
+
+TEST(Files, ReadsOnlyRegularFilesUpToTheLimit) {
+    TempDir dir("files-read");
+    const fs::path pipe = dir.path() / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path ten = dir.path() / "ten.json";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomic(ten, "0123456789", error)) << error;
+    struct Case {
+        fs::path file;
+        std::size_t limit;
+        std::string error;  // empty: read
+    };
+    const std::vector<Case> cases = {
+        {pipe, kMaxReadBytes, "is not a regular file"},  // and does not wait for a writer
+        {"/dev/zero", kMaxReadBytes, "is not a regular file"},
+        {dir.path(), kMaxReadBytes, "is not a regular file"},
+        {dir.path() / "missing", kMaxReadBytes, "cannot open"},
+        {ten, 9, "is larger than 9 bytes"},
+        {ten, 10, ""},
+    };
+    for (const Case& c : cases) {
+        std::string text = "before", why;
+        const bool ok = readFile(c.file, text, why, c.limit);
+        EXPECT_EQ(ok, c.error.empty()) << c.file << " " << why;
+        if (ok) {
+            EXPECT_EQ(text, "0123456789");
+        } else {
+            EXPECT_NE(why.find(c.error), std::string::npos) << why;
+            EXPECT_EQ(text, "before");
+        }
+    }
+}
+
+TEST(Files, StaysInsideFollowsLinks) {
+    TempDir dir("files-inside");
+    TempDir outside("files-inside-outside");
+    fs::create_directories(dir.path() / "real");
+    fs::create_directory_symlink(dir.path() / "real", dir.path() / "alias");
+    fs::create_directory_symlink(outside.path(), dir.path() / "away");
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    struct Case {
+        fs::path p;
+        bool inside;
+    };
+    const std::vector<Case> cases = {
+        {dir.path() / "real" / "guest.json", true},
+        {dir.path() / "alias" / "guest.json", true},
+        {dir.path() / "not-yet" / "guest.json", true},
+        {dir.path() / "away" / "guest.json", false},
+        {dir.path() / "zero", false},
+        {dir.path() / ".." / "guest.json", false},
+        {outside.path() / "guest.json", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(staysInside(dir.path(), c.p), c.inside) << c.p;
+    // The folder itself behind a link: what counts is where it really is.
+    fs::create_directory_symlink(dir.path(), outside.path() / "data");
+    EXPECT_TRUE(staysInside(outside.path() / "data", dir.path() / "real" / "x"));
 }
 
 TEST(Files, DataDirectory) {

@@ -1,5 +1,7 @@
-// The keyed save store: round trips, other keys kept, damaged files, escaping paths.
+// The keyed save store: round trips, other keys kept, damaged, deep and not regular files, escaping
+// paths and links.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -49,6 +51,10 @@ protected:
         EXPECT_TRUE(readFile(file, out, error)) << error;
         return out;
     }
+    void write(const fs::path& file, const std::string& bytes) {
+        std::string error;
+        ASSERT_TRUE(writeFileAtomic(file, bytes, error)) << error;
+    }
     fs::path root_, base_;
 };
 
@@ -93,11 +99,21 @@ TEST_F(SaveStoreTest, SavingAKeyKeepsTheOthers) {
     EXPECT_EQ(store.load("s.json", "a"), Json("replaced"));
     EXPECT_EQ(store.load("s.json", "b"), Json::array({1, 2}));
     EXPECT_EQ(text(base_ / "s.json"), R"({"a":"replaced","b":[1,2]})");
+
+    // Nesting within the depth limit is kept as it was.
+    const std::string deep = std::string(400, '[') + std::string(400, ']');
+    write(base_ / "deep.json", "{\"other\":" + deep + "}");
+    ASSERT_TRUE(store.save("deep.json", "data", 1));
+    EXPECT_EQ(text(base_ / "deep.json"), "{\"other\":" + deep + ",\"data\":1}");
 }
 
 TEST_F(SaveStoreTest, DamagedFileIsRefusedLeftAloneThenMovedAsideBySave) {
     const fs::path file = base_ / "pelkoSave" / "guest.json";
-    const std::vector<std::string> damaged = {R"({"data": {"documentId": "ab)", "", "[1, 2]", "\x01\x02 not json"};
+    // Nested too deep before or inside the key: the store could not keep the other keys safely.
+    const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
+    const std::vector<std::string> damaged = {R"({"data": {"documentId": "ab)", "", "[1, 2]",
+                                              "{\"other\": " + tooDeep + ", \"data\": {}}", "{\"data\": " + tooDeep + "}",
+                                              "\x01\x02 not json"};
     for (const std::string& bytes : damaged) {
         fs::remove_all(base_);
         std::string error;
@@ -127,6 +143,50 @@ TEST_F(SaveStoreTest, DamagedFileIsRefusedLeftAloneThenMovedAsideBySave) {
     ASSERT_TRUE(store.save("pelkoSave/guest.json", "data", 1));
     EXPECT_EQ(text(fs::path(file.string() + ".unreadable")), damaged.back());
     EXPECT_EQ(text(fs::path(file.string() + ".unreadable.1")), "{broken again");
+
+    // Nor does the hundred and first.
+    for (int n = 2; n < 100; ++n) write(fs::path(file.string() + ".unreadable." + std::to_string(n)), "old");
+    write(file, "{broken once more");
+    ASSERT_TRUE(store.save("pelkoSave/guest.json", "data", 1));
+    EXPECT_EQ(text(fs::path(file.string() + ".unreadable.99")), "old");
+    EXPECT_EQ(text(fs::path(file.string() + ".unreadable.100")), "{broken once more");
+}
+
+TEST_F(SaveStoreTest, OnlyRegularFilesInsideTheDataFolderAreRead) {
+    SaveStore store(base_);
+    fs::create_directories(base_ / "pelkoSave");
+    // A named pipe: opening it to read would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo((base_ / "pelkoSave" / "pipe.json").c_str(), 0600), 0);
+    {
+        LogCapture log;
+        EXPECT_FALSE(store.load("pelkoSave/pipe.json", "data").has_value());
+        EXPECT_FALSE(store.hasKey("pelkoSave/pipe.json", "data"));
+        EXPECT_FALSE(store.exists("pelkoSave/pipe.json"));
+        EXPECT_TRUE(log.containsError("pipe.json is not a regular file"));
+    }
+    ASSERT_TRUE(store.save("pelkoSave/pipe.json", "data", 1));  // moved aside like any unreadable file
+    EXPECT_TRUE(fs::is_fifo(base_ / "pelkoSave" / "pipe.json.unreadable"));
+    EXPECT_EQ(store.load("pelkoSave/pipe.json", "data"), Json(1));
+
+    // Links that lead out of the data folder: to a device, and a linked folder.
+    fs::create_directories(root_ / "outside");
+    write(root_ / "outside" / "guest.json", R"({"data": "outside"})");
+    fs::create_symlink("/dev/zero", base_ / "pelkoSave" / "zero.json");
+    fs::create_directory_symlink(root_ / "outside", base_ / "linked");
+    for (const char* path : {"pelkoSave/zero.json", "linked/guest.json", "linked/new.json"}) {
+        LogCapture log;
+        EXPECT_FALSE(store.load(path, "data").has_value()) << path;
+        EXPECT_FALSE(store.save(path, "data", 2)) << path;
+        EXPECT_FALSE(store.exists(path)) << path;
+        EXPECT_FALSE(store.hasKey(path, "data")) << path;
+        EXPECT_TRUE(log.containsError("leads outside the data folder")) << path;
+    }
+    EXPECT_EQ(text(root_ / "outside" / "guest.json"), R"({"data": "outside"})");
+    EXPECT_FALSE(fs::exists(root_ / "outside" / "new.json"));
+
+    // A link that stays inside is followed.
+    fs::create_directory_symlink(base_ / "pelkoSave", base_ / "alias");
+    EXPECT_EQ(store.load("alias/pipe.json", "data"), Json(1));
 }
 
 TEST_F(SaveStoreTest, EscapingPathIsRefusedAndNothingIsWritten) {

@@ -53,3 +53,33 @@ TEST(Utf8, CharactersAreCodePoints) {
     EXPECT_TRUE(utf8::isLetter(U'ñ'));
     EXPECT_FALSE(utf8::isLetter(U'1'));
 }
+
+TEST(Utf8, ShortenCutsBetweenWholeCharacters) {
+    const std::string ene = "\xC3\xB1";  // ñ, two bytes
+    auto times = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += s;
+        return out;
+    };
+    struct Case {
+        std::string in;
+        std::size_t max;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"short", 80, "short"},
+        {times("a", 80), 80, times("a", 80)},
+        {times("a", 81), 80, times("a", 79) + "…"},
+        {times(ene, 80), 80, times(ene, 80)},  // 160 bytes, but 80 characters
+        {times(ene, 81), 80, times(ene, 79) + "…"},
+        {"ab" + ene + "cd", 4, "ab" + ene + "…"},
+        {"abcdef", 1, "…"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = utf8::shorten(c.in, c.max);
+        EXPECT_EQ(got, c.out) << c.in.size() << " bytes, at most " << c.max;
+        EXPECT_TRUE(utf8::valid(got));
+    }
+    const std::string huge(1 << 20, 'x');
+    EXPECT_EQ(utf8::length(utf8::shorten(huge)), 80u);
+}

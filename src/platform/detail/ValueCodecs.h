@@ -14,6 +14,7 @@ namespace dalawa::rt {
 
 namespace detail {
 std::string jsonKind(const Json& j);
+// "expected WHAT, found KIND (VALUE)", the value cut to a readable length.
 void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j);
 Json floatJson(float f);  // shortest text that reads back as the same float
 }  // namespace detail
@@ -45,10 +46,7 @@ struct Codec<int> : TrivialCopy<int> {
 template <>
 struct Codec<float> : TrivialCopy<float> {
     static std::string name() { return "number"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        if (j.is_number()) *static_cast<float*>(v) = j.get<float>();
-        else detail::expected(c, p, "a number", j);
-    }
+    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
     static Json write(const void* v) { return detail::floatJson(*static_cast<const float*>(v)); }
     static Json schema() { return {{"type", "number"}}; }
 };
