@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -27,7 +28,8 @@ std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::s
 
 int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, bool discardErr = false) {
     int pin[2], pout[2], perr[2];
-    if (pipe(pin) || pipe(pout) || pipe(perr)) throw std::runtime_error("pipe failed");
+    // Close-on-exec, so a program spawned at the same time by another thread holds none of these.
+    if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, pin[0], 0);
@@ -57,19 +59,29 @@ int waitExit(int pid) {
 
 }  // namespace
 
-ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input) {
-    int in, out, err;
-    const int pid = spawn(args, in, out, err);
-    signal(SIGPIPE, SIG_IGN);
-    if (!input.empty() && write(in, input.data(), input.size()) < 0) {
-    }
-    close(in);
+namespace {
+
+ProgramResult collect(int pid, int out, int err, double killAfter) {
     ProgramResult r;
     pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     int open = 2;
     char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(killAfter);
+    bool killed = killAfter < 0;
     while (open > 0) {
-        if (poll(fds, 2, 60000) <= 0) break;
+        int timeout = 60000;
+        if (!killed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                kill(pid, SIGKILL);
+                killed = true;
+                continue;
+            }
+            timeout = static_cast<int>(left.count());
+        }
+        const int ready = poll(fds, 2, timeout);
+        if (ready == 0 && !killed) continue;
+        if (ready <= 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             const ssize_t n = read(fds[i].fd, buf, sizeof buf);
@@ -82,8 +94,29 @@ ProgramResult runProgram(const std::vector<std::string>& args, const std::string
             }
         }
     }
+    for (int fd : {fds[0].fd, fds[1].fd})
+        if (fd >= 0) close(fd);
     r.exitCode = waitExit(pid);
     return r;
+}
+
+}  // namespace
+
+ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input) {
+    int in, out, err;
+    const int pid = spawn(args, in, out, err);
+    signal(SIGPIPE, SIG_IGN);
+    if (!input.empty() && write(in, input.data(), input.size()) < 0) {
+    }
+    close(in);
+    return collect(pid, out, err, -1);
+}
+
+ProgramResult runProgramKilledAfter(const std::vector<std::string>& args, double seconds) {
+    int in, out, err;
+    const int pid = spawn(args, in, out, err);
+    close(in);
+    return collect(pid, out, err, seconds);
 }
 
 InteractiveProgram::InteractiveProgram(const std::vector<std::string>& args) {

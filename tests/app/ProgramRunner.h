@@ -15,6 +15,10 @@ struct ProgramResult {
 // Runs DALAWA_BINARY with args, feeding input on standard input, and waits for it.
 ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "");
 
+// Runs DALAWA_BINARY with args and kills it with SIGKILL after seconds if it is still running; the
+// exit code is then 128 + 9. What it printed before the kill is kept.
+ProgramResult runProgramKilledAfter(const std::vector<std::string>& args, double seconds);
+
 // A running program whose standard input and output the test holds, for one command at a time.
 class InteractiveProgram {
 public:

@@ -125,6 +125,7 @@ void MCOneImageChoicesBase::CheckClickedButton(rt::Text* _text) {
         if (static_cast<std::size_t>(currentQuestion) == questionCount()) complete();
         else startRoutine(_SetupDelay(), &gameObject());
     } else {
+        ++wrongAnswers;
         if (b) {
             setDisabledColor(*b, kWrong);
             b->interactable = false;
@@ -141,6 +142,7 @@ void MCOneImageChoicesBase::complete() {
     } else {
         rt::log::error("Missing Next GameObject");
     }
+    if (GameManager::instance) GameManager::instance->ActivityCompleted(chosenSlotName(), wrongAnswers);
     if (GameManager::instance) GameManager::instance->IncrementRepeatables();
 }
 

@@ -44,6 +44,7 @@ public:
     std::string currentAnswer;
     rt::Ref<rt::GameObject> nextButton;
     std::vector<std::string> _choices;
+    int wrongAnswers = 0;  // wrong taps of this visit, for the journal
 
     // Lays out the record at position currentQuestion of the chosen list.
     void SetupThePlayingField();
