@@ -8,10 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 #include <cstdio>
 
 #include "ProgramRunner.h"
+#include "core/Journal.h"
 
 namespace dalawa::testing {
 namespace {
@@ -148,6 +150,72 @@ TEST_F(RecordTest, ASecondCopyOnTheSameFolderLeavesTouchingNothing) {
     }  // killed with SIGKILL here: its lock must not outlive it
     auto after = runProgram(script("fap_single_scene_lesson.txt"));
     EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// Three lessons played to their ends, then a lesson whose activities are completed with wrong answers
+// and left with Back, and one left with Home; the journal has each step and the report each lesson.
+TEST_F(RecordTest, AScriptedRunIsJournaledAndReportedInEachFormat) {
+    ASSERT_EQ(runProgram(script("kill_lessons.txt")).exitCode, 0);
+    const auto played = runProgram(script("mc_leave_completed.txt"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    JournalContents journal;
+    std::string error;
+    ASSERT_TRUE(Journal::read(data(), journal, error)) << error;
+    const std::string documentId = record(data() / "PlayerData.json")["documentId"];
+    std::vector<std::string> rows;
+    for (const JournalEvent& e : journal.events) {
+        EXPECT_EQ(e.documentId, documentId);
+        EXPECT_EQ(e.deviceId, journal.events[0].deviceId);
+        std::string row = e.kind + " " + (e.isFap ? "FAP " : "CSP ") + std::to_string(e.lessonIndex);
+        if (!e.scene.empty()) row += " " + e.scene;
+        if (e.wrongAnswers) row += " slot " + e.slot + " wrong " + std::to_string(*e.wrongAnswers);
+        if (!e.leftWith.empty()) row += " " + e.leftWith;
+        rows.push_back(row);
+        if (e.seconds) {
+            EXPECT_GE(*e.seconds, 0.0);
+        }
+    }
+    // The wrong answers are those of the taps of the scripts under seed 3.
+    const std::vector<std::string> expected{
+        "lesson_started FAP 2",
+        "lesson_filed FAP 2",
+        "lesson_started FAP 9",
+        "activity_completed FAP 9 MCOneImageThreeChoices slot FAP9_2 wrong 4",
+        "lesson_filed FAP 9",
+        "lesson_started CSP 3",
+        "activity_completed CSP 3 MCOneImageTwoChoices slot CSP3_1 wrong 1",
+        "lesson_filed CSP 3",
+        "lesson_started CSP 21",
+        "activity_completed CSP 21 MCOneImageTwoChoices slot CSP9_4 wrong 0",
+        "activity_completed CSP 21 MCOneImageThreeChoices slot CSP21_3 wrong 1",
+        "visit_left CSP 21 MCOneImageThreeChoices Back",
+        "visit_left CSP 21 MCOneImageTwoChoices Back",
+        "lesson_started FAP 9",
+        "activity_completed FAP 9 MCOneImageThreeChoices slot FAP9_2 wrong 4",
+        "visit_left FAP 9 MCOneImageThreeChoices Home",
+    };
+    EXPECT_EQ(rows, expected);
+
+    const auto text = runProgram({"report", "--data-dir", data().string()});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Player Guest (" + documentId + ")"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n    21      no    -"), std::string::npos) << text.out;
+    const auto csv = runProgram({"report", "--data-dir", data().string(), "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    std::vector<std::string> lines;
+    std::istringstream in(csv.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find(",\"20")));
+    const std::string id = "\"" + documentId + "\",\"Guest\",";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         lines.empty() ? "" : lines[0], id + "FAP,2,1", id + "FAP,9,1", id + "CSP,3,1",
+                         id + "CSP,21,0,\"\",,,1\r"}));
+    const auto page = runProgram({"report", "--data-dir", data().string(), "--format", "html"});
+    ASSERT_EQ(page.exitCode, 0) << page.err;
+    EXPECT_EQ(page.out.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(std::count(page.out.begin(), page.out.end(), '<') , std::count(page.out.begin(), page.out.end(), '>'));
+    std::size_t bars = 0;
+    for (std::size_t at = page.out.find("<rect"); at != std::string::npos; at = page.out.find("<rect", at + 1)) ++bars;
+    EXPECT_EQ(bars, 3u);  // one per lesson done
 }
 
 // One folder's series of killed runs of the script; the first fault found, or "" with the counts.
