@@ -154,17 +154,22 @@ std::string timePlot(const std::vector<ReportLesson>& group) {
     for (const ReportLesson& l : group)
         if (l.timesDone > 0) done.push_back(&l);
     if (done.empty()) return "<p class=\"none\">No lesson of this track is done yet.</p>\n";
-    double most = 1;
-    for (const ReportLesson* l : done) most = std::max(most, std::isfinite(l->lastSeconds) ? l->lastSeconds : 0.0);
+    double longest = 0;
+    for (const ReportLesson* l : done) longest = std::max(longest, std::isfinite(l->lastSeconds) ? l->lastSeconds : 0.0);
+    // Grid lines at round steps (1, 2 or 5 times a power of ten), at most five of them.
+    double step = 0.1;
+    for (int k = 0; longest / step > 5 && k < 60; ++k) step *= (k % 3 == 1) ? 2.5 : 2;
+    const int ticks = std::max(1, static_cast<int>(std::ceil(longest / step - 1e-9)));
+    const double most = step * ticks;
     const int left = 70, top = 20, height = 200, bar = 36, gap = 14;
     const int width = left + static_cast<int>(done.size()) * (bar + gap) + gap;
     std::ostringstream svg;
     svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" role=\"img\" width=\"" << width << "\" height=\""
         << top + height + 50 << "\" viewBox=\"0 0 " << width << ' ' << top + height + 50 << "\">\n"
         << "<title>Time per lesson, " << trackName(done[0]->isFap) << "</title>\n";
-    for (int k = 0; k <= 4; ++k) {
-        const double v = most * k / 4;
-        const int y = top + height - static_cast<int>(std::lround(height * k / 4.0));
+    for (int k = 0; k <= ticks; ++k) {
+        const double v = step * k;
+        const int y = top + height - static_cast<int>(std::lround(height * static_cast<double>(k) / ticks));
         svg << "<line x1=\"" << left << "\" x2=\"" << width << "\" y1=\"" << y << "\" y2=\"" << y
             << "\" class=\"grid\"/><text x=\"" << left - 6 << "\" y=\"" << y + 4 << "\" class=\"axis\">"
             << html(duration(v)) << "</text>\n";
@@ -177,6 +182,8 @@ std::string timePlot(const std::vector<ReportLesson>& group) {
         svg << "<rect x=\"" << x << "\" y=\"" << top + height - h << "\" width=\"" << bar << "\" height=\"" << h
             << "\" class=\"bar\"><title>Lesson " << l.lessonIndex << ": " << html(duration(v)) << ", "
             << l.lastWrongAnswers << " wrong answers</title></rect>\n"
+            << "<text x=\"" << x + bar / 2 << "\" y=\"" << top + height - h - 4 << "\" class=\"value\">"
+            << html(duration(v)) << "</text>\n"
             << "<text x=\"" << x + bar / 2 << "\" y=\"" << top + height + 18 << "\" class=\"label\">" << l.lessonIndex
             << "</text>\n";
     }
@@ -194,7 +201,7 @@ std::string htmlReport(const std::vector<ReportLesson>& lessons, const std::stri
         << "table{border-collapse:collapse;margin:.5em 0 1em}th,td{border:1px solid #bbb;padding:.3em .7em;text-align:right}\n"
         << "th{background:#eef2f7}td.no{color:#999}\n"
         << ".bar{fill:#3f7fbf}.grid{stroke:#ddd}.axis{font-size:11px;text-anchor:end;fill:#555}\n"
-        << ".label{font-size:12px;text-anchor:middle;fill:#333}.none{color:#777}.folder{color:#555}\n"
+        << ".label{font-size:12px;text-anchor:middle;fill:#333}.value{font-size:10px;text-anchor:middle;fill:#234}.none{color:#777}.folder{color:#555}\n"
         << "</style>\n</head>\n<body>\n<h1>Lessons in the journal</h1>\n<p class=\"folder\">Data folder: "
         << html(folder) << "</p>\n";
     if (lessons.empty()) out << "<p class=\"none\">No lesson has been started yet.</p>\n";
