@@ -336,10 +336,15 @@ void GameManager::writePlayerData() {
     const std::string text = rt::toJson(*playerData).dump();
     std::string error;
     if (!rt::writeFileAtomic(playerDataPath(), text, error)) {
-        // The record stays in memory and is written again at the next lesson end.
-        rt::log::error("Could not write " + playerDataPath() + ": " + error);
+        // The record stays in memory and is written whole at the next lesson end; a full disk or a
+        // read-only folder is said once, not at every lesson.
+        if (!playerDataWriteFailing_)
+            rt::log::error("Could not write " + playerDataPath() + ": " + error +
+                           " (the record is kept and written at the next lesson end)");
+        playerDataWriteFailing_ = true;
         return;
     }
+    playerDataWriteFailing_ = false;
     rt::log::info("Wrote " + playerDataPath());
 }
 

@@ -110,6 +110,7 @@ private:
     std::unique_ptr<PlayerData> continuedRecord();
     std::string documentId() const { return playerData ? playerData->documentId : std::string(); }
     bool started_ = false;
+    bool playerDataWriteFailing_ = false;  // the failure was logged
     std::unique_ptr<Journal> journal_;
     int sceneSubscription_ = -1;
 };
