@@ -122,6 +122,23 @@ TEST_F(RecordTest, AnUnreadableRecordIsMovedAsideAndAFreshOneStarted) {
     EXPECT_EQ(readText(data() / "PlayerData.json.unreadable.1"), R"({"fapSesh":"none"})");
 }
 
+TEST_F(RecordTest, WithoutAReadableRecordTheGuestSaveFileIsContinued) {
+    std::ofstream(data() / "PlayerData.json") << "";  // emptied by a disk that filled up
+    fs::create_directories(data() / "pelkoSave");
+    std::ofstream(data() / "pelkoSave" / "guest.json")
+        << R"({"data":{"fapSesh":[],"cspSesh":[{"isFap":false,"sessionIndex":3,"sessions":[{"sessionName":"Story",)"
+        << R"("sessionDuration":1.5}]}],"documentId":"doc-guest","fullName":"Ana","id":"s-1","dateJoined":"2026-01-02 08:00:00",)"
+        << R"("lastSync":"","studentPhoto":""}})";
+    auto r = runProgram(script("fap_single_scene_lesson.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(data() / "PlayerData.json.unreadable"));
+    const Ordered j = record(data() / "PlayerData.json");
+    EXPECT_EQ(j["documentId"], "doc-guest");
+    EXPECT_EQ(j["fullName"], "Ana");
+    EXPECT_EQ(j["dateJoined"], "2026-01-02 08:00:00");
+    EXPECT_EQ(lessonsOf(j), (std::set<std::string>{"cspSesh 3", "fapSesh 2"}));
+}
+
 TEST_F(RecordTest, ASecondCopyOnTheSameFolderLeavesTouchingNothing) {
     ASSERT_EQ(runProgram(script("fap_single_scene_lesson.txt")).exitCode, 0);
     auto snapshot = [&] {
