@@ -250,9 +250,11 @@ KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& 
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> delay(0.0, runSeconds * 1.1);
     std::string documentId;
-    for (int i = 0; s.kills < killsWanted && i < 2 * killsWanted; ++i) {
+    // The last run is played out, so the record must end up holding all three lessons.
+    for (int i = 0; i <= 2 * killsWanted; ++i) {
+        const bool last = s.kills == killsWanted || i == 2 * killsWanted;
         const std::string run = "run " + std::to_string(i) + " in " + folder.string() + ": ";
-        const ProgramResult r = runProgramKilledAfter(args, delay(random));
+        const ProgramResult r = last ? runProgram(args) : runProgramKilledAfter(args, delay(random));
         if (r.exitCode == 128 + 9) ++s.kills;
         else if (r.exitCode != 0) return s.fault = run + "exit " + std::to_string(r.exitCode) + "\n" + r.err, s;
         // Each "Wrote" is a lesson end whose record reached the disk, in the script's order.
@@ -277,13 +279,15 @@ KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& 
         if (documentId.empty()) documentId = j["documentId"];
         if (j["documentId"] != documentId) return s.fault = run + "another player: " + text, s;
         s.held = lessons;
+        if (last) break;
     }
     return s;
 }
 
 // Killed at random moments while it plays three lessons to their ends (with guest saves between),
 // the record on disk is always whole, keeps every lesson it held before, and holds every lesson the
-// killed run reported written. Four folders at once, fifty kills each, to keep the test short.
+// killed run reported written. Four folders at once, fifty kills each, to keep the test short; a
+// run played out at the end of each series must then leave all three lessons in the record.
 TEST_F(RecordTest, KilledAtRandomMomentsTheRecordStaysWholeAndLosesNoFiledLesson) {
     // How long one whole run takes here, so the kills spread over start-up, play, lesson ends and saves.
     const auto t0 = std::chrono::steady_clock::now();
