@@ -1,4 +1,5 @@
-# Core: managers, lesson flow, session log and save files, easing, settings, version. Keep sorted.
+# Core: managers, lesson flow and lesson cards, session log and save files, easing, settings,
+# version. Keep sorted.
 list(APPEND DALAWA_APP_SOURCES
   src/core/AudioManager.cpp
   src/core/ExtendedLerp.cpp
@@ -7,6 +8,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/core/LoadingManager.cpp
   src/core/PelkoGameSettings.cpp
   src/core/ScriptableFlow.cpp
+  src/core/SelectionCard.cpp
   src/core/SessionRecords.cpp
   src/core/SingletonManager.cpp
   src/core/VersionManager.cpp

@@ -158,7 +158,7 @@ Json contentSchema() {
           {"defaultFont", {{"type", "string"}, {"description", "font id (path below fonts/) of the default font"}}}}}};
     defs["scene"] = {
         {"type", "object"},
-        {"description", "scenes/*.json: the root objects of a scene."},
+        {"description", "scenes/**.json: the root objects of a scene."},
         {"required", Json::array({"objects"})},
         {"additionalProperties", false},
         {"properties", {{"$schema", schemaKeyword()}, {"objects", {{"type", "array"}, {"items", ref("object")}}}}}};
@@ -188,14 +188,19 @@ Json contentSchema() {
     defs["record"] = dispatchDef(records, "record type name", "records/**.json: one content record.");
     for (const auto& n : components) defs[n] = componentDef(*rt::Registry::get().find(n));
     for (const auto& n : records) defs[n] = recordDef(*rt::Registry::get().find(n));
-    // The kind of a file is told by the member only it has, so that an editor reports the errors of
-    // that kind rather than "matches none of five".
+    defs["resource"] = {{"description", "resources/**.json: one object, created by the app or copied into scenes with "
+                                        "\"prefab\"."},
+                        {"$ref", "#/$defs/object"}};
+    // A file does not carry its folder, so the root tells its kind by its members. "type" comes first:
+    // only a record has it, and a record's own fields may be named like another kind's members (a
+    // question's "objects"). An editor that maps folders to $defs skips this guess.
     auto when = [](const char* key, Json then, Json otherwise) {
         return Json{{"if", {{"required", Json::array({key})}}}, {"then", std::move(then)}, {"else", std::move(otherwise)}};
     };
-    defs["anyFile"] = when("scenes", ref("buildList"),
-                           when("objects", ref("scene"),
-                                when("type", ref("record"), when("name", ref("object"), when("prefab", ref("object"), ref("settings"))))));
+    defs["anyFile"] =
+        when("type", ref("record"),
+             when("scenes", ref("buildList"),
+                  when("objects", ref("scene"), when("name", ref("resource"), when("prefab", ref("resource"), ref("settings"))))));
     for (const rt::TypeInfo* t : plain) {
         defs[t->name] = {{"type", "object"},
                          {"description", "A " + t->name + " value: an object of its fields."},
@@ -206,9 +211,10 @@ Json contentSchema() {
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
             {"title", "dalawa content pack file"},
             {"description",
-             "Any file of a content pack: build.json, settings.json, scenes/*.json, resources/**.json or "
-             "records/**.json, told apart by their members. Each kind of file also has its own definition under $defs: "
-             "buildList, settings, scene, object and record."},
+             "Any file of a content pack: build.json, settings.json, scenes/**.json, resources/**.json or "
+             "records/**.json, told apart by their members (\"type\" first: only records have it). Each kind of file "
+             "also has its own definition under $defs, for editors that map folders to schemas: buildList, settings, "
+             "scene, resource and record."},
             {"$ref", "#/$defs/anyFile"},
             {"$defs", defs}};
 }
@@ -269,8 +275,9 @@ std::string typeReference(const Json& schema) {
     const Json& defs = schema["$defs"];
     const std::vector<std::string> components = enumOf(defs, "component");
     const std::vector<std::string> records = enumOf(defs, "record");
-    static const std::set<std::string> kFileDefs = {"anyFile", "buildList", "sceneEntry", "settings", "scene",
-                                                    "object",  "rect",      "transform",  "component", "record"};
+    static const std::set<std::string> kFileDefs = {"anyFile", "buildList", "sceneEntry", "settings",  "scene",
+                                                    "object",  "resource",  "rect",       "transform", "component",
+                                                    "record"};
     auto section = [&](const std::string& title, const std::vector<std::string>& names) {
         md << "### " << title << "\n\n";
         if (names.empty()) md << "None yet.\n\n";

@@ -3,6 +3,7 @@
 #include "platform/ContentInternal.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/detail/Staging.h"
 
 namespace dalawa::rt {
 
@@ -169,11 +170,11 @@ namespace {
 // Builds asleep; restores the engine's staging state afterwards.
 class StagingScope {
 public:
-    explicit StagingScope(Engine& e) : e_(e), was_(e.staging()) {
-        if (!was_) e_.beginStaging();
+    explicit StagingScope(Engine& e) : e_(e), was_(detail::Staging::active(e)) {
+        if (!was_) detail::Staging::begin(e_);
     }
     ~StagingScope() {
-        if (!was_) e_.endStaging();
+        if (!was_) detail::Staging::end(e_);
     }
 
 private:
@@ -228,7 +229,7 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
         builder.finish();
     }
     if (anyBlocking(errors, before)) {
-        engine.discardRoots(roots);
+        detail::Staging::discardRoots(engine, roots);
         roots.clear();
         return false;
     }
@@ -257,7 +258,7 @@ GameObject* ContentPack::stageResource(Engine& engine, const std::string& id, st
         builder.finish();
     }
     if (anyBlocking(errors, before)) {
-        if (root) engine.discardRoots({root});
+        if (root) detail::Staging::discardRoots(engine, {root});
         return nullptr;
     }
     return root;
@@ -270,7 +271,7 @@ GameObject* ContentPack::instantiate(Engine& engine, const std::string& id, Tran
     Ref<GameObject> original = stageResource(engine, id, errors);
     if (!original) return nullptr;
     GameObject& copy = engine.instantiate(*original, parent);
-    if (original) engine.discardRoots({original.get()});
+    if (original) detail::Staging::discardRoots(engine, {original.get()});
     return &copy;
 }
 

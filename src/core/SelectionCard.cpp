@@ -1,4 +1,4 @@
-#include "navigation/SelectionCard.h"
+#include "core/SelectionCard.h"
 
 namespace dalawa {
 
