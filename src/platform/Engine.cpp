@@ -175,6 +175,7 @@ void Engine::destroy(Component& c) {
     }
     c.destroyRequested_ = true;
     destroysPending_ = true;
+    scheduler_->stopInactiveOwners();
 }
 
 void Engine::dontDestroyOnLoad(GameObject& o) {
