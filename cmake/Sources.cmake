@@ -12,6 +12,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Files.cpp
   src/platform/FolderLock.cpp
   src/platform/GameObject.cpp
+  src/platform/Gradient.cpp
   src/platform/Input.cpp
   src/platform/Log.cpp
   src/platform/PackLoader.cpp
