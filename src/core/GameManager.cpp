@@ -333,7 +333,7 @@ rt::Routine GameManager::_CountdownStart() {
 std::string GameManager::playerDataPath() const { return rt::Application::persistentDataPath() + "/PlayerData.json"; }
 
 void GameManager::writePlayerData() {
-    const std::string text = rt::toJson(*playerData).dump();
+    const std::string text = rt::writeJson(rt::toJson(*playerData));
     std::string error;
     if (!rt::writeFileAtomic(playerDataPath(), text, error)) {
         // The record stays in memory and is written whole at the next lesson end; a full disk or a
