@@ -10,6 +10,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Engine.cpp
   src/platform/Event.cpp
   src/platform/Files.cpp
+  src/platform/FolderLock.cpp
   src/platform/GameObject.cpp
   src/platform/Gradient.cpp
   src/platform/Input.cpp
@@ -46,6 +47,7 @@ set(DALAWA_PROGRAM_SOURCES
   src/app/Automation.cpp
   src/app/CommandLine.cpp
   src/app/Program.cpp
+  src/app/Report.cpp
   src/app/Schema.cpp
   src/app/Validator.cpp
 )

@@ -4,6 +4,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/core/AudioManager.cpp
   src/core/ExtendedLerp.cpp
   src/core/GameManager.cpp
+  src/core/Journal.cpp
   src/core/LoadingManager.cpp
   src/core/PelkoGameSettings.cpp
   src/core/ScriptableFlow.cpp
@@ -14,6 +15,7 @@ list(APPEND DALAWA_APP_SOURCES
 )
 list(APPEND DALAWA_APP_TESTS
   tests/core/FlowTest.cpp
+  tests/core/JournalTest.cpp
   tests/core/ManagersTest.cpp
   tests/core/NavigationTest.cpp
   tests/core/SaveTest.cpp

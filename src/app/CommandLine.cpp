@@ -9,6 +9,7 @@ std::string usage() {
            "              [--script FILE|-] [--screenshot-dir DIR] [--log FILE]\n"
            "       dalawa validate DIR     list every error of a content pack\n"
            "       dalawa schema [--markdown]  print the JSON Schema of content files (or its type reference)\n"
+           "       dalawa report [--data-dir DIR] [--format text|csv|html]  the lessons each player did\n"
            "       dalawa --help | --version\n";
 }
 
@@ -41,6 +42,11 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
         else if (args.size() != 1) r.error = "schema takes no arguments but --markdown";
         return r;
     }
+    const bool report = !args.empty() && args[0] == "report";
+    if (report) {
+        o.command = Options::Command::Report;
+        i = 1;
+    }
     auto value = [&](const std::string& flag, std::string& out) {
         if (i + 1 >= args.size() || args[i + 1].empty()) {
             r.error = flag + " needs a value";
@@ -52,6 +58,22 @@ ParseResult parseCommandLine(const std::vector<std::string>& args) {
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
+        if (report) {
+            // The report reads the journal of a data folder and takes only these two options.
+            if (a == "--data-dir") {
+                if (!value(a, o.dataDir)) return r;
+            } else if (a == "--format") {
+                if (!value(a, o.reportFormat)) return r;
+                if (o.reportFormat != "text" && o.reportFormat != "csv" && o.reportFormat != "html") {
+                    r.error = "--format takes text, csv or html, not \"" + o.reportFormat + "\"";
+                    return r;
+                }
+            } else {
+                r.error = "report takes only --data-dir DIR and --format text|csv|html, not \"" + a + "\"";
+                return r;
+            }
+            continue;
+        }
         if (a == "--help" || a == "-h") o.command = Options::Command::Help;
         else if (a == "--version") o.command = Options::Command::Version;
         else if (a == "--headless") o.headless = true;

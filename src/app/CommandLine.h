@@ -9,7 +9,7 @@
 namespace dalawa::app {
 
 struct Options {
-    enum class Command { Run, Validate, Schema, Help, Version } command = Command::Run;
+    enum class Command { Run, Validate, Schema, Report, Help, Version } command = Command::Run;
     std::string content;        // content pack folder; empty: the bundled demo pack
     std::string dataDir;        // persistent data folder; empty: the platform default
     bool headless = false;
@@ -21,6 +21,7 @@ struct Options {
     std::string logFile;
     std::string validateDir;
     bool schemaMarkdown = false;  // schema --markdown: the type reference of docs/content-format.md
+    std::string reportFormat = "text";  // report --format: "text", "csv" or "html"
 };
 
 struct ParseResult {

@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "app/Automation.h"
+#include "app/Report.h"
 #include "app/Schema.h"
 #include "app/Validator.h"
 #include "app/Version.h"
@@ -24,6 +26,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -115,18 +118,18 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
             return 0;
         }
         return runSchema(out);
+    case Options::Command::Report: {
+        const ReportFormat format = o.reportFormat == "csv"    ? ReportFormat::Csv
+                                    : o.reportFormat == "html" ? ReportFormat::Html
+                                                               : ReportFormat::Text;
+        return runReport(o.dataDir, format, out, err);
+    }
     case Options::Command::Run: break;
     }
 
     // A write over the file size limit then fails with an error (and is reported) instead of
     // killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    rt::log::setEchoToStderr(true);
-    if (!o.logFile.empty() && !rt::log::setFile(o.logFile)) {
-        err << "dalawa: cannot open log file " << o.logFile << "\n";
-        return 2;
-    }
-    rt::Application::setVersion(DALAWA_VERSION);
     const std::filesystem::path dataDir = rt::dataDirectory(o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -134,6 +137,20 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         err << "dalawa: cannot create the data folder " << dataDir << ": " << ec.message() << "\n";
         return 2;
     }
+    // One copy writes a data folder; a second one leaves before it touches anything (its log included).
+    std::optional<rt::FolderLock> lock;
+    std::string lockError;
+    if (rt::FolderLock::acquire(dataDir, lock, lockError) == rt::FolderLock::Result::HeldByOther) {
+        err << "dalawa: another copy of dalawa is using the data folder " << dataDir.string() << "\n";
+        return kExitFolderInUse;
+    }
+    rt::log::setEchoToStderr(true);
+    if (!o.logFile.empty() && !rt::log::setFile(o.logFile)) {
+        err << "dalawa: cannot open log file " << o.logFile << "\n";
+        return 2;
+    }
+    if (!lockError.empty()) rt::log::error("Data folder not locked (" + lockError + "): playing on without the lock");
+    rt::Application::setVersion(DALAWA_VERSION);
     rt::Application::setPersistentDataPath(dataDir.string());
     if (const std::size_t stale = rt::removeStaleTemporaryFiles(dataDir))
         rt::log::info("Removed " + std::to_string(stale) + " temporary files of interrupted writes from " +

@@ -7,6 +7,9 @@
 
 namespace dalawa::app {
 
+// The exit code of a copy started on a data folder that another copy is using.
+inline constexpr int kExitFolderInUse = 3;
+
 // Runs the program as the command line asks; returns the exit code.
 int runProgram(const Options& options, std::istream& in, std::ostream& out, std::ostream& err);
 

@@ -96,17 +96,72 @@ void GameManager::awake() {
         return;
     }
     instance = this;
+    // An activity's real time starts when its scene is entered, after the loading fade.
+    sceneSubscription_ = engine().scenes().onSceneLoaded([this](const rt::SceneInfo&) {
+        if (journal_ && loadedFlow) journal_->activityEntered();
+    });
 }
 
 void GameManager::start() {
     if (started_) return;
     started_ = true;
-    playerData = std::make_unique<PlayerData>(newGuid(), defaultPlayerName, defaultSchoolId, localDateTime());
+    if (!rt::Application::persistentDataPath().empty()) {
+        playerData = continuedRecord();
+        journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath());
+    }
+    if (!playerData)
+        playerData = std::make_unique<PlayerData>(newGuid(), defaultPlayerName, defaultSchoolId, localDateTime());
 }
 
 void GameManager::onDestroy() {
     sessionCountHandle.stop();  // the timer is tied to nothing and counts into this component
-    if (instance.get() == this) instance.reset();
+    if (instance.get() != this) return;
+    if (sceneSubscription_ >= 0) engine().scenes().unsubscribe(sceneSubscription_);
+    instance.reset();
+}
+
+std::unique_ptr<PlayerData> GameManager::continuedRecord() {
+    const std::string path = playerDataPath();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::string text, why;
+        auto loaded = std::make_unique<PlayerData>();
+        if (!rt::readFile(path, text, why)) {
+            why = "cannot be read: " + why;
+        } else if (const rt::Json j = rt::Json::parse(text, nullptr, false); j.is_discarded()) {
+            why = "is not valid JSON";
+        } else {
+            std::vector<rt::ContentError> errors;
+            if (!rt::fromJson(j, *loaded, errors, path)) why = errors.empty() ? "is not a player record" : errors[0].str();
+            else if (loaded->documentId.empty()) why = "has no documentId";
+        }
+        if (why.empty()) {
+            fapGameSessions = loaded->fapSesh;
+            cspGameSessions = loaded->cspSesh;
+            rt::log::info("Continued the player record " + path + " (" + std::to_string(fapGameSessions.size()) +
+                          " FAP and " + std::to_string(cspGameSessions.size()) + " CSP lessons)");
+            return loaded;
+        }
+        // One bad file must not stop the child: keep it for inspection and go on.
+        std::string moveWhy;
+        if (const auto aside = rt::moveAside(path, moveWhy))
+            rt::log::error("The player record " + path + " " + why + ": moved it to " + aside->string());
+        else
+            rt::log::error("The player record " + path + " " + why + " and cannot be moved aside: " + moveWhy);
+    }
+    // The guest save file holds the same record when the settings panel was closed before any lesson
+    // ended, or when PlayerData.json was lost.
+    rt::SaveStore store(rt::Application::persistentDataPath());
+    const std::string guest = saveLocation + "guest.json";
+    auto loaded = std::make_unique<PlayerData>();
+    if (store.exists(guest) && store.hasKey(guest, "data") && store.loadRecord(guest, "data", *loaded) &&
+        !loaded->documentId.empty()) {
+        fapGameSessions = loaded->fapSesh;
+        cspGameSessions = loaded->cspSesh;
+        rt::log::info("Continued the player record of the guest save file " + guest);
+        return loaded;
+    }
+    return nullptr;
 }
 
 // ---- scenes ----
@@ -152,11 +207,15 @@ void GameManager::SetupFlow(SelectionCard* cardData) {
     // A lesson always starts at its first scene with fresh visit counts, whatever the last one left.
     gameFlowIndex = 0;
     ResetRepeatables();
+    if (journal_)
+        journal_->lessonStarted(documentId(), playerData ? playerData->fullName : std::string(), flow->isFAP,
+                                flow->gameFlowIndex);
     CountdownStart();
     LoadScene(flow->nameOfScenesInFlow[0]);
 }
 
 void GameManager::LeaveFlow() {
+    if (journal_ && loadedFlow) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Home, true);
     ResetRepeatables();
     gameFlowIndex = 0;
     loadedFlow = nullptr;
@@ -199,6 +258,7 @@ void GameManager::LoadNextFlow() {
         else playerData->CSPSessionUpdate(cspGameSessions);
         writePlayerData();
     }
+    if (journal_) journal_->lessonFiled(documentId());
     ResetRepeatables();
     gameFlowIndex = 0;
     loadedFlow = nullptr;
@@ -210,6 +270,7 @@ void GameManager::LoadPreviousFlow() {
         LoadScene(1);
         return;
     }
+    if (journal_) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Back, gameFlowIndex <= 0);
     --gameFlowIndex;
     if (!currentGameSession.empty()) currentGameSession.pop_back();
     const auto& scenes = loadedFlow->nameOfScenesInFlow;
@@ -240,6 +301,10 @@ void GameManager::IncrementRepeatables() {
     const std::string scene = GetCurrentSceneName();
     for (const auto& n : repeatableScenesList)
         if (n == scene) ++repeatableScenesDict[n];
+}
+
+void GameManager::ActivityCompleted(const std::string& slotName, int wrongAnswers) {
+    if (journal_) journal_->activityCompleted(documentId(), GetCurrentSceneName(), slotName, wrongAnswers);
 }
 
 void GameManager::DecrementRepeatables(const std::string& sceneToLoad) {
@@ -279,10 +344,15 @@ void GameManager::writePlayerData() {
     const std::string text = rt::writeJson(rt::toJson(*playerData));
     std::string error;
     if (!rt::writeFileAtomic(playerDataPath(), text, error)) {
-        // The record stays in memory and is written again at the next lesson end.
-        rt::log::error("Could not write " + playerDataPath() + ": " + error);
+        // The record stays in memory and is written whole at the next lesson end; a full disk or a
+        // read-only folder is said once, not at every lesson.
+        if (!playerDataWriteFailing_)
+            rt::log::error("Could not write " + playerDataPath() + ": " + error +
+                           " (the record is kept and written at the next lesson end)");
+        playerDataWriteFailing_ = true;
         return;
     }
+    playerDataWriteFailing_ = false;
     rt::log::info("Wrote " + playerDataPath());
 }
 

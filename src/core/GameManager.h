@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Journal.h"
 #include "core/ScriptableFlow.h"
 #include "core/SessionRecords.h"
 #include "platform/GameObject.h"
@@ -92,6 +93,12 @@ public:
     // The path "PlayerData.json" is written to.
     std::string playerDataPath() const;
 
+    // An activity's end panel came up: journals the activity's real time, its wrong answers and the
+    // content slot it played. Activities call it once, when they complete.
+    void ActivityCompleted(const std::string& slotName, int wrongAnswers);
+    // The journal of the data folder; null before start or without a data folder.
+    Journal* journal() { return journal_.get(); }
+
 protected:
     void awake() override;
     void start() override;
@@ -102,7 +109,14 @@ private:
     void returnToSelection(bool isFap, int lessonIndex);
     void writePlayerData();
     bool loadSave(const std::string& fileName);
+    // The record of an earlier run: PlayerData.json, else the guest save file; an unreadable
+    // PlayerData.json is moved aside. Null when there is none to continue.
+    std::unique_ptr<PlayerData> continuedRecord();
+    std::string documentId() const { return playerData ? playerData->documentId : std::string(); }
     bool started_ = false;
+    bool playerDataWriteFailing_ = false;  // the failure was logged
+    std::unique_ptr<Journal> journal_;
+    int sceneSubscription_ = -1;
 };
 
 // The eleven repeatable activity scenes, in their fixed order.

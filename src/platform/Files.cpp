@@ -238,6 +238,22 @@ std::optional<fs::path> safeJoin(const fs::path& base, std::string_view relative
     return out;
 }
 
+std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    fs::path aside = file;
+    aside += ".unreadable";
+    for (int n = 1; fs::exists(aside, ec) && n < 100; ++n) {
+        aside = file;
+        aside += ".unreadable." + std::to_string(n);
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    return aside;
+}
+
 fs::path dataDirectory(const std::string& override) {
     if (!override.empty()) return fs::path(override);
     // A relative XDG_DATA_HOME is invalid and ignored, as the base directory rules say.

@@ -42,6 +42,10 @@ bool isSafeName(std::string_view name);
 std::optional<std::filesystem::path> safeJoin(const std::filesystem::path& base, std::string_view relative,
                                               std::string& error);
 
+// Renames an unreadable file to "<name>.unreadable" (or ".unreadable.N" when that is taken), keeping
+// it for inspection; the new path, or nullopt with a reason.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file, std::string& error);
+
 // The persistent data folder: override when not empty, else $XDG_DATA_HOME/dalawa, else
 // ~/.local/share/dalawa, and with no HOME the folder .dalawa-data in the current directory.
 // Does not create it.

@@ -14,7 +14,8 @@ void ActivityEnd::hideNext(const rt::Component& controller) {
     if (next_) next_->setActive(false);
 }
 
-void ActivityEnd::complete() const {
+void ActivityEnd::complete(const std::string& slotName, int wrongAnswers) const {
+    if (GameManager::instance) GameManager::instance->ActivityCompleted(slotName, wrongAnswers);
     showEndPanel();
     countVisit();
 }

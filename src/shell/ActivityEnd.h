@@ -3,7 +3,7 @@
 // celebrates, or the feedback panel (tag "FeedbackManager") opens first and shows Next afterwards.
 //
 //   void MyGM::start() { end_.hideNext(*this); ... }
-//   ... on the last right answer: end_.complete();
+//   ... on the last right answer: end_.complete(chosenSlotName(), feedback_.wrongAnswers());
 #pragma once
 
 #include <string>
@@ -20,8 +20,9 @@ public:
     // The object tagged "Next" found by hideNext, or nullptr.
     rt::GameObject* next() const { return next_.get(); }
 
-    // The activity is complete: showEndPanel(), then countVisit().
-    void complete() const;
+    // The activity is complete: journals it with the content slot played and the wrong answers of
+    // the visit (GameManager.ActivityCompleted), showEndPanel(), then countVisit().
+    void complete(const std::string& slotName, int wrongAnswers) const;
     // Shows Next and calls ShowCongratulatory() on its ActivityEndPanel; without a Next object
     // logs "Missing Next GameObject".
     void showEndPanel() const;

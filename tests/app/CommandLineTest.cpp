@@ -36,6 +36,9 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
              {{"--content"}, "--content needs a value"},
              {{"--frobnicate"}, "unknown option \"--frobnicate\""},
              {{"validate"}, "validate takes one folder: dalawa validate DIR"},
+             {{"report", "--format", "pdf"}, "--format takes text, csv or html, not \"pdf\""},
+             {{"report", "--format"}, "--format needs a value"},
+             {{"report", "--headless"}, "report takes only --data-dir DIR and --format text|csv|html, not \"--headless\""},
          })
         EXPECT_EQ(parseCommandLine(c.args).error, c.error);
 }
@@ -45,6 +48,12 @@ TEST(CommandLine, Subcommands) {
     EXPECT_EQ(v.options.command, Options::Command::Validate);
     EXPECT_EQ(v.options.validateDir, "content/demo");
     EXPECT_EQ(parseCommandLine({"schema"}).options.command, Options::Command::Schema);
+    auto report = parseCommandLine({"report", "--format", "html", "--data-dir", "school"});
+    ASSERT_EQ(report.error, "");
+    EXPECT_EQ(report.options.command, Options::Command::Report);
+    EXPECT_EQ(report.options.reportFormat, "html");
+    EXPECT_EQ(report.options.dataDir, "school");
+    EXPECT_EQ(parseCommandLine({"report"}).options.reportFormat, "text");
     EXPECT_EQ(parseCommandLine({"--version"}).options.command, Options::Command::Version);
 }
 

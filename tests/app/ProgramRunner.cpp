@@ -32,7 +32,8 @@ std::vector<char*> argv(const std::string& binary, const std::vector<std::string
 int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, bool discardErr = false,
           unsigned long fileSizeLimit = 0, const std::string& binary = DALAWA_BINARY, const std::string& cwd = "") {
     int pin[2], pout[2], perr[2];
-    if (pipe(pin) || pipe(pout) || pipe(perr)) throw std::runtime_error("pipe failed");
+    // Close-on-exec, so a program spawned at the same time by another thread holds none of these.
+    if (pipe2(pin, O_CLOEXEC) || pipe2(pout, O_CLOEXEC) || pipe2(perr, O_CLOEXEC)) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_adddup2(&fa, pin[0], 0);
@@ -70,7 +71,9 @@ int waitExit(int pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-ProgramResult collect(int pid, int in, int out, int err, const std::string& input) {
+// Feeds input, then reads both outputs to their ends; with killAfter >= 0, kills the program with
+// SIGKILL once that many seconds have passed.
+ProgramResult collect(int pid, int in, int out, int err, const std::string& input, double killAfter = -1) {
     signal(SIGPIPE, SIG_IGN);
     if (!input.empty() && write(in, input.data(), input.size()) < 0) {
     }
@@ -79,8 +82,22 @@ ProgramResult collect(int pid, int in, int out, int err, const std::string& inpu
     pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     int open = 2;
     char buf[4096];
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(killAfter);
+    bool killed = killAfter < 0;
     while (open > 0) {
-        if (poll(fds, 2, 60000) <= 0) break;
+        int timeout = 60000;
+        if (!killed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                kill(pid, SIGKILL);
+                killed = true;
+                continue;
+            }
+            timeout = static_cast<int>(left.count());
+        }
+        const int ready = poll(fds, 2, timeout);
+        if (ready == 0 && !killed) continue;
+        if (ready <= 0) break;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             const ssize_t n = read(fds[i].fd, buf, sizeof buf);
@@ -93,6 +110,8 @@ ProgramResult collect(int pid, int in, int out, int err, const std::string& inpu
             }
         }
     }
+    for (int fd : {fds[0].fd, fds[1].fd})
+        if (fd >= 0) close(fd);
     r.exitCode = waitExit(pid);
     return r;
 }
@@ -103,6 +122,12 @@ ProgramResult runProgram(const std::vector<std::string>& args, const std::string
     int in, out, err;
     const int pid = spawn(args, in, out, err, false, fileSizeLimit);
     return collect(pid, in, out, err, input);
+}
+
+ProgramResult runProgramKilledAfter(const std::vector<std::string>& args, double seconds) {
+    int in, out, err;
+    const int pid = spawn(args, in, out, err);
+    return collect(pid, in, out, err, "", seconds);
 }
 
 ProgramResult runProgramIn(const std::string& binary, const std::string& cwd, const std::vector<std::string>& args) {

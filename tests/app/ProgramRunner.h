@@ -17,6 +17,9 @@ struct ProgramResult {
 ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "",
                          unsigned long fileSizeLimit = 0);
 
+// Runs DALAWA_BINARY with args and kills it with SIGKILL after seconds if it is still running; the
+// exit code is then 128 + 9. What it printed before the kill is kept.
+ProgramResult runProgramKilledAfter(const std::vector<std::string>& args, double seconds);
 // The same for a given program file, started in the working folder cwd.
 ProgramResult runProgramIn(const std::string& binary, const std::string& cwd, const std::vector<std::string>& args);
 

@@ -183,7 +183,7 @@ TEST_F(FlowTest, MissingPlayerDataLeavesTheFileAsItWas) {
     EXPECT_EQ(gm().gameSessions.count("FAP_13"), 1u);  // still filed in memory
 }
 
-TEST_F(FlowTest, AFailingWriteIsLoggedAndTheRecordKept) {
+TEST_F(FlowTest, AFailingWriteIsLoggedOnceAndTheRecordKept) {
     std::filesystem::create_directories(playerDataFile());  // a folder where the file should go
     rt::LogCapture logs;
     startLesson(card(true, 14, {"MemoryGame"}));
@@ -192,6 +192,16 @@ TEST_F(FlowTest, AFailingWriteIsLoggedAndTheRecordKept) {
     EXPECT_EQ(scene(), "FAPSelectionScreen");
     ASSERT_TRUE(gm().playerData);
     EXPECT_EQ(gm().playerData->fapSesh.size(), 1u);
+    startLesson(card(true, 15, {"MemoryGame"}));
+    next();
+    std::size_t said = 0;
+    for (const auto& e : logs.errors()) said += e.find("Could not write") != std::string::npos;
+    EXPECT_EQ(said, 1u);
+    // Once the file can be written again, it holds every lesson of the run.
+    std::filesystem::remove(playerDataFile());
+    startLesson(card(true, 16, {"MemoryGame"}));
+    next();
+    EXPECT_EQ(readJson(playerDataFile())["fapSesh"].size(), 3u);
 }
 
 TEST_F(FlowTest, SessionTimerStopsAndRestartsWithoutCountingTwice) {

@@ -362,7 +362,7 @@ TEST_F(FeedbackTest, TheEndOfAnActivityWithAndWithoutNextOrAFeedbackPanel) {
         }
         rt::LogCapture logs;
         if (c.askFeedback) end.openFeedbackPanel();
-        else end.complete();
+        else end.complete("FAP9_1", 0);
         if (panel) {
             EXPECT_EQ(panel->gameObject().activeSelf(), c.nextShown) << c.what;
             EXPECT_EQ(panel->nextText->text(), c.nextShown ? "Next" : "?") << c.what;  // celebrating or not

@@ -91,7 +91,7 @@ void MCOneImageChoicesBase::CheckClickedButton(rt::Text* _text) {
     }
     feedback_.right(b);
     ++currentQuestion;
-    if (static_cast<std::size_t>(currentQuestion) == questionCount()) end_.complete();
+    if (static_cast<std::size_t>(currentQuestion) == questionCount()) end_.complete(chosenSlotName(), wrongAnswers());
     else startRoutine(_SetupDelay());
 }
 

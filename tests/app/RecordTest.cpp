@@ -1,0 +1,336 @@
+// The player record across runs of the real program: continued, moved aside when unreadable, kept
+// by one copy at a time, and whole after a kill at any moment.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <cstdio>
+
+#include "ProgramRunner.h"
+#include "core/Journal.h"
+
+namespace dalawa::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Ordered = nlohmann::ordered_json;
+
+class RecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("dalawa-record-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(data());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path data() const { return dir_ / "data"; }
+    std::vector<std::string> headless(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--headless", "--content", std::string(DALAWA_SOURCE_DIR) + "/content/demo",
+                                      "--data-dir", data().string(), "--seed", "3"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    std::vector<std::string> script(const std::string& name) {
+        return headless({"--script", std::string(DALAWA_TEST_DIR) + "/scripts/" + name});
+    }
+    static std::string readText(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    Ordered record(const fs::path& p) { return Ordered::parse(readText(p)); }
+    fs::path dir_;
+};
+
+// The record's members in their order and types; false with what is wrong.
+::testing::AssertionResult wellFormed(const std::string& text) {
+    const Ordered j = Ordered::parse(text, nullptr, false);
+    if (j.is_discarded()) return ::testing::AssertionFailure() << "not JSON: " << text.substr(0, 80);
+    const std::vector<std::string> members{"fapSesh", "cspSesh", "documentId", "fullName",
+                                           "id",      "dateJoined", "lastSync", "studentPhoto"};
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    if (keys != members) return ::testing::AssertionFailure() << "members: " << j.dump();
+    for (const char* track : {"fapSesh", "cspSesh"}) {
+        if (!j[track].is_array()) return ::testing::AssertionFailure() << track << " is not an array";
+        for (const auto& log : j[track]) {
+            std::vector<std::string> k;
+            for (auto it = log.begin(); it != log.end(); ++it) k.push_back(it.key());
+            if (k != std::vector<std::string>{"isFap", "sessionIndex", "sessions"} || !log["isFap"].is_boolean() ||
+                !log["sessionIndex"].is_number_integer() || !log["sessions"].is_array())
+                return ::testing::AssertionFailure() << "lesson log: " << log.dump();
+            for (const auto& visit : log["sessions"])
+                if (!visit["sessionName"].is_string() || !visit["sessionDuration"].is_number() || visit.size() != 2)
+                    return ::testing::AssertionFailure() << "visit: " << visit.dump();
+        }
+    }
+    for (std::size_t i = 2; i < members.size(); ++i)
+        if (!j[members[i]].is_string()) return ::testing::AssertionFailure() << members[i] << " is not a string";
+    return ::testing::AssertionSuccess();
+}
+
+std::set<std::string> lessonsOf(const Ordered& j) {
+    std::set<std::string> out;
+    for (const char* track : {"fapSesh", "cspSesh"})
+        for (const auto& log : j[track]) out.insert(std::string(track) + " " + std::to_string(log["sessionIndex"].get<int>()));
+    return out;
+}
+
+TEST_F(RecordTest, TheRecordCarriesOnAcrossRunsAndTheGuestFileHoldsIt) {
+    auto first = runProgram(script("fap_single_scene_lesson.txt"));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const Ordered before = record(data() / "PlayerData.json");
+    // The second run opens and closes the settings panel (a guest save) before its lesson ends.
+    auto second = runProgram(script("kill_lessons.txt"));
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_NE(second.err.find("Continued the player record"), std::string::npos) << second.err;
+    const Ordered after = record(data() / "PlayerData.json");
+    ASSERT_TRUE(wellFormed(after.dump()));
+    EXPECT_EQ(after["documentId"], before["documentId"]);
+    EXPECT_EQ(after["dateJoined"], before["dateJoined"]);
+    EXPECT_EQ(lessonsOf(after), (std::set<std::string>{"fapSesh 2", "fapSesh 9", "cspSesh 3"}));
+    EXPECT_EQ(after["fapSesh"][0]["sessionIndex"], 2);  // the first run's lesson keeps its place
+    // The guest file was saved last, after the CSP lesson: the same whole record.
+    const Ordered guest = record(data() / "pelkoSave" / "guest.json");
+    EXPECT_EQ(guest["data"], after);
+}
+
+TEST_F(RecordTest, AnUnreadableRecordIsMovedAsideAndAFreshOneStarted) {
+    const std::string torn = R"({"fapSesh":[{"isFap":true,"sessionIndex":2,"sess)";
+    std::ofstream(data() / "PlayerData.json") << torn;
+    auto r = runProgram(script("fap_single_scene_lesson.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("is not valid JSON: moved it to"), std::string::npos) << r.err;
+    EXPECT_EQ(readText(data() / "PlayerData.json.unreadable"), torn);
+    const std::string text = readText(data() / "PlayerData.json");
+    ASSERT_TRUE(wellFormed(text));
+    const Ordered j = Ordered::parse(text);
+    EXPECT_EQ(lessonsOf(j), std::set<std::string>{"fapSesh 2"});
+    EXPECT_EQ(j["documentId"].get<std::string>().size(), 36u);
+    // A record of the wrong shape is as unreadable as a torn one, and the first copy aside is kept.
+    std::ofstream(data() / "PlayerData.json") << R"({"fapSesh":"none"})";
+    r = runProgram(script("fap_single_scene_lesson.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(readText(data() / "PlayerData.json.unreadable"), torn);
+    EXPECT_EQ(readText(data() / "PlayerData.json.unreadable.1"), R"({"fapSesh":"none"})");
+}
+
+TEST_F(RecordTest, WithoutAReadableRecordTheGuestSaveFileIsContinued) {
+    std::ofstream(data() / "PlayerData.json") << "";  // emptied by a disk that filled up
+    fs::create_directories(data() / "pelkoSave");
+    std::ofstream(data() / "pelkoSave" / "guest.json")
+        << R"({"data":{"fapSesh":[],"cspSesh":[{"isFap":false,"sessionIndex":3,"sessions":[{"sessionName":"Story",)"
+        << R"("sessionDuration":1.5}]}],"documentId":"doc-guest","fullName":"Ana","id":"s-1","dateJoined":"2026-01-02 08:00:00",)"
+        << R"("lastSync":"","studentPhoto":""}})";
+    auto r = runProgram(script("fap_single_scene_lesson.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(data() / "PlayerData.json.unreadable"));
+    const Ordered j = record(data() / "PlayerData.json");
+    EXPECT_EQ(j["documentId"], "doc-guest");
+    EXPECT_EQ(j["fullName"], "Ana");
+    EXPECT_EQ(j["dateJoined"], "2026-01-02 08:00:00");
+    EXPECT_EQ(lessonsOf(j), (std::set<std::string>{"cspSesh 3", "fapSesh 2"}));
+}
+
+TEST_F(RecordTest, ASecondCopyOnTheSameFolderLeavesTouchingNothing) {
+    ASSERT_EQ(runProgram(script("fap_single_scene_lesson.txt")).exitCode, 0);
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(data()))
+            if (e.is_regular_file()) files[e.path().string()] = readText(e.path()) + "@" +
+                std::to_string(fs::last_write_time(e.path()).time_since_epoch().count());
+        return files;
+    };
+    {
+        InteractiveProgram running(headless({"--script", "-"}));
+        ASSERT_EQ(running.send("expect-scene Start"), std::vector<std::string>{"ok"});
+        const auto before = snapshot();
+        const fs::path log = dir_ / "second.log";
+        auto second = runProgram(script("fap_single_scene_lesson.txt"));
+        auto third = runProgram(headless({"--script", std::string(DALAWA_TEST_DIR) + "/scripts/first_scene.txt",
+                                          "--log", log.string()}));
+        for (const auto* r : {&second, &third}) {
+            EXPECT_EQ(r->exitCode, 3);
+            EXPECT_EQ(r->err, "dalawa: another copy of dalawa is using the data folder " + data().string() + "\n");
+            EXPECT_EQ(r->out, "");
+        }
+        EXPECT_FALSE(fs::exists(log));
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(running.send("expect-scene Start"), std::vector<std::string>{"ok"});  // the first goes on
+    }  // killed with SIGKILL here: its lock must not outlive it
+    auto after = runProgram(script("fap_single_scene_lesson.txt"));
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
+// Three lessons played to their ends, then a lesson whose activities are completed with wrong answers
+// and left with Back, and one left with Home; the journal has each step and the report each lesson.
+TEST_F(RecordTest, AScriptedRunIsJournaledAndReportedInEachFormat) {
+    ASSERT_EQ(runProgram(script("kill_lessons.txt")).exitCode, 0);
+    const auto played = runProgram(script("mc_leave_completed.txt"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    JournalContents journal;
+    std::string error;
+    ASSERT_TRUE(Journal::read(data(), journal, error)) << error;
+    const std::string documentId = record(data() / "PlayerData.json")["documentId"];
+    std::vector<std::string> rows;
+    for (const JournalEvent& e : journal.events) {
+        EXPECT_EQ(e.documentId, documentId);
+        EXPECT_EQ(e.deviceId, journal.events[0].deviceId);
+        std::string row = e.kind + " " + (e.isFap ? "FAP " : "CSP ") + std::to_string(e.lessonIndex);
+        if (!e.scene.empty()) row += " " + e.scene;
+        if (e.wrongAnswers) row += " slot " + e.slot + " wrong " + std::to_string(*e.wrongAnswers);
+        if (!e.leftWith.empty()) row += " " + e.leftWith;
+        rows.push_back(row);
+        if (e.seconds) {
+            EXPECT_GE(*e.seconds, 0.0);
+        }
+    }
+    // The wrong answers are those of the taps of the scripts under seed 3.
+    const std::vector<std::string> expected{
+        "lesson_started FAP 2",
+        "lesson_filed FAP 2",
+        "lesson_started FAP 9",
+        "activity_completed FAP 9 MCOneImageThreeChoices slot FAP9_2 wrong 4",
+        "lesson_filed FAP 9",
+        "lesson_started CSP 3",
+        "activity_completed CSP 3 MCOneImageTwoChoices slot CSP3_1 wrong 1",
+        "lesson_filed CSP 3",
+        "lesson_started CSP 21",
+        "activity_completed CSP 21 MCOneImageTwoChoices slot CSP9_4 wrong 0",
+        "activity_completed CSP 21 MCOneImageThreeChoices slot CSP21_3 wrong 1",
+        "visit_left CSP 21 MCOneImageThreeChoices Back",
+        "visit_left CSP 21 MCOneImageTwoChoices Back",
+        "lesson_started FAP 9",
+        "activity_completed FAP 9 MCOneImageThreeChoices slot FAP9_2 wrong 4",
+        "visit_left FAP 9 MCOneImageThreeChoices Home",
+    };
+    EXPECT_EQ(rows, expected);
+
+    const auto text = runProgram({"report", "--data-dir", data().string()});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Player Guest (" + documentId + ")"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n    21      no    -"), std::string::npos) << text.out;
+    const auto csv = runProgram({"report", "--data-dir", data().string(), "--format", "csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    std::vector<std::string> lines;
+    std::istringstream in(csv.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find(",\"20")));
+    const std::string id = "\"" + documentId + "\",\"Guest\",";
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         lines.empty() ? "" : lines[0], id + "FAP,2,1", id + "FAP,9,1", id + "CSP,3,1",
+                         id + "CSP,21,0,\"\",,,1\r"}));
+    const auto page = runProgram({"report", "--data-dir", data().string(), "--format", "html"});
+    ASSERT_EQ(page.exitCode, 0) << page.err;
+    EXPECT_EQ(page.out.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(std::count(page.out.begin(), page.out.end(), '<') , std::count(page.out.begin(), page.out.end(), '>'));
+    std::size_t bars = 0;
+    for (std::size_t at = page.out.find("<rect"); at != std::string::npos; at = page.out.find("<rect", at + 1)) ++bars;
+    EXPECT_EQ(bars, 3u);  // one per lesson done
+}
+
+// One folder's series of killed runs of the script; the first fault found, or "" with the counts.
+struct KillSeries {
+    std::string fault;
+    int kills = 0;
+    int filedInKilledRuns = 0;
+    std::set<std::string> held;  // lessons the record holds at the end
+};
+
+KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& folder, double runSeconds,
+                          unsigned seed, int killsWanted) {
+    const std::vector<std::string> scriptLessons{"fapSesh 2", "fapSesh 9", "cspSesh 3"};
+    KillSeries s;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> delay(0.0, runSeconds * 1.1);
+    std::string documentId;
+    // The last run is played out, so the record must end up holding all three lessons.
+    for (int i = 0; i <= 2 * killsWanted; ++i) {
+        const bool last = s.kills == killsWanted || i == 2 * killsWanted;
+        const std::string run = "run " + std::to_string(i) + " in " + folder.string() + ": ";
+        const ProgramResult r = last ? runProgram(args) : runProgramKilledAfter(args, delay(random));
+        if (r.exitCode == 128 + 9) ++s.kills;
+        else if (r.exitCode != 0) return s.fault = run + "exit " + std::to_string(r.exitCode) + "\n" + r.err, s;
+        // Each "Wrote" is a lesson end whose record reached the disk, in the script's order.
+        std::size_t written = 0;
+        for (std::size_t at = r.err.find("Wrote "); at != std::string::npos; at = r.err.find("Wrote ", at + 1)) ++written;
+        if (r.exitCode != 0) s.filedInKilledRuns += static_cast<int>(written);
+        if (written > scriptLessons.size()) return s.fault = run + "more writes than lessons", s;
+        std::set<std::string> expected = s.held;
+        expected.insert(scriptLessons.begin(), scriptLessons.begin() + static_cast<long>(written));
+        if (r.err.find("moved it to") != std::string::npos) return s.fault = run + "a file was unreadable\n" + r.err, s;
+        if (!fs::exists(folder / "PlayerData.json")) {
+            if (!expected.empty()) return s.fault = run + "the record is gone", s;
+            continue;
+        }
+        std::ifstream in(folder / "PlayerData.json", std::ios::binary);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        if (auto ok = wellFormed(text); !ok) return s.fault = run + ok.message(), s;
+        const Ordered j = Ordered::parse(text);
+        const std::set<std::string> lessons = lessonsOf(j);
+        for (const std::string& l : expected)
+            if (!lessons.count(l)) return s.fault = run + l + " is missing: " + text, s;
+        if (documentId.empty()) documentId = j["documentId"];
+        if (j["documentId"] != documentId) return s.fault = run + "another player: " + text, s;
+        s.held = lessons;
+        if (last) break;
+    }
+    return s;
+}
+
+// Killed at random moments while it plays three lessons to their ends (with guest saves between),
+// the record on disk is always whole, keeps every lesson it held before, and holds every lesson the
+// killed run reported written. Four folders at once, fifty kills each, to keep the test short; a
+// run played out at the end of each series must then leave all three lessons in the record.
+TEST_F(RecordTest, KilledAtRandomMomentsTheRecordStaysWholeAndLosesNoFiledLesson) {
+    // How long one whole run takes here, so the kills spread over start-up, play, lesson ends and saves.
+    const auto t0 = std::chrono::steady_clock::now();
+    const ProgramResult whole = runProgram(script("kill_lessons.txt"));
+    const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+
+    constexpr int kFolders = 4, kKillsEach = 50;
+    std::vector<KillSeries> series(kFolders);
+    std::vector<std::thread> workers;
+    for (int f = 0; f < kFolders; ++f) {
+        const fs::path folder = dir_ / ("kill" + std::to_string(f));
+        fs::create_directories(folder);
+        std::vector<std::string> args = script("kill_lessons.txt");
+        args[4] = folder.string();  // --data-dir
+        workers.emplace_back([&series, f, args, folder, runSeconds] {
+            series[static_cast<std::size_t>(f)] = killRepeatedly(args, folder, runSeconds, 20261224u + static_cast<unsigned>(f), kKillsEach);
+        });
+    }
+    for (auto& w : workers) w.join();
+
+    int kills = 0, filed = 0;
+    for (int f = 0; f < kFolders; ++f) {
+        const KillSeries& s = series[static_cast<std::size_t>(f)];
+        const fs::path folder = dir_ / ("kill" + std::to_string(f));
+        EXPECT_EQ(s.fault, "");
+        EXPECT_EQ(s.kills, kKillsEach);
+        EXPECT_EQ(s.held, (std::set<std::string>{"fapSesh 2", "fapSesh 9", "cspSesh 3"}));
+        kills += s.kills;
+        filed += s.filedInKilledRuns;
+        if (fs::exists(folder / "pelkoSave" / "guest.json")) {
+            EXPECT_TRUE(wellFormed(record(folder / "pelkoSave" / "guest.json")["data"].dump()));
+        }
+        // The journal survived every kill and still reads.
+        const ProgramResult report = runProgram({"report", "--data-dir", folder.string()});
+        EXPECT_EQ(report.exitCode, 0) << report.err;
+        EXPECT_FALSE(fs::exists(folder / "journal.sqlite.unreadable"));
+    }
+    EXPECT_GT(filed, 0);  // some kills came after a lesson end of their run
+    RecordProperty("kills", kills);
+    RecordProperty("lessonsFiledInKilledRuns", filed);
+    std::printf("%d kills, %d lessons written in killed runs, one whole run %.2f s\n", kills, filed, runSeconds);
+}
+
+}  // namespace
+}  // namespace dalawa::testing

@@ -1,0 +1,231 @@
+// The journal: the rows a lesson leaves, how it survives damage, and that it never stops play.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "AppFixture.h"
+#include "core/Journal.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace dalawa::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class JournalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("dalawa-journal-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        logs_ = std::make_unique<rt::LogCapture>();
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    JournalContents read() {
+        JournalContents c;
+        std::string error;
+        EXPECT_TRUE(Journal::read(dir_, c, error)) << error;
+        return c;
+    }
+    std::string readError() {
+        JournalContents c;
+        std::string error;
+        EXPECT_FALSE(Journal::read(dir_, c, error));
+        return error;
+    }
+    int errorLines(const std::string& containing) {
+        int n = 0;
+        for (const auto& line : logs_->errors())
+            if (line.find(containing) != std::string::npos) ++n;
+        return n;
+    }
+    fs::path dir_;
+    std::unique_ptr<rt::LogCapture> logs_;
+};
+
+TEST_F(JournalTest, ALessonRunLeavesItsRowsWithRealTimesAndOneRunId) {
+    double now = 100;
+    {
+        Journal j(dir_);
+        ASSERT_TRUE(j.isOpen());
+        j.setClock([&] { return now; });
+        j.lessonStarted("doc-1", "Ana", true, 601);
+        now = 101.5;  // the loading fade
+        j.activityEntered();
+        now = 113.0;
+        j.activityCompleted("doc-1", "Story", "FAP6_1", 2);
+        j.visitLeft("doc-1", "Story", LeftWith::Back, false);
+        now = 120.0;
+        j.activityEntered();
+        now = 125.0;
+        j.activityCompleted("doc-1", "Story", "FAP6_1", 0);
+        j.lessonFiled("doc-1");
+        // Outside a lesson nothing is a lesson's.
+        j.activityCompleted("doc-1", "Story", "FAP6_1", 4);
+        j.visitLeft("doc-1", "Story", LeftWith::Home, true);
+    }
+    const JournalContents c = read();
+    ASSERT_EQ(c.events.size(), 5u);
+    const std::vector<std::string> kinds{"lesson_started", "activity_completed", "visit_left", "activity_completed",
+                                         "lesson_filed"};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(c.events[i].kind, kinds[i]);
+        EXPECT_EQ(c.events[i].run, c.events[0].id) << i;
+        EXPECT_EQ(c.events[i].documentId, "doc-1");
+        EXPECT_TRUE(c.events[i].isFap);
+        EXPECT_EQ(c.events[i].lessonIndex, 601);
+        EXPECT_EQ(c.events[i].deviceId, c.events[0].deviceId);
+        EXPECT_EQ(c.events[i].at.size(), 20u) << c.events[i].at;  // 2026-12-24T04:30:00Z
+    }
+    EXPECT_DOUBLE_EQ(*c.events[1].seconds, 11.5);  // from the scene's entry, not the lesson's start
+    EXPECT_EQ(c.events[1].wrongAnswers, 2);
+    EXPECT_EQ(c.events[1].slot, "FAP6_1");
+    EXPECT_EQ(c.events[2].leftWith, "Back");
+    EXPECT_EQ(c.events[2].scene, "Story");
+    EXPECT_DOUBLE_EQ(*c.events[3].seconds, 5.0);
+    EXPECT_DOUBLE_EQ(*c.events[4].seconds, 25.0);  // the whole lesson
+    ASSERT_EQ(c.players.size(), 1u);
+    EXPECT_EQ(c.players[0].fullName, "Ana");
+}
+
+TEST_F(JournalTest, TextIsStoredAsGivenAndTheDeviceIdIsKept) {
+    const std::string hostile = "x'); DROP TABLE events; --\"\n<b>";
+    std::string device;
+    {
+        Journal j(dir_);
+        device = j.deviceId();
+        j.lessonStarted(hostile, hostile, false, 3);
+        j.activityCompleted(hostile, hostile, hostile, 1);
+    }
+    {
+        Journal again(dir_);
+        EXPECT_EQ(again.deviceId(), device);
+        again.lessonStarted("doc-2", "Ben", false, 4);
+    }
+    const JournalContents c = read();
+    ASSERT_EQ(c.events.size(), 3u);
+    EXPECT_EQ(c.events[0].documentId, hostile);
+    EXPECT_EQ(c.events[1].scene, hostile);
+    EXPECT_EQ(c.events[1].slot, hostile);
+    EXPECT_EQ(c.events[2].deviceId, device);
+    EXPECT_NE(c.events[2].run, c.events[0].run);
+    ASSERT_EQ(c.players.size(), 2u);
+}
+
+TEST_F(JournalTest, ADamagedJournalIsMovedAsideAndAFreshOneWritten) {
+    std::ofstream(dir_ / Journal::kFileName) << "this was never a database, but it is someone's file";
+    EXPECT_NE(readError().find("damaged"), std::string::npos);
+    {
+        Journal j(dir_);
+        ASSERT_TRUE(j.isOpen());
+        j.lessonStarted("doc-1", "Ana", true, 1);
+    }
+    EXPECT_EQ(errorLines("is damaged"), 1);
+    ASSERT_TRUE(fs::exists(dir_ / "journal.sqlite.unreadable"));
+    std::string kept, why;
+    ASSERT_TRUE(rt::readFile(dir_ / "journal.sqlite.unreadable", kept, why));
+    EXPECT_EQ(kept, "this was never a database, but it is someone's file");
+    EXPECT_EQ(read().events.size(), 1u);
+}
+
+TEST_F(JournalTest, AJournalOfANewerVersionIsLeftAlone) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / Journal::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE future(x); PRAGMA user_version = 7;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const auto before = fs::file_size(dir_ / Journal::kFileName);
+    {
+        Journal j(dir_);
+        EXPECT_FALSE(j.isOpen());
+        j.lessonStarted("doc-1", "Ana", true, 1);  // goes nowhere, and does not fail
+    }
+    EXPECT_EQ(errorLines("newer dalawa"), 1);
+    EXPECT_EQ(fs::file_size(dir_ / Journal::kFileName), before);
+    EXPECT_FALSE(fs::exists(dir_ / "journal.sqlite.unreadable"));
+    EXPECT_NE(readError().find("newer dalawa (schema 7)"), std::string::npos);
+}
+
+TEST_F(JournalTest, ReadingSaysWhyThereIsNothingToRead) {
+    EXPECT_NE(readError().find("no journal in"), std::string::npos);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / Journal::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE other(x);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    EXPECT_NE(readError().find("is not a dalawa journal"), std::string::npos);
+    // A journal cut short (the end of its pages lost) reads as damaged, not as a crash.
+    fs::remove(dir_ / Journal::kFileName);
+    {
+        Journal j(dir_);
+        for (int i = 0; i < 200; ++i) j.lessonStarted("doc-" + std::to_string(i), std::string(200, 'n'), true, i);
+    }
+    fs::resize_file(dir_ / Journal::kFileName, fs::file_size(dir_ / Journal::kFileName) / 2);
+    const std::string error = readError();
+    EXPECT_NE(error.find("journal.sqlite"), std::string::npos) << error;
+}
+
+TEST_F(JournalTest, AFolderItCannotWriteIsLoggedOnceAndPlayGoesOn) {
+    const fs::path notAFolder = dir_ / "file";
+    std::ofstream(notAFolder) << "x";
+    Journal j(notAFolder);
+    EXPECT_FALSE(j.isOpen());
+    j.lessonStarted("doc-1", "Ana", true, 1);
+    j.activityCompleted("doc-1", "Story", "A", 1);
+    j.lessonFiled("doc-1");
+    EXPECT_EQ(errorLines("Journal"), 1);
+    ASSERT_FALSE(logs_->errors().empty());
+    EXPECT_NE(logs_->errors().back().find("play goes on"), std::string::npos);
+}
+
+// Through the flow runner: a lesson played with wrong answers, Back and Home.
+using FlowJournalTest = AppFixture;
+
+TEST_F(FlowJournalTest, TheFlowJournalsStartsCompletionsBackHomeAndFiling) {
+    ASSERT_TRUE(gm().journal() && gm().journal()->isOpen());
+    SelectionCard* lesson = card(false, 5, {"Story", "MemoryGame"});
+    startLesson(lesson);
+    gm().ActivityCompleted("CSP5_1", 3);
+    next();
+    back();  // from MemoryGame to Story
+    gm().ActivityCompleted("CSP5_1", 0);
+    next();
+    gm().LeaveFlow();  // Home on MemoryGame
+    startLesson(lesson);
+    next();
+    next();  // files the lesson
+    JournalContents c;
+    std::string error;
+    ASSERT_TRUE(Journal::read(dataDir(), c, error)) << error;
+    std::vector<std::string> rows;
+    for (const auto& e : c.events) {
+        std::string row = e.kind + " " + e.scene + (e.leftWith.empty() ? "" : " " + e.leftWith);
+        if (e.wrongAnswers) row += " wrong=" + std::to_string(*e.wrongAnswers) + " slot=" + e.slot;
+        rows.push_back(row);
+        EXPECT_EQ(e.documentId, gm().playerData->documentId);
+        EXPECT_EQ(e.lessonIndex, 5);
+        EXPECT_FALSE(e.isFap);
+        if (e.seconds) {
+            EXPECT_GE(*e.seconds, 0.0);
+            EXPECT_LT(*e.seconds, 60.0);
+        }
+    }
+    const std::vector<std::string> expected{
+        "lesson_started ",
+        "activity_completed Story wrong=3 slot=CSP5_1",
+        "visit_left MemoryGame Back",
+        "activity_completed Story wrong=0 slot=CSP5_1",
+        "visit_left MemoryGame Home",
+        "lesson_started ",
+        "lesson_filed ",
+    };
+    EXPECT_EQ(rows, expected);
+    ASSERT_EQ(c.events.size(), expected.size());
+    EXPECT_EQ(c.events[4].run, c.events[0].id);
+    EXPECT_EQ(c.events[6].run, c.events[5].id);
+}
+
+}  // namespace
+}  // namespace dalawa::testing
