@@ -49,6 +49,7 @@ bool parseJsonFile(const fs::path& p, const std::string& shownAs, Json& out, Con
         error = {shownAs, "", "cannot read the file"};
         return false;
     }
+    if (detail::invalidUtf8(text, shownAs, error)) return false;
     try {
         out = Json::parse(text);
         return true;

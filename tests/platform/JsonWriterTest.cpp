@@ -74,3 +74,22 @@ TEST(JsonWriter, PlainRecordIsCompactOrderedAndHasNoNull) {
 }
 
 }  // namespace
+
+// A string of a record that is not UTF-8 (a value made in memory; the parser refuses such files)
+// is an error naming its place, and the field keeps the text with U+FFFD for each broken byte.
+TEST(JsonReader, StringThatIsNotUtf8IsAnErrorAndKeepsARepairedText) {
+    Json j = Json::object();
+    j["fullName"] = std::string("Ni\xF1o");
+    j["lastSync"] = "ok";
+    JwPlayer back;
+    std::vector<ContentError> errors;
+    ReadContext ctx;
+    ctx.errors = &errors;
+    readPlainFields(typeOf<JwPlayer>(), &back, j, ctx, "$");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].path, "$.fullName");
+    EXPECT_NE(errors[0].message.find("invalid UTF-8 (byte 0xF1 at 2"), std::string::npos) << errors[0].message;
+    EXPECT_EQ(back.fullName, "Ni\xEF\xBF\xBDo");
+    EXPECT_EQ(back.lastSync, "ok");
+    EXPECT_FALSE(fromJson(j, back, errors));
+}
