@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -388,8 +389,16 @@ GameObject* DocumentBuilder::buildPrefab(const Json& idJson, Transform* parent, 
 void DocumentBuilder::readTransform(Transform& t, const Json& j, const std::string& path, bool rect) {
     if (!j.is_object()) return detail::expected(ctx_, path, "an object", j);
     // A rect is placed by its anchors: its "position" field would be ignored, so it is refused.
-    if (rect) readFields(t.typeInfo(), static_cast<void*>(static_cast<Component*>(&t)), j, ctx_, path, "rect", {}, {"enabled", "position"});
-    else readFields(t.typeInfo(), static_cast<void*>(static_cast<Component*>(&t)), j, ctx_, path, "transform", {}, {"enabled"});
+    if (rect) {
+        readFields(t.typeInfo(), static_cast<void*>(static_cast<Component*>(&t)), j, ctx_, path, "rect", {}, {"enabled", "position"});
+        // Labels are drawn at their rectangle's size, and layout adds these up: keep them to numbers
+        // a screen can hold.
+        constexpr float kLargest = 100000;
+        if (const auto* r = dynamic_cast<const RectTransform*>(&t))
+            for (const auto& [name, v] : {std::pair{"sizeDelta", r->sizeDelta}, std::pair{"anchoredPosition", r->anchoredPosition}})
+                if (!(std::fabs(v.x) <= kLargest && std::fabs(v.y) <= kLargest))
+                    ctx_.error(member(path, name), "out of range: a rect's size and position are at most 100000 canvas units");
+    } else readFields(t.typeInfo(), static_cast<void*>(static_cast<Component*>(&t)), j, ctx_, path, "transform", {}, {"enabled"});
 }
 
 void DocumentBuilder::addComponent(GameObject& o, const Json& j, const std::string& path) {
