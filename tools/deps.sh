@@ -9,7 +9,7 @@ packages=(
   fonts-sil-andika fonts-dejavu-core
   xvfb xauth
 )
-if [ "${DALAWA_WITH_CLANG:-0}" = 1 ]; then packages+=(clang); fi
+if [ "${DALAWA_WITH_CLANG:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi  # libFuzzer and the sanitizers for clang
 
 missing=()
 for p in "${packages[@]}"; do

@@ -50,7 +50,7 @@ run() {  # TARGET SECONDS
   local corpus="$build/corpus/$1" rc=0
   mkdir -p "$corpus"
   "$build/fuzz/$1" "$corpus" "$seeds/$1" -max_total_time="$2" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$build/crashes/$1-" >"$build/$1.log" 2>&1 || rc=$?
+    -dict=fuzz/json.dict -print_final_stats=1 -artifact_prefix="$build/crashes/$1-" >"$build/$1.log" 2>&1 || rc=$?
   echo "$1: $(grep -E '^stat::number_of_executed_units' "$build/$1.log" | awk '{print $2}') runs in $2 s, exit $rc"
   if [ $rc -ne 0 ]; then
     grep -E 'ERROR|SUMMARY|fuzz check failed|Test unit written' "$build/$1.log" | head -20 || true
