@@ -82,7 +82,8 @@ std::string jsonKind(const Json& j) {
 
 void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j) {
     std::string got = jsonKind(j);
-    if (j.is_primitive() && !j.is_null()) got += " (" + j.dump() + ")";
+    // A string made in memory may hold bytes that are not UTF-8, which dump() would throw on.
+    if (j.is_primitive() && !j.is_null()) got += " (" + j.dump(-1, ' ', false, Json::error_handler_t::replace) + ")";
     ctx.error(path, "expected " + what + ", found " + got);
 }
 

@@ -67,10 +67,12 @@ TEST(Monkey, PlaysEveryDemoSceneWithRandomTapsAndDragsForHalfAnHour) {
     engine.setContent(pack.get());
     engine.scenes().setPack(pack.get());
     ASSERT_TRUE(engine.scenes().loadSceneNow(0));
+    // 20 frames a second: the app times everything by the virtual clock, and fewer frames keep the
+    // sanitizer build's run within a minute.
     app::AutomationDriver driver(
         engine, backend,
         [&] {
-            engine.step(1.0 / 60);
+            engine.step(1.0 / 20);
             return true;
         },
         "");

@@ -92,4 +92,13 @@ TEST(JsonReader, StringThatIsNotUtf8IsAnErrorAndKeepsARepairedText) {
     EXPECT_EQ(back.fullName, "Ni\xEF\xBF\xBDo");
     EXPECT_EQ(back.lastSync, "ok");
     EXPECT_FALSE(fromJson(j, back, errors));
+
+    // Echoed in another field's error, the broken bytes are shown as U+FFFD instead of throwing.
+    Json lesson = Json::object();
+    lesson["sessionIndex"] = std::string("\xF1");
+    JwLesson l;
+    std::vector<ContentError> lessonErrors;
+    EXPECT_FALSE(fromJson(lesson, l, lessonErrors));
+    ASSERT_EQ(lessonErrors.size(), 1u);
+    EXPECT_NE(lessonErrors[0].message.find("found a string (\"\xEF\xBF\xBD\")"), std::string::npos) << lessonErrors[0].message;
 }
