@@ -5,14 +5,17 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Audio.cpp
   src/platform/Camera.cpp
   src/platform/ClipInfo.cpp
-  src/platform/Content.cpp
+  src/platform/ContentFiles.cpp
+  src/platform/DocumentBuilder.cpp
   src/platform/Engine.cpp
   src/platform/Event.cpp
   src/platform/Files.cpp
   src/platform/GameObject.cpp
   src/platform/Input.cpp
   src/platform/Log.cpp
+  src/platform/PackLoader.cpp
   src/platform/Physics2D.cpp
+  src/platform/PictureInfo.cpp
   src/platform/Reflect.cpp
   src/platform/Render.cpp
   src/platform/Routine.cpp
@@ -24,30 +27,18 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/headless/HeadlessBackend.cpp
 )
 
-set(DALAWA_APP_SOURCES
-  src/activities/choice/MCOneImageChoicesGM.cpp
-  src/activities/choice/MCOneImageThreeChoicesGM.cpp
-  src/activities/choice/MCOneImageTwoChoicesGM.cpp
-  src/core/AudioManager.cpp
-  src/core/ExtendedLerp.cpp
-  src/core/GameManager.cpp
-  src/core/LoadingManager.cpp
-  src/core/PelkoGameSettings.cpp
-  src/core/ScriptableFlow.cpp
-  src/core/SessionRecords.cpp
-  src/core/SingletonManager.cpp
-  src/core/VersionManager.cpp
-  src/navigation/NavigationManager.cpp
-  src/navigation/SelectionCard.cpp
-  src/shell/ActivityEndPanel.cpp
-  src/shell/ActivityInformationScene.cpp
-  src/shell/ContentRecords.cpp
-  src/shell/DebuggingGM.cpp
-  src/shell/FeedbackManager.cpp
-  src/shell/GuideHandler.cpp
-  src/shell/InstructionsManager.cpp
-  src/shell/Shuffler.cpp
-)
+# The app: one list file per part under cmake/sources/, and one per activity family under
+# cmake/sources/activities/ (found by name), each naming its sources and its tests. A new activity
+# touches only its family's file; a new family adds its own file.
+set(DALAWA_APP_SOURCES)
+set(DALAWA_APP_TESTS)
+include(${CMAKE_CURRENT_LIST_DIR}/sources/core.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources/navigation.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/sources/shell.cmake)
+file(GLOB DALAWA_FAMILY_LISTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/sources/activities/*.cmake)
+foreach(family_list IN LISTS DALAWA_FAMILY_LISTS)
+  include(${family_list})
+endforeach()
 
 set(DALAWA_PROGRAM_SOURCES
   src/app/Automation.cpp

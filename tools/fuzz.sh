@@ -39,7 +39,7 @@ seed() {  # KIND-BYTE FILE NAME
 }
 seed 00 content/demo/build.json build
 seed 01 content/demo/settings.json settings
-for f in content/demo/scenes/*.json; do seed 02 "$f" "scene-$(basename "$f" .json)"; done
+while IFS= read -r f; do seed 02 "$f" "scene-$(basename "$f" .json)"; done < <(find content/demo/scenes -name '*.json' | sort)
 while IFS= read -r f; do seed 03 "$f" "resource-$(basename "$f" .json)"; done < <(find content/demo/resources -name '*.json' | sort)
 while IFS= read -r f; do seed 04 "$f" "record-$(echo "${f#content/demo/records/}" | tr / -)"; done \
   < <(find content/demo/records -name '*.json' | sort)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite.
-#   bash tools/test.sh              the normal build (build/)
+#   bash tools/test.sh              the normal build (build/, shared with tools/run.sh)
 #   bash tools/test.sh --sanitize   under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)
 #   bash tools/test.sh --clang      built with clang (build-clang/)
+# DALAWA_WERROR=ON makes warnings errors (CI sets it). Without it the build keeps the option it was
+# configured with, so that this and tools/run.sh share build/ and neither rebuilds the other's work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-}"
@@ -12,8 +14,37 @@ case "$mode" in
   "") export BUILD_DIR=build; opts=() ;;
   *) echo "usage: bash tools/test.sh [--sanitize|--clang]" >&2; exit 2 ;;
 esac
+if [ -n "${DALAWA_WERROR:-}" ]; then opts+=(-DDALAWA_WERROR="$DALAWA_WERROR"); fi
 bash tools/deps.sh
-bash tools/build.sh -DDALAWA_WERROR=ON "${opts[@]}"
+bash tools/build.sh "${opts[@]}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+
+# Shows what matters of ctest's output (failures with their output, the summary) and keeps all of it
+# in the log; on a terminal, the step's line counts the tests as they end.
+log="$BUILD_DIR/logs/test.log"
+what="Testing ($BUILD_DIR/)..."
+report() {
+  local line shown=0 tty=0
+  [ -t 1 ] && tty=1
+  : >"$log"
+  if [ $tty = 1 ]; then printf '%s' "$what"; else echo "$what"; fi
+  while IFS= read -r line; do
+    printf '%s\n' "$line" >>"$log"
+    if [[ $line =~ ^\ *([0-9]+)/([0-9]+)\ Test\ .*\ Passed\ +[0-9.]+\ sec$ ]]; then
+      if [ $tty = 1 ]; then printf '\r%s %s/%s' "$what" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"; fi
+      continue
+    fi
+    if [[ $line =~ ^(Internal\ ctest|Test\ project|\ *Start\ +[0-9]+:) ]] || { [ $shown = 0 ] && [ -z "$line" ]; }; then
+      continue
+    fi
+    if [ $tty = 1 ] && [ $shown = 0 ]; then printf '\r%s\033[K\n' "$what"; fi
+    shown=1
+    printf '%s\n' "$line"
+  done
+  if [ $tty = 1 ] && [ $shown = 0 ]; then printf '\r%s\033[K\n' "$what"; fi
+}
+if ! ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" 2>&1 | report; then
+  echo "Tests failed; ctest's whole output is in $log" >&2
+  exit 1
+fi

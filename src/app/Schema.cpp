@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/Content.h"
 #include "platform/GameObject.h"
 
 namespace dalawa::app {
@@ -26,14 +27,9 @@ const char* argName(rt::ArgKind k) {
     return "";
 }
 
-bool isCreatableComponent(const rt::TypeInfo& t) {
-    return t.kind == rt::TypeKind::Component && t.makeComponent && t.name != "Component" && t.name != "Transform" &&
-           t.name != "RectTransform";
-}
+bool isCreatableComponent(const rt::TypeInfo& t) { return t.kind == rt::TypeKind::Component && rt::creatableByContent(t); }
 
-bool isCreatableRecord(const rt::TypeInfo& t) {
-    return t.kind == rt::TypeKind::Record && t.makeRecord && t.name != "Record";
-}
+bool isCreatableRecord(const rt::TypeInfo& t) { return t.kind == rt::TypeKind::Record && rt::creatableByContent(t); }
 
 Json ref(const std::string& def) { return {{"$ref", "#/$defs/" + def}}; }
 
@@ -47,10 +43,10 @@ Json fieldSchema(const rt::FieldInfo& f, const void* defaults) {
     return s;
 }
 
-Json fieldsOf(const rt::TypeInfo& t, const void* defaults, std::initializer_list<const char*> skip = {}) {
+Json fieldsOf(const rt::TypeInfo& t, const void* defaults, const std::vector<std::string>& skip = {}) {
     Json props = Json::object();
     for (const auto& f : t.fields)
-        if (std::none_of(skip.begin(), skip.end(), [&](const char* s) { return f.name == s; }))
+        if (std::find(skip.begin(), skip.end(), f.name) == skip.end())
             props[f.name] = fieldSchema(f, defaults);
     return props;
 }
@@ -111,7 +107,7 @@ Json dispatchDef(const std::vector<std::string>& names, const std::string& what,
     return def;
 }
 
-Json transformDef(const std::string& typeName, std::initializer_list<const char*> skip, const std::string& description) {
+Json transformDef(const std::string& typeName, const std::vector<std::string>& skip, const std::string& description) {
     const rt::TypeInfo* t = rt::Registry::get().find(typeName);
     Json props = Json::object();
     if (t && t->makeComponent) {
@@ -162,7 +158,7 @@ Json contentSchema() {
           {"defaultFont", {{"type", "string"}, {"description", "font id (path below fonts/) of the default font"}}}}}};
     defs["scene"] = {
         {"type", "object"},
-        {"description", "scenes/*.json: the root objects of a scene."},
+        {"description", "scenes/**.json: the root objects of a scene."},
         {"required", Json::array({"objects"})},
         {"additionalProperties", false},
         {"properties", {{"$schema", schemaKeyword()}, {"objects", {{"type", "array"}, {"items", ref("object")}}}}}};
@@ -185,21 +181,26 @@ Json contentSchema() {
           {"prefab", {{"type", "string"}, {"description", "resource id (path below resources/)"}}},
           {"components", {{"type", "array"}, {"items", ref("component")}}},
           {"children", {{"type", "array"}, {"items", ref("object")}}}}}};
-    defs["rect"] = transformDef("RectTransform", {"enabled", "position"},
+    defs["rect"] = transformDef("RectTransform", rt::refusedTransformFields(true),
                                 "The rectangle of a UI object, laid out against its parent's rectangle.");
-    defs["transform"] = transformDef("Transform", {"enabled"}, "The position, rotation and scale of a non-UI object.");
+    defs["transform"] = transformDef("Transform", rt::refusedTransformFields(false), "The position, rotation and scale of a non-UI object.");
     defs["component"] = dispatchDef(components, "component type name", "A component of an object.");
     defs["record"] = dispatchDef(records, "record type name", "records/**.json: one content record.");
     for (const auto& n : components) defs[n] = componentDef(*rt::Registry::get().find(n));
     for (const auto& n : records) defs[n] = recordDef(*rt::Registry::get().find(n));
-    // The kind of a file is told by the member only it has, so that an editor reports the errors of
-    // that kind rather than "matches none of five".
+    defs["resource"] = {{"description", "resources/**.json: one object, created by the app or copied into scenes with "
+                                        "\"prefab\"."},
+                        {"$ref", "#/$defs/object"}};
+    // A file does not carry its folder, so the root tells its kind by its members. "type" comes first:
+    // only a record has it, and a record's own fields may be named like another kind's members (a
+    // question's "objects"). An editor that maps folders to $defs skips this guess.
     auto when = [](const char* key, Json then, Json otherwise) {
         return Json{{"if", {{"required", Json::array({key})}}}, {"then", std::move(then)}, {"else", std::move(otherwise)}};
     };
-    defs["anyFile"] = when("scenes", ref("buildList"),
-                           when("objects", ref("scene"),
-                                when("type", ref("record"), when("name", ref("object"), when("prefab", ref("object"), ref("settings"))))));
+    defs["anyFile"] =
+        when("type", ref("record"),
+             when("scenes", ref("buildList"),
+                  when("objects", ref("scene"), when("name", ref("resource"), when("prefab", ref("resource"), ref("settings"))))));
     for (const rt::TypeInfo* t : plain) {
         defs[t->name] = {{"type", "object"},
                          {"description", "A " + t->name + " value: an object of its fields."},
@@ -210,9 +211,10 @@ Json contentSchema() {
     return {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
             {"title", "dalawa content pack file"},
             {"description",
-             "Any file of a content pack: build.json, settings.json, scenes/*.json, resources/**.json or "
-             "records/**.json, told apart by their members. Each kind of file also has its own definition under $defs: "
-             "buildList, settings, scene, object and record."},
+             "Any file of a content pack: build.json, settings.json, scenes/**.json, resources/**.json or "
+             "records/**.json, told apart by their members (\"type\" first: only records have it). Each kind of file "
+             "also has its own definition under $defs, for editors that map folders to schemas: buildList, settings, "
+             "scene, resource and record."},
             {"$ref", "#/$defs/anyFile"},
             {"$defs", defs}};
 }
@@ -273,8 +275,9 @@ std::string typeReference(const Json& schema) {
     const Json& defs = schema["$defs"];
     const std::vector<std::string> components = enumOf(defs, "component");
     const std::vector<std::string> records = enumOf(defs, "record");
-    static const std::set<std::string> kFileDefs = {"anyFile", "buildList", "sceneEntry", "settings", "scene",
-                                                    "object",  "rect",      "transform",  "component", "record"};
+    static const std::set<std::string> kFileDefs = {"anyFile", "buildList", "sceneEntry", "settings",  "scene",
+                                                    "object",  "resource",  "rect",       "transform", "component",
+                                                    "record"};
     auto section = [&](const std::string& title, const std::vector<std::string>& names) {
         md << "### " << title << "\n\n";
         if (names.empty()) md << "None yet.\n\n";

@@ -10,7 +10,7 @@
 namespace dalawa::app {
 
 // A JSON Schema (draft 2020-12) that accepts any file of a pack; $defs holds one definition per file
-// kind (buildList, settings, scene, object, record) and per component, record and plain value type.
+// kind (buildList, settings, scene, resource, record) and per component, record and plain value type.
 rt::Json contentSchema();
 
 // Prints contentSchema() exactly as docs/content.schema.json ships it (`dalawa schema`); returns 0.

@@ -5,6 +5,7 @@
 
 #include "platform/Content.h"
 #include "platform/Engine.h"
+#include "platform/detail/Staging.h"
 
 namespace dalawa::app {
 
@@ -18,10 +19,12 @@ std::vector<rt::ContentError> validatePack(const std::string& dir) {
         // the ones no list names yet.
         for (const std::string& file : pack->sceneFiles()) {
             std::vector<rt::GameObject*> roots;
-            if (pack->stageScene(engine, file, roots, found)) engine.discardRoots(roots);
+            if (rt::detail::Staging::stageScene(*pack, engine, file, roots, found))
+                rt::detail::Staging::discardRoots(engine, roots);
         }
         for (const std::string& id : pack->resourceIds())
-            if (rt::GameObject* o = pack->stageResource(engine, id, found)) engine.discardRoots({o});
+            if (rt::GameObject* o = rt::detail::Staging::stageResource(*pack, engine, id, found))
+                rt::detail::Staging::discardRoots(engine, {o});
     }
     // A broken resource is met again by every scene that uses it: keep each problem once.
     std::vector<rt::ContentError> out;

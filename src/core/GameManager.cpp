@@ -9,7 +9,7 @@
 
 #include "core/AudioManager.h"
 #include "core/LoadingManager.h"
-#include "navigation/SelectionCard.h"
+#include "core/SelectionCard.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"

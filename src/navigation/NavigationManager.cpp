@@ -3,7 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
-#include "navigation/SelectionCard.h"
+#include "core/SelectionCard.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"

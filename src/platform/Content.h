@@ -27,6 +27,9 @@
 namespace dalawa::rt {
 
 class Engine;
+namespace detail {
+class Staging;
+}
 
 // One row of the build list.
 struct SceneEntry {
@@ -80,15 +83,6 @@ public:
     std::vector<std::string> resourceIds() const;  // prefabs, sorted
     bool hasResource(const std::string& id) const;
 
-    // Builds the objects of a scene file asleep (Engine staging): they exist but do not wake, and
-    // finds and frames do not see them. On success roots holds the scene's roots, to be entered
-    // (Engine::enterRoots) or discarded; on any error the objects are discarded, roots is empty and
-    // the result is false.
-    bool stageScene(Engine& engine, const std::string& file, std::vector<GameObject*>& roots,
-                    std::vector<ContentError>& errors) const;
-    // Builds a resource asleep, like stageScene; nullptr (and nothing left behind) on any error.
-    GameObject* stageResource(Engine& engine, const std::string& id, std::vector<ContentError>& errors) const;
-
     // A live copy of a resource under parent (or as a root of the active scene), woken like a new
     // object. Each error is logged; nullptr on any error.
     GameObject* instantiate(Engine& engine, const std::string& id, Transform* parent = nullptr) const;
@@ -102,8 +96,12 @@ private:
     ContentPack() = default;
     friend class PackLoader;
     friend class DocumentBuilder;
+    friend class detail::Staging;  // platform/detail/Staging.h
 
     const Document* document(const std::string& relative) const;
+    bool stageScene(Engine& engine, const std::string& file, std::vector<GameObject*>& roots,
+                    std::vector<ContentError>& errors) const;
+    GameObject* stageResource(Engine& engine, const std::string& id, std::vector<ContentError>& errors) const;
 
     std::string dir_;
     ProjectSettings settings_;
@@ -117,9 +115,11 @@ private:
     std::map<std::string, std::string> resources_;                // id -> relative path
 };
 
-namespace detail {
-// Width and height of a PNG (IHDR) or JPEG (SOF) file, read from its header; false with a reason.
-bool readPictureSize(const std::string& path, int& width, int& height, std::string& error);
-}  // namespace detail
+// Whether content may create this registered type: components other than the base and the two
+// transforms (an object's "transform" or "rect" makes those), records other than the base.
+bool creatableByContent(const TypeInfo& t);
+// The transform fields that content may not set: "enabled" always, and "position" on a rect,
+// which its anchors place.
+std::vector<std::string> refusedTransformFields(bool rect);
 
 }  // namespace dalawa::rt

@@ -24,6 +24,9 @@ class Physics2D;
 class EventSystem;
 class SceneManager;
 class ContentPack;
+namespace detail {
+class Staging;
+}
 
 class Clock {
 public:
@@ -145,24 +148,18 @@ public:
     const ContentPack* content() const { return content_; }
     void setContent(const ContentPack* pack) { content_ = pack; }
 
-    // ---- for loaders ----
-
-    // Objects created while staging are not woken and are invisible to finds and frames, so that a
-    // scene can be built and checked before it is entered.
-    void beginStaging();
-    std::vector<GameObject*> endStaging();  // the staged roots, still asleep
-    bool staging() const { return staging_; }
-    // Makes staged roots the roots of the scene, waking them in hierarchy order.
-    void enterRoots(const std::vector<GameObject*>& roots);
-    // Destroys staged roots immediately (a scene that failed to load).
-    void discardRoots(const std::vector<GameObject*>& roots);
-    // Destroys every non-persistent object now (before a new scene enters).
-    void clearScene();
-
 private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend class detail::Staging;  // the loaders' way in: platform/detail/Staging.h
+
+    void beginStaging();
+    std::vector<GameObject*> endStaging();
+    bool staging() const { return staging_; }
+    void enterRoots(const std::vector<GameObject*>& roots);
+    void discardRoots(const std::vector<GameObject*>& roots);
+    void clearScene();
 
     void removeRoot(GameObject& o);
     void addRoot(GameObject& o, int index = -1);

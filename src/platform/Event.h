@@ -4,6 +4,7 @@
 //   "onClick": [{"target": "Canvas/Panel", "component": "GuideHandler", "op": "GuideClose"},
 //               {"target": "Managers", "component": "GameManager", "op": "LoadScene", "arg": 2}]
 // Code adds listeners at run time. Invoking runs the persistent calls first, then the listeners.
+// A registered Event or EventOf<T> field holds the calls bound in content.
 #pragma once
 
 #include <functional>
@@ -54,10 +55,6 @@ private:
 
 namespace detail {
 void invokePersistent(const std::vector<PersistentCall>& calls);
-void readPersistentCalls(std::vector<PersistentCall>& out, const Json& j, const ReadContext& c, const std::string& p);
-Json writePersistentCalls(const std::vector<PersistentCall>& calls);
-void copyPersistentCalls(std::vector<PersistentCall>& dst, const std::vector<PersistentCall>& src, const CloneMap& m);
-Json persistentCallsSchema();
 }  // namespace detail
 
 template <class T>
@@ -67,33 +64,6 @@ void EventOf<T>::invoke(T value) const {
     for (auto& l : copy) l(value);
 }
 
-template <>
-struct Codec<Event> {
-    static std::string name() { return "list of bound operations"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        detail::readPersistentCalls(static_cast<Event*>(v)->persistentCalls, j, c, p);
-    }
-    static Json write(const void* v) { return detail::writePersistentCalls(static_cast<const Event*>(v)->persistentCalls); }
-    static void copy(void* d, const void* s, const CloneMap& m) {
-        detail::copyPersistentCalls(static_cast<Event*>(d)->persistentCalls, static_cast<const Event*>(s)->persistentCalls, m);
-    }
-    static Json schema() { return detail::persistentCallsSchema(); }
-};
-
-template <class T>
-struct Codec<EventOf<T>> {
-    static std::string name() { return "list of bound operations"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        detail::readPersistentCalls(static_cast<EventOf<T>*>(v)->persistentCalls, j, c, p);
-    }
-    static Json write(const void* v) {
-        return detail::writePersistentCalls(static_cast<const EventOf<T>*>(v)->persistentCalls);
-    }
-    static void copy(void* d, const void* s, const CloneMap& m) {
-        detail::copyPersistentCalls(static_cast<EventOf<T>*>(d)->persistentCalls,
-                                    static_cast<const EventOf<T>*>(s)->persistentCalls, m);
-    }
-    static Json schema() { return detail::persistentCallsSchema(); }
-};
-
 }  // namespace dalawa::rt
+
+#include "platform/detail/EventCodecs.h"

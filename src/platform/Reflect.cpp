@@ -4,7 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <memory>
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
 
 #include "platform/Utf8.h"
 
@@ -62,7 +67,31 @@ std::vector<const TypeInfo*> Registry::all() const {
     return out;
 }
 
-void Registry::add(TypeInfo* t) { types_[t->name] = t; }
+namespace {
+std::string cppName(const std::type_info* type) {
+    if (!type) return "a type of unknown name";
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                    std::free);
+    if (status == 0 && readable) return readable.get();
+#endif
+    return type->name();
+}
+}  // namespace
+
+void Registry::add(TypeInfo* t) {
+    const auto [it, added] = types_.emplace(t->name, t);
+    if (added || it->second == t) return;
+    // Content names types without their namespace, so two classes of one name in two namespaces
+    // would leave every scene bound to whichever registered first. A programmer's mistake, found
+    // while the program starts: stop there, in every build.
+    std::fprintf(stderr,
+                 "dalawa: two types are registered as \"%s\": %s and %s. Content names a type by its class "
+                 "name alone, so rename one of the two classes.\n",
+                 t->name.c_str(), cppName(it->second->cppType).c_str(), cppName(t->cppType).c_str());
+    std::abort();
+}
 
 namespace detail {
 

@@ -13,13 +13,13 @@
 //   void SelectionCard::reflect(rt::TypeBuilder<SelectionCard>& t) { t.field("flowData", &SelectionCard::flowData); }
 //
 // The scene loader, the validator and the JSON writer read values only through this registry.
+// A name belongs to one C++ type: a second type registered under it stops the program at start-up.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -87,7 +87,7 @@ struct FieldType {
 };
 
 template <class T, class Enable = void>
-struct Codec;  // specialised per supported field type; see below and GameObject.h
+struct Codec;  // one per field type, in platform/detail/ValueCodecs.h and its siblings
 
 template <class T>
 const FieldType& fieldTypeOf() {
@@ -122,6 +122,7 @@ enum class TypeKind { Component, Record, Plain };
 struct TypeInfo {
     std::string name;
     TypeKind kind = TypeKind::Plain;
+    const std::type_info* cppType = nullptr;  // names both sides when two types claim one name
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;  // base fields first, in declaration order
     std::vector<OperationInfo> operations;
@@ -140,6 +141,7 @@ public:
     static Registry& get();
     const TypeInfo* find(const std::string& name) const;
     std::vector<const TypeInfo*> all() const;  // sorted by name
+    // Aborts, naming both C++ types, when another type is already registered under t's name.
     void add(TypeInfo* t);
 
 private:
@@ -211,6 +213,7 @@ const TypeInfo& typeOf() {
     static TypeInfo* info = [] {
         auto* t = new TypeInfo();  // lives for the whole run, like the registry
         t->name = C::kTypeName;
+        t->cppType = &typeid(C);
         using Base = typename C::ReflectBase;
         if constexpr (!std::is_same_v<Base, void>) {
             t->base = &typeOf<Base>();
@@ -243,99 +246,12 @@ struct Registrar {
     Registrar() { (void)typeOf<C>(); }
 };
 
-// ---- codecs of plain values ----
-
-namespace detail {
-std::string jsonKind(const Json& j);
-void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j);
-Json floatJson(float f);  // shortest text that reads back as the same float
-// The JSON path ("$.objects[2].name") of the value or member name at a byte offset of a JSON
-// text, found by reading the text up to there; "$" when the offset is outside any value.
-std::string jsonPathAt(std::string_view text, std::size_t offset);
-// When a JSON text holds bytes that are not UTF-8: true, with an error naming the first such place
-// (its JSON path, line and column) in file. The parser refuses such a text with a message that
-// echoes the broken bytes; this names the place in words.
-bool invalidUtf8(std::string_view text, const std::string& file, ContentError& error);
-void readString(std::string& out, const Json& j, const ReadContext& c, const std::string& p);
-}  // namespace detail
-
-template <class T>
-struct TrivialCopy {
-    static void copy(void* d, const void* s, const CloneMap&) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
-};
-
-template <>
-struct Codec<bool> : TrivialCopy<bool> {
-    static std::string name() { return "boolean"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        if (j.is_boolean()) *static_cast<bool*>(v) = j.get<bool>();
-        else detail::expected(c, p, "a boolean", j);
-    }
-    static Json write(const void* v) { return *static_cast<const bool*>(v); }
-    static Json schema() { return {{"type", "boolean"}}; }
-};
-
-template <>
-struct Codec<int> : TrivialCopy<int> {
-    static std::string name() { return "integer"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
-    static Json write(const void* v) { return *static_cast<const int*>(v); }
-    static Json schema() { return {{"type", "integer"}}; }
-};
-
-template <>
-struct Codec<float> : TrivialCopy<float> {
-    static std::string name() { return "number"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        if (j.is_number()) *static_cast<float*>(v) = j.get<float>();
-        else detail::expected(c, p, "a number", j);
-    }
-    static Json write(const void* v) { return detail::floatJson(*static_cast<const float*>(v)); }
-    static Json schema() { return {{"type", "number"}}; }
-};
-
-template <>
-struct Codec<std::string> : TrivialCopy<std::string> {
-    static std::string name() { return "string"; }
-    // A string that is not UTF-8 is an error and keeps its text with U+FFFD for the broken bytes.
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        detail::readString(*static_cast<std::string*>(v), j, c, p);
-    }
-    static Json write(const void* v) { return *static_cast<const std::string*>(v); }
-    static Json schema() { return {{"type", "string"}}; }
-};
-
-template <>
-struct Codec<Vec2> : TrivialCopy<Vec2> {
-    static std::string name() { return "vector of 2 numbers"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
-    static Json write(const void* v);
-    static Json schema();
-};
-
-template <>
-struct Codec<Vec3> : TrivialCopy<Vec3> {
-    static std::string name() { return "vector of 2 or 3 numbers"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
-    static Json write(const void* v);
-    static Json schema();
-};
-
-template <>
-struct Codec<Vec4> : TrivialCopy<Vec4> {
-    static std::string name() { return "vector of 4 numbers"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
-    static Json write(const void* v);
-    static Json schema();
-};
-
-template <>
-struct Codec<Color> : TrivialCopy<Color> {
-    static std::string name() { return "colour"; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p);
-    static Json write(const void* v) { return static_cast<const Color*>(v)->hex(); }
-    static Json schema();
-};
+// ---- field types ----
+//
+// A registered field may hold a bool, int, float, std::string, Vec2, Vec3, Vec4, Color, a registered
+// enumeration, a plain registered struct, a std::vector of any of these, a reference (GameObject.h)
+// or an event (Event.h). How each is read from content, written, copied and described is the
+// runtime's own: platform/detail/ValueCodecs.h and its siblings, included for the templates.
 
 // Enumerations: register their names once with enumNames<E>() = {...}.
 template <class E>
@@ -343,60 +259,6 @@ std::vector<std::pair<std::string, int>>& enumNames() {
     static std::vector<std::pair<std::string, int>> names;
     return names;
 }
-
-template <class E>
-struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : TrivialCopy<E> {
-    static std::string name() {
-        std::string n = "one of";
-        for (auto& [k, v] : enumNames<E>()) n += " \"" + k + "\"";
-        return n;
-    }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        if (j.is_string()) {
-            for (auto& [k, val] : enumNames<E>())
-                if (k == j.get<std::string>()) {
-                    *static_cast<E*>(v) = static_cast<E>(val);
-                    return;
-                }
-        }
-        detail::expected(c, p, name(), j);
-    }
-    static Json write(const void* v) {
-        const int x = static_cast<int>(*static_cast<const E*>(v));
-        for (auto& [k, val] : enumNames<E>())
-            if (val == x) return k;
-        return x;
-    }
-    static Json schema() {
-        Json e = Json::array();
-        for (auto& [k, v] : enumNames<E>()) e.push_back(k);
-        return {{"enum", e}};
-    }
-};
-
-template <class T>
-struct Codec<std::vector<T>> {
-    static std::string name() { return "list of " + Codec<T>::name(); }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        if (!j.is_array()) return detail::expected(c, p, "a list", j);
-        auto& out = *static_cast<std::vector<T>*>(v);
-        out.clear();
-        out.resize(j.size());
-        for (std::size_t i = 0; i < j.size(); ++i) Codec<T>::read(&out[i], j[i], c, p + "[" + std::to_string(i) + "]");
-    }
-    static Json write(const void* v) {
-        Json a = Json::array();
-        for (const T& e : *static_cast<const std::vector<T>*>(v)) a.push_back(Codec<T>::write(&e));
-        return a;
-    }
-    static void copy(void* d, const void* s, const CloneMap& m) {
-        auto& dst = *static_cast<std::vector<T>*>(d);
-        const auto& src = *static_cast<const std::vector<T>*>(s);
-        dst.resize(src.size());
-        for (std::size_t i = 0; i < src.size(); ++i) Codec<T>::copy(&dst[i], &src[i], m);
-    }
-    static Json schema() { return {{"type", "array"}, {"items", Codec<T>::schema()}}; }
-};
 
 // Plain registered structs (records written to files, nested record parts): a JSON object of fields.
 template <class T>
@@ -406,17 +268,6 @@ concept PlainRecord = requires { T::kTypeName; typename T::ReflectBase; } && !st
 void readPlainFields(const TypeInfo& t, void* self, const Json& j, const ReadContext& c, const std::string& p);
 Json writePlainFields(const TypeInfo& t, const void* self);
 Json plainSchema(const TypeInfo& t);
-
-template <PlainRecord T>
-struct Codec<T> {
-    static std::string name() { return typeOf<T>().name; }
-    static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        readPlainFields(typeOf<T>(), v, j, c, p);
-    }
-    static Json write(const void* v) { return writePlainFields(typeOf<T>(), v); }
-    static void copy(void* d, const void* s, const CloneMap&) { *static_cast<T*>(d) = *static_cast<const T*>(s); }
-    static Json schema() { return {{"$ref", "#/$defs/" + typeOf<T>().name}}; }
-};
 
 // Serializes a plain registered record: compact, members in declaration order, never null.
 template <PlainRecord T>
@@ -439,6 +290,8 @@ bool fromJson(const Json& j, T& out, std::vector<ContentError>& errors, const st
 }
 
 }  // namespace dalawa::rt
+
+#include "platform/detail/ValueCodecs.h"
 
 // In the class body: names the type and its reflected base (void for none) and declares reflect().
 #define DALAWA_TYPE(Class, Base)                                                       \

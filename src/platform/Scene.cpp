@@ -5,6 +5,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/detail/Staging.h"
 
 namespace dalawa::rt {
 
@@ -27,7 +28,7 @@ const SceneEntry* SceneManager::find(int buildIndex, const std::string& name, bo
 
 bool SceneManager::stage(const SceneEntry& entry, std::vector<GameObject*>& roots) {
     std::vector<ContentError> errors;
-    const bool staged = pack_->stageScene(engine_, entry.file, roots, errors);
+    const bool staged = detail::Staging::stageScene(*pack_, engine_, entry.file, roots, errors);
     for (const ContentError& e : errors) log::error(e.str());  // checks of component content, if staged
     if (staged) return true;
     log::error("Scene '" + entry.name + "' was not loaded because its file has errors");
@@ -35,10 +36,10 @@ bool SceneManager::stage(const SceneEntry& entry, std::vector<GameObject*>& root
 }
 
 void SceneManager::enter(const SceneInfo& info, const std::vector<GameObject*>& roots) {
-    engine_.clearScene();
+    detail::Staging::clearScene(engine_);
     active_ = info;
     log::info("Entered scene " + info.name + " (" + std::to_string(info.buildIndex) + ")");
-    engine_.enterRoots(roots);
+    detail::Staging::enterRoots(engine_, roots);
     // A subscriber may subscribe, unsubscribe or load another scene while it is called.
     std::vector<int> ids;
     for (const auto& [id, fn] : subscribers_) ids.push_back(id);

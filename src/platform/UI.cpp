@@ -33,7 +33,9 @@ void Canvas::update() { applyCanvasRect(); }
 
 void Canvas::applyCanvasRect() {
     GameObject& o = gameObject();
-    if (o.transform().parent()) return;
+    // Inside another UI object a canvas only groups; under a plain object (an activity frame that also
+    // holds the camera) it is a screen canvas of its own.
+    if (const Transform* parent = o.transform().parent(); parent && parent->isRect()) return;
     RectTransform* r = o.rectTransform();
     if (!r) {
         if (!complained_) log::error("Canvas on \"" + o.path() + "\" has no rectangle (give the object a \"rect\")");

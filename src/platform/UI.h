@@ -25,16 +25,17 @@ namespace dalawa::rt {
 
 // [SECTION] Canvas
 
-// On a root object, makes its rectangle the 1920 x 1080 canvas at the world origin, scale 0.01
-// (applied when it wakes and kept every frame). Canvases with a higher sortingOrder draw over and
-// get the pointer before lower ones; equal orders keep hierarchy order. A canvas inside another
-// canvas is only a grouping: its sortingOrder is not used.
+// On a root object, or on a UI object whose parent is a plain (non-UI) object, makes its rectangle the
+// 1920 x 1080 canvas at its parent's origin (the world origin for a root), scale 0.01 (applied when
+// it wakes and kept every frame). Canvases with a higher sortingOrder draw over and get the pointer
+// before lower ones; equal orders keep hierarchy order. A canvas inside another UI object is only a
+// grouping: its sortingOrder is not used.
 class Canvas : public Component {
     DALAWA_TYPE(Canvas, Component)
 public:
     int sortingOrder = 0;
 
-    // Re-applies the canvas rectangle (root canvases only).
+    // Re-applies the canvas rectangle (screen canvases only).
     void applyCanvasRect();
 
 protected:

@@ -13,7 +13,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
-#include "navigation/SelectionCard.h"
+#include "core/SelectionCard.h"
 #include "platform/Application.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"

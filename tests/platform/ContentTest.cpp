@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Event.h"
 #include "platform/Log.h"
+#include "platform/detail/Staging.h"
 
 using namespace dalawa::rt;
 namespace fs = std::filesystem;
@@ -131,7 +132,8 @@ std::vector<ContentError> problemsOf(const std::map<std::string, std::string>& f
     if (pack) {
         Engine engine;
         std::vector<GameObject*> roots;
-        if (pack->stageScene(engine, "scenes/T.json", roots, errors)) engine.discardRoots(roots);
+        if (detail::Staging::stageScene(*pack, engine, "scenes/T.json", roots, errors))
+            detail::Staging::discardRoots(engine, roots);
     }
     std::vector<ContentError> out;
     std::set<std::tuple<std::string, std::string, std::string>> seen;
@@ -187,7 +189,7 @@ TEST(ContentPack, BuildsSceneObjectsAsleepWithTheirFields) {
     Engine engine;
     std::vector<GameObject*> roots;
     std::vector<ContentError> errors;
-    ASSERT_TRUE(pack->stageScene(engine, "scenes/Start.json", roots, errors));
+    ASSERT_TRUE(detail::Staging::stageScene(*pack, engine, "scenes/Start.json", roots, errors));
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_TRUE(engine.sceneRoots().empty());  // staged: invisible until entered
     GameObject& canvas = *roots[0];
@@ -225,7 +227,7 @@ TEST(ContentPack, BuildsSceneObjectsAsleepWithTheirFields) {
     EXPECT_EQ(knobProbe->pressed, 1);
 
     EXPECT_EQ(bigProbe->awakeCalls, 0);
-    engine.enterRoots(roots);
+    detail::Staging::enterRoots(engine, roots);
     EXPECT_EQ(bigProbe->awakeCalls, 1);
     EXPECT_EQ(panelProbe->awakeCalls, 0);  // inactive: sleeps until shown
     EXPECT_EQ(engine.findByPath("Canvas/Big/Knob"), &knobProbe->gameObject());

@@ -7,6 +7,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/detail/Staging.h"
 
 using namespace dalawa::rt;
 
@@ -213,7 +214,7 @@ TEST(Object, PersistentObjectsSurviveClearingTheScene) {
     GameObject& manager = e.createObject("Manager");
     e.dontDestroyOnLoad(manager);
     Ref<GameObject> scene = e.createObject("SceneThing");
-    e.clearScene();
+    detail::Staging::clearScene(e);
     EXPECT_FALSE(scene);
     EXPECT_EQ(e.findByPath("Manager"), &manager);
     EXPECT_TRUE(manager.isPersistent());
@@ -240,3 +241,31 @@ TEST(Reflect, RecordMayReferToItsOwnType) {
 }
 
 }  // namespace
+
+// Two classes of one name in two namespaces: content would name both "Twin". Not registered at
+// start-up here, or every test would stop; the death test registers them in its own process.
+namespace twin_one {
+struct Twin {
+    DALAWA_PLAIN(Twin)
+    int a = 0;
+};
+void Twin::reflect(TypeBuilder<Twin>& t) { t.field("a", &Twin::a); }
+}  // namespace twin_one
+namespace twin_two {
+struct Twin {
+    DALAWA_PLAIN(Twin)
+    bool b = false;
+};
+void Twin::reflect(TypeBuilder<Twin>& t) { t.field("b", &Twin::b); }
+}  // namespace twin_two
+
+TEST(Reflect, TwoTypesUnderOneNameStopTheProgramNamingBoth) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            (void)typeOf<twin_one::Twin>();
+            (void)typeOf<twin_two::Twin>();
+        },
+        "two types are registered as \"Twin\": twin_one::Twin and twin_two::Twin\\. .*rename one");
+    EXPECT_EQ(Registry::get().find("Twin"), nullptr);  // the clash happened in the child alone
+}

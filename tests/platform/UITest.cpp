@@ -199,6 +199,40 @@ TEST(Canvas, RootCanvasKeepsItsRectangle) {
     EXPECT_NEAR(c[2].y, 5.4f, 1e-5f);
 }
 
+// The shape of an activity frame: a plain root holding a canvas drawn over the scene's own canvas.
+// Under a plain object a canvas is laid out as the screen and ordered by its sortingOrder; inside a
+// UI object it only groups.
+TEST(Canvas, UnderAPlainObjectItIsAScreenCanvasOfItsOwn) {
+    Engine e;
+    GameObject& field = makeCanvas(e, "Canvas", 0);
+    makeRect(e, "Board", field, {1920, 1080}).addComponent<Image>();
+    GameObject& frame = e.createObject("Frame");
+    GameObject& front = e.createObject("Front", &frame.transform(), true);
+    front.addComponent<Canvas>().sortingOrder = 1;
+    GameObject& shade = makeRect(e, "Shade", front, {1920, 1080});
+    shade.addComponent<Image>();
+    makeRect(e, "Back", front, {200, 100}, {-800, -450}).addComponent<Image>();
+    GameObject& inner = makeRect(e, "Inner", field, {100, 100}, {300, 0});
+    inner.addComponent<Canvas>().sortingOrder = 5;
+    e.step(kFrame);
+
+    const RectTransform& r = *front.rectTransform();
+    EXPECT_EQ(r.size(), (Vec2{1920, 1080}));
+    EXPECT_EQ(r.localScale(), (Vec3{0.01f, 0.01f, 1}));
+    EXPECT_EQ(inner.rectTransform()->size(), (Vec2{100, 100}));
+
+    const auto hitName = [&](Vec2 at) {
+        GameObject* hit = e.events().raycast(screenAt(at));
+        return hit ? hit->name() : std::string("(none)");
+    };
+    // Later siblings over earlier ones, the frame's canvas over the scene's.
+    EXPECT_EQ(hitName({-800, -450}), "Back");
+    EXPECT_EQ(hitName({0, 0}), "Shade");
+    shade.setActive(false);
+    EXPECT_EQ(hitName({0, 0}), "Board");
+    EXPECT_EQ(hitName({-800, -450}), "Back");
+}
+
 TEST(Camera, ConvertsBetweenScreenAndWorld) {
     Engine e;
     // No camera in the scene: the built-in one at the origin.

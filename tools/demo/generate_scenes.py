@@ -1,17 +1,33 @@
 #!/usr/bin/env python3
-"""Writes the demo pack's navigation screens, placeholder activity scenes, lessons and manager
-resources from the tables below, so that the many small scenes stay consistent.
+"""Writes the demo pack's navigation screens, placeholder activity scenes, lessons, manager resources
+and build list from the tables below, so that the many small scenes stay consistent.
 
 Run it again after changing a table: python3 tools/demo/generate_scenes.py
-Scenes listed in HAND_WRITTEN are real activity scenes kept by hand; the script never touches them.
+It owns build.json and the folders in OWNED, and nothing else: each run rewrites them whole and
+removes the files it no longer makes. A scene written by hand in scenes/ (scenes/NAME.json) takes
+the place of the generated one of the same name: the build list names it, and the generated file
+disappears at the next run. With --out DIR the files go to DIR instead of the pack (the pack is
+still read, for its hand-written scenes and guide records); tests compare that with the pack.
+--pack DIR works on another pack than content/demo.
 """
+import argparse
 import json
 import os
+import shutil
+import sys
 
-PACK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "demo")
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pack_json  # noqa: E402
 
-# Activity scenes that have their own hand-written scene file.
-HAND_WRITTEN = {"MCOneImageThreeChoices", "MCOneImageTwoChoices"}
+PACK = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "demo"))
+
+# Folders of the pack that only this script writes, and its single file.
+OWNED = ["scenes/generated", "records/flows", "resources/Prefabs/Managers"]
+OWNED_FILES = ["build.json"]
+
+# The shared activity frame: camera, Back, Home, instructions, guide, end and feedback panels.
+FRAME = "UI/ActivityFrame"
 
 # Build list: 0 first scene, 1 main selection, 2 FAP selection, 3 CSP selection, 4..22 activity
 # scenes whose Home leads to the FAP screen, 23..32 to the CSP screen, then scenes loaded by name.
@@ -98,12 +114,11 @@ def scene(objects):
     return {"objects": objects}
 
 
+OUTPUT = {}  # relative path -> data, filled by generate()
+
+
 def write(relative, data):
-    path = os.path.join(PACK, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(data, f, indent=2, ensure_ascii=False)
-        f.write("\n")
+    OUTPUT[relative] = data
 
 
 def card_grid(lessons, csp):
@@ -124,14 +139,17 @@ def selection_screen(title, background, lessons, csp, extra_buttons):
                                    extra_buttons + [settings_panel(background)])])
 
 
+def activity_scene(background, field):
+    """An activity scene: the shared frame and the playing field's own canvas, drawn below the frame's
+    buttons and panels."""
+    return scene([{"prefab": FRAME}, canvas(background, field)])
+
+
 def placeholder(name, fap):
-    return scene([camera(), canvas(BG["ACT_FAP" if fap else "ACT_CSP"], [
-        text("Title", name, 80, 0, 330),
-        text("Hint", "This activity is still being made.\nTap Next to go on.", 48, 0, 80, 1400, 220),
-        button("Back", "Back", "Back", -760, -420, 300, 130, BUTTON["nav"]),
-        button("Home", "HomeButton", "Home", -760, 420, 300, 130, BUTTON["nav"]),
-        button("Next", "NextButton", "Next", 700, -420, 360, 150, BUTTON["next"], 64),
-    ])])
+    """An activity not made yet: nothing to play, so its end panel (the frame's) shows from the start
+    and its Next goes on. The note sits in the free band at the bottom, under the panel's shade."""
+    return activity_scene(BG["ACT_FAP" if fap else "ACT_CSP"], [
+        text("Note", name + " is still being made. Tap Next to go on.", 48, 60, -470, 1400, 100)])
 
 
 def op_button(name, caption, x, y, w, h, color, calls, size=44):
@@ -274,12 +292,23 @@ def browser_scene():
     ])])
 
 
-def main():
+def scene_file(name):
+    """The file of a scene: the hand-written one if the pack has it, else the generated one."""
+    own = "scenes/%s.json" % name
+    return own if os.path.exists(os.path.join(PACK, own)) else "scenes/generated/%s.json" % name
+
+
+def write_scene(name, data):
+    if scene_file(name).startswith("scenes/generated/"):
+        write(scene_file(name), data)
+
+
+def generate():
     lessons_on = {}
     for lesson in LESSONS:
         lessons_on.setdefault(lesson[5], []).append(lesson)
 
-    write("scenes/Start.json", scene([
+    write_scene("Start", scene([
         camera(),
         {"name": "Boot", "components": [{"type": "SingletonManager"}]},
         canvas(BG["Start"], [
@@ -292,36 +321,34 @@ def main():
                             {"type": "VersionManager"}]},
         ]),
     ]))
-    write("scenes/MainSelection.json", scene([camera(), canvas(BG["MainSelection"], [
+    write_scene("MainSelection", scene([camera(), canvas(BG["MainSelection"], [
         text("Title", "Choose a track", 96, 0, 330),
         button("FAP", "FSP", "FAP", -300, -20, 480, 260, BUTTON["track"], 96),
         button("CSP", "CSP", "CSP", 300, -20, 480, 260, BUTTON["cardcsp"], 96),
     ])]))
-    write("scenes/FAPSelectionScreen.json", selection_screen("FAP lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
+    write_scene("FAPSelectionScreen", selection_screen("FAP lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
         button("Lessons6", "SubSelection6", "Lessons 6", -480, -275, 420, 120, BUTTON["track"]),
         button("Lessons7", "SubSelection7", "Lessons 7", 0, -275, 420, 120, BUTTON["track"]),
         button("Lessons30", "SubSelection30", "Lessons 30", 480, -275, 420, 120, BUTTON["track"]),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"]),
         button("Browser", "DebuggingButton", "Browse", 760, -440, 300, 120, BUTTON["debug"], 48),
     ]))
-    write("scenes/CSPSelectionScreen.json", selection_screen("Mga aralin ng CSP", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
+    write_scene("CSPSelectionScreen", selection_screen("Mga aralin ng CSP", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"]),
     ]))
     for name, title in [("FAP6SelectionScreen", "FAP lessons 6"), ("FAP7SelectionScreen", "FAP lessons 7"),
                         ("FAP30SelectionScreen", "FAP lessons 30")]:
-        write("scenes/%s.json" % name, selection_screen(title, BG["SUB"], lessons_on.get(name, []), False, [
+        write_scene(name, selection_screen(title, BG["SUB"], lessons_on.get(name, []), False, [
             button("Back", "SubSelectionBack", "Back", -760, -440, 300, 120, BUTTON["nav"]),
         ]))
-    write("scenes/DebugginScene.json", browser_scene())
+    write_scene("DebugginScene", browser_scene())
     for name in FAP_ACTIVITIES:
-        if name not in HAND_WRITTEN:
-            write("scenes/%s.json" % name, placeholder(name, True))
+        write_scene(name, placeholder(name, True))
     for name in CSP_ACTIVITIES:
-        if name not in HAND_WRITTEN:
-            write("scenes/%s.json" % name, placeholder(name, False))
+        write_scene(name, placeholder(name, False))
 
     order = ["Start", "MainSelection", "FAPSelectionScreen", "CSPSelectionScreen"] + FAP_ACTIVITIES + CSP_ACTIVITIES + BY_NAME
-    write("build.json", {"scenes": [{"index": i, "name": n, "file": "scenes/%s.json" % n} for i, n in enumerate(order)]})
+    write("build.json", {"scenes": [{"index": i, "name": n, "file": scene_file(n)} for i, n in enumerate(order)]})
 
     for rid, is_fap, index, _caption, scenes, _screen in LESSONS:
         write("records/%s.json" % rid, {"type": "ScriptableFlow", "isFAP": is_fap, "gameFlowIndex": index,
@@ -345,5 +372,28 @@ def main():
         "children": [{"name": "Overlay", "rect": stretch(), "components": [{"type": "Image", "color": "#1B2A35"}]}]})
 
 
+def save(out):
+    """Writes what generate() made under out, and removes what it no longer makes from the owned folders."""
+    for folder in OWNED:
+        shutil.rmtree(os.path.join(out, folder), ignore_errors=True)
+    for relative, data in sorted(OUTPUT.items()):
+        path = os.path.join(out, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(pack_json.dumps(data))
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Writes the generated files of the demo pack.")
+    parser.add_argument("--pack", help="the pack to read and write (default: the demo pack)")
+    parser.add_argument("--out", help="write into this folder instead of the pack")
+    args = parser.parse_args(argv)
+    global PACK
+    PACK = os.path.abspath(args.pack or PACK)
+    generate()
+    assert all(any(r.startswith(f + "/") for f in OWNED) or r in OWNED_FILES for r in OUTPUT), "writes outside OWNED"
+    save(args.out or PACK)
+
+
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

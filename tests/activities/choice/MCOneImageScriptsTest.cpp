@@ -74,5 +74,15 @@ TEST_F(MCOneImageScriptsTest, CspLessonsIncludingAFallbackSlotAreFiledInOrder) {
     EXPECT_EQ(sceneNames(j["cspSesh"][1]), (std::vector<std::string>{"MCOneImageTwoChoices", "MCOneImageThreeChoices"}));
 }
 
+// The end panel's shade covers the playing field, not the frame's Back and Home: a completed activity
+// is left with Back (to the lesson's previous scene) and with Home, and neither files the lesson.
+TEST_F(MCOneImageScriptsTest, ACompletedActivityIsLeftWithBackAndWithHome) {
+    auto r = runProgram({"--headless", "--content", std::string(DALAWA_SOURCE_DIR) + "/content/demo", "--data-dir",
+                         dir_.string(), "--seed", "3", "--script",
+                         std::string(DALAWA_TEST_DIR) + "/scripts/mc_leave_completed.txt"});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "PlayerData.json"));
+}
+
 }  // namespace
 }  // namespace dalawa::testing

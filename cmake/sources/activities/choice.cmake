@@ -1,0 +1,10 @@
+# The choice family: activities where the child picks the right answer. Keep sorted.
+list(APPEND DALAWA_APP_SOURCES
+  src/activities/choice/MCOneImageChoicesGM.cpp
+  src/activities/choice/MCOneImageThreeChoicesGM.cpp
+  src/activities/choice/MCOneImageTwoChoicesGM.cpp
+)
+list(APPEND DALAWA_APP_TESTS
+  tests/activities/choice/MCOneImageChoicesTest.cpp
+  tests/activities/choice/MCOneImageScriptsTest.cpp
+)

@@ -1,0 +1,21 @@
+# Core: managers, lesson flow and lesson cards, session log and save files, easing, settings,
+# version. Keep sorted.
+list(APPEND DALAWA_APP_SOURCES
+  src/core/AudioManager.cpp
+  src/core/ExtendedLerp.cpp
+  src/core/GameManager.cpp
+  src/core/LoadingManager.cpp
+  src/core/PelkoGameSettings.cpp
+  src/core/ScriptableFlow.cpp
+  src/core/SelectionCard.cpp
+  src/core/SessionRecords.cpp
+  src/core/SingletonManager.cpp
+  src/core/VersionManager.cpp
+)
+list(APPEND DALAWA_APP_TESTS
+  tests/core/FlowTest.cpp
+  tests/core/ManagersTest.cpp
+  tests/core/NavigationTest.cpp
+  tests/core/SaveTest.cpp
+  tests/core/SettingsTest.cpp
+)

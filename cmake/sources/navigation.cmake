@@ -1,0 +1,4 @@
+# Navigation: tagged buttons (their tests are in tests/core/NavigationTest.cpp). Keep sorted.
+list(APPEND DALAWA_APP_SOURCES
+  src/navigation/NavigationManager.cpp
+)

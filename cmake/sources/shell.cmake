@@ -1,0 +1,16 @@
+# The activity shell: what every activity shares (content records, instructions and guide, end and
+# feedback panels, shuffle, the activity browser). Keep sorted.
+list(APPEND DALAWA_APP_SOURCES
+  src/shell/ActivityEndPanel.cpp
+  src/shell/ActivityInformationScene.cpp
+  src/shell/ContentRecords.cpp
+  src/shell/DebuggingGM.cpp
+  src/shell/FeedbackManager.cpp
+  src/shell/GuideHandler.cpp
+  src/shell/InstructionsManager.cpp
+  src/shell/Shuffler.cpp
+)
+list(APPEND DALAWA_APP_TESTS
+  tests/shell/DebuggingTest.cpp
+  tests/shell/ShellTest.cpp
+)

@@ -1,0 +1,11 @@
+// Picture sizes read from file headers, without decoding the picture.
+#pragma once
+
+#include <string>
+
+namespace dalawa::rt::detail {
+
+// Width and height of a PNG (IHDR) or JPEG (SOF) file, read from its header; false with a reason.
+bool readPictureSize(const std::string& path, int& width, int& height, std::string& error);
+
+}  // namespace dalawa::rt::detail
