@@ -1,9 +1,13 @@
 # The activity shell: what every activity shares (content records, instructions and guide, end and
 # feedback panels, shuffle, the activity browser). Keep sorted.
 list(APPEND DALAWA_APP_SOURCES
+  src/shell/ActivityContext.cpp
+  src/shell/ActivityEnd.cpp
   src/shell/ActivityEndPanel.cpp
   src/shell/ActivityInformationScene.cpp
+  src/shell/AnswerFeedback.cpp
   src/shell/ContentRecords.cpp
+  src/shell/ContentSlots.cpp
   src/shell/DebuggingGM.cpp
   src/shell/FeedbackManager.cpp
   src/shell/GuideHandler.cpp
@@ -11,6 +15,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/shell/Shuffler.cpp
 )
 list(APPEND DALAWA_APP_TESTS
+  tests/shell/ContentSlotsTest.cpp
   tests/shell/DebuggingTest.cpp
   tests/shell/ShellTest.cpp
 )

@@ -16,6 +16,12 @@ const TypeInfo& Component::typeInfo() const { return typeOf<Component>(); }
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }
 
+RoutineHandle Component::startRoutine(Routine r) { return engine().routines().start(std::move(r), *this); }
+
+RoutineHandle Component::startSingleRoutine(RoutineHandle& slot, Routine r) {
+    return engine().routines().startSingle(slot, std::move(r), *this);
+}
+
 bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 
 void Component::setEnabled(bool on) {
@@ -191,7 +197,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
 
 namespace {
 Rect parentRect(const Transform* parent) {
-    if (auto* rt = dynamic_cast<const RectTransform*>(parent)) return rt->rect();
+    if (parent && parent->isRect()) return static_cast<const RectTransform*>(parent)->rect();
     return {};
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // Objects, components, transforms and content records.
 //
-// [SECTION] Component    lifecycle hooks: awake, onEnable, start, update, fixedUpdate, onDisable, onDestroy
+// [SECTION] Component    lifecycle hooks: awake, onEnable, start, update, fixedUpdate, onDisable, onDestroy;
+//                        routines tied to the component
 // [SECTION] Transform    hierarchy, sibling order, local and world positions, angles and scales
 // [SECTION] GameObject   name, tag, active flag, components
 // [SECTION] Record       read-only content records
@@ -21,6 +22,7 @@
 #include "platform/Ref.h"
 #include "platform/Reflect.h"
 #include "platform/Resources.h"
+#include "platform/Routine.h"
 
 namespace dalawa::rt {
 
@@ -71,6 +73,13 @@ protected:
     virtual void fixedUpdate() {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+
+    // Starts a routine tied to this component: it ends when the component is destroyed or its object
+    // is destroyed or deactivated, so a member routine never outlives its component. Not started
+    // (logged) on an inactive object or a destroyed component.
+    RoutineHandle startRoutine(Routine r);
+    // The same, only when the routine under slot is not running; otherwise r is dropped unrun.
+    RoutineHandle startSingleRoutine(RoutineHandle& slot, Routine r);
 
 private:
     friend class GameObject;
@@ -191,7 +200,9 @@ public:
     void setActive(bool on);
 
     Transform& transform() const { return *transform_; }
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+    RectTransform* rectTransform() const {
+        return transform_->isRect() ? static_cast<RectTransform*>(transform_) : nullptr;
+    }
     Engine& engine() const { return *engine_; }
     bool isPersistent() const;
     bool isDestroyed() const { return destroyRequested_; }
@@ -288,6 +299,12 @@ public:
     virtual const TypeInfo& typeInfo() const;
     virtual ~Record() = default;
     std::string id;  // "flows/FAP1": the path below records/ without ".json"
+
+    // The record's own object name, the last part of its id: "things/apple" gives "apple".
+    std::string name() const {
+        const std::size_t slash = id.rfind('/');
+        return slash == std::string::npos ? id : id.substr(slash + 1);
+    }
 };
 
 }  // namespace dalawa::rt

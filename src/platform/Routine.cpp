@@ -17,6 +17,8 @@ struct RoutineState {
     Scheduler* scheduler = nullptr;
     bool tied = false;
     Ref<GameObject> owner;
+    bool componentTied = false;
+    Ref<Component> component;  // the component whose member routine this is
     WaitKind wait = WaitKind::None;
     double wakeTime = 0;
     long waitFrame = 0;
@@ -75,14 +77,30 @@ Scheduler::~Scheduler() {
 }
 
 bool Scheduler::ownerGone(const RoutineState& s) const {
+    if (s.componentTied) {
+        // Destroying is deferred: a component asked to go is gone for its routines at once.
+        Component* c = s.component.get();
+        if (!c || c->isDestroyed()) return true;
+    }
     if (!s.tied) return false;
     GameObject* o = s.owner.get();
     return !o || o->isDestroyed() || !o->activeInHierarchy();
 }
 
-RoutineHandle Scheduler::start(Routine r, GameObject* owner) {
+RoutineHandle Scheduler::start(Routine r, GameObject* owner) { return startTied(std::move(r), owner, nullptr); }
+
+RoutineHandle Scheduler::start(Routine r, Component& owner) {
+    return startTied(std::move(r), &owner.gameObject(), &owner);
+}
+
+RoutineHandle Scheduler::startTied(Routine r, GameObject* owner, Component* component) {
     Routine::Handle h = r.release();
     if (!h) return {};
+    if (component && component->isDestroyed()) {
+        log::error("Routine not started: " + component->typeName() + " on \"" + owner->name() + "\" is destroyed");
+        h.destroy();
+        return {};
+    }
     if (owner && (!owner->activeInHierarchy() || owner->isDestroyed())) {
         log::error("Routine not started: object \"" + owner->name() + "\" is inactive");
         h.destroy();
@@ -93,6 +111,8 @@ RoutineHandle Scheduler::start(Routine r, GameObject* owner) {
     s->scheduler = this;
     s->tied = owner != nullptr;
     s->owner = owner;
+    s->componentTied = component != nullptr;
+    s->component = component;
     h.promise().state = s.get();
     routines_.push_back(s);
     resume(s);
@@ -101,6 +121,12 @@ RoutineHandle Scheduler::start(Routine r, GameObject* owner) {
 
 RoutineHandle Scheduler::startSingle(RoutineHandle& slot, Routine r, GameObject* owner) {
     if (slot.running()) return slot;  // r is destroyed unrun when it goes out of scope
+    slot = start(std::move(r), owner);
+    return slot;
+}
+
+RoutineHandle Scheduler::startSingle(RoutineHandle& slot, Routine r, Component& owner) {
+    if (slot.running()) return slot;
     slot = start(std::move(r), owner);
     return slot;
 }
@@ -179,10 +205,19 @@ void Scheduler::tick(double now, long frame) {
 }
 
 RoutineHandle Scheduler::startChildOfRunning(Routine child) {
-    GameObject* owner = nullptr;
-    if (!stack_.empty() && stack_.back()->tied) owner = stack_.back()->owner.get();
-    return start(std::move(child), owner);
+    if (stack_.empty()) return start(std::move(child));
+    const RoutineState& parent = *stack_.back();
+    // A parent whose tie went during this step ends when the step suspends; its child never starts.
+    GameObject* owner = parent.tied ? parent.owner.get() : nullptr;
+    Component* component = parent.componentTied ? parent.component.get() : nullptr;
+    if (parent.cancelled || ownerGone(parent)) {
+        stack_.back()->cancelled = true;
+        return {};  // child is destroyed unrun
+    }
+    return startTied(std::move(child), owner, component);
 }
+
+bool Scheduler::runningIsEnding() const { return !stack_.empty() && stack_.back()->cancelled; }
 
 std::size_t Scheduler::runningCount() const {
     return static_cast<std::size_t>(
@@ -220,6 +255,7 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) {
     RoutineState& s = stateOf(h);
     s.wait = WaitKind::Routine;
     auto target_state = target.state_.lock();
+    if (!target_state) return;  // held: the routine is ending and nothing wakes it
     // Find our own shared state to register as a waiter.
     for (auto& candidate : s.scheduler->routines_)
         if (candidate.get() == &s) {
@@ -230,7 +266,10 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) {
 
 RoutineAwaiter operator co_await(Routine&& child) {
     // The awaiting routine is the one running now; tie the child to the same object.
-    return RoutineAwaiter{Engine::current().routines().startChildOfRunning(std::move(child))};
+    Scheduler& scheduler = Engine::current().routines();
+    RoutineAwaiter a{scheduler.startChildOfRunning(std::move(child))};
+    a.hold = scheduler.runningIsEnding();
+    return a;
 }
 
 RoutineHandle startRoutine(Routine r, GameObject* owner) { return Engine::current().routines().start(std::move(r), owner); }

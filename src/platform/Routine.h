@@ -3,15 +3,20 @@
 //   rt::Routine Fader::_Fade() {
 //       while (group->alpha > 0) { group->alpha -= 0.1f; co_await rt::wait(0.01); }
 //   }
-//   startRoutine(_Fade());            // tied to this component's object
+//   startRoutine(_Fade());            // inside Fader: tied to this component (Component::startRoutine)
+//   rt::startRoutine(_Count());       // a manager's routine, tied to nothing
 //
 // Contracts:
 // - A routine's first step runs inside the call that starts it.
 // - co_await wait(s) resumes at the first later frame whose time is at or after start + s, so a wait
 //   shorter than a frame lasts exactly one frame; co_await nextFrame() resumes on the next frame.
 // - co_await on a handle (or on a Routine, which starts it as a child) waits until that routine ends.
-// - A routine tied to an object ends when the object is destroyed or deactivated; stopAll() ends every
-//   routine, tied or not. A scene load already requested is not a routine and goes on.
+// - A routine tied to a component ends when the component is destroyed (from the call that asks for
+//   it, though the component itself goes at the end of the frame), or when its object is destroyed or
+//   deactivated; a member routine therefore never resumes on a freed component. A routine tied to an
+//   object ends when the object is destroyed or deactivated. stopAll() ends every routine, tied or
+//   not. A scene load already requested is not a routine and goes on.
+// - A child started by co_await on a Routine is tied like the routine that awaits it.
 // - Routines resume in the order they were started; an exception in a step is logged and ends it.
 #pragma once
 
@@ -25,6 +30,7 @@
 
 namespace dalawa::rt {
 
+class Component;
 class GameObject;
 class Scheduler;
 
@@ -87,18 +93,24 @@ public:
     // Starts a routine, tied to owner when given; its first step runs before this returns.
     // A routine cannot be started on an inactive object (logged; nothing runs).
     RoutineHandle start(Routine r, GameObject* owner = nullptr);
+    // Starts a routine tied to owner and to its object; not on a destroyed component (logged).
+    RoutineHandle start(Routine r, Component& owner);
     // Starts r only if the routine under slot is not running; otherwise r is dropped unrun.
     RoutineHandle startSingle(RoutineHandle& slot, Routine r, GameObject* owner = nullptr);
+    RoutineHandle startSingle(RoutineHandle& slot, Routine r, Component& owner);
     // Ends every routine.
     void stopAll();
-    // Ends the routines tied to objects that are destroyed or inactive now.
+    // Ends the routines tied to components or objects that are destroyed or inactive now.
     void stopInactiveOwners();
     // Resumes every routine whose wait is over; called once per frame by the engine.
     void tick(double now, long frame);
 
     std::size_t runningCount() const;
-    // Starts child tied like the routine whose step is running now (or to nothing).
+    // Starts child tied like the routine whose step is running now (or to nothing); not when that
+    // routine's tie went during the step (it is ending).
     RoutineHandle startChildOfRunning(Routine child);
+    // True inside the step of a routine that was stopped during that step.
+    bool runningIsEnding() const;
 
 private:
     friend struct RoutineAwaiter;
@@ -110,6 +122,7 @@ private:
     void finish(const std::shared_ptr<detail::RoutineState>& s, bool wakeWaiters);
     void kill(const std::shared_ptr<detail::RoutineState>& s, bool wakeWaiters);
     bool ownerGone(const detail::RoutineState& s) const;
+    RoutineHandle startTied(Routine r, GameObject* object, Component* component);
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     std::vector<detail::RoutineState*> stack_;  // routines inside a step, innermost last
     double now_ = 0;
@@ -137,7 +150,8 @@ struct WaitUntil {
 };
 struct RoutineAwaiter {
     RoutineHandle target;
-    bool await_ready() const { return !target.running(); }
+    bool hold = false;  // the awaiting routine is ending: suspend it for good instead of going on
+    bool await_ready() const { return !hold && !target.running(); }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
@@ -146,10 +160,11 @@ inline WaitSeconds wait(double seconds) { return {seconds}; }
 inline WaitFrame nextFrame() { return {}; }
 inline WaitUntil waitUntil(std::function<bool()> done) { return {std::move(done)}; }
 inline RoutineAwaiter operator co_await(RoutineHandle h) { return {std::move(h)}; }
-// Starts the routine as a child (tied to the same object as the awaiting one) and waits for it.
+// Starts the routine as a child (tied like the awaiting one) and waits for it.
 RoutineAwaiter operator co_await(Routine&& child);
 
-// The engine's scheduler: start a routine tied to owner (or to nothing).
+// The engine's scheduler: start a routine tied to owner (or to nothing). A component starts its own
+// routines with Component::startRoutine, which ties them to the component.
 RoutineHandle startRoutine(Routine r, GameObject* owner = nullptr);
 void stopAllRoutines();
 

@@ -38,7 +38,7 @@ void ActivityEndPanel::ShowCongratulatory() {
         rt::log::error("ActivityEndPanel on " + gameObject().path() + " was asked to celebrate while hidden");
         return;
     }
-    startRoutine(_ShowAndShakeStars(), &gameObject());
+    startRoutine(_ShowAndShakeStars());
 }
 
 rt::Routine ActivityEndPanel::_ShowAndShakeStars() {

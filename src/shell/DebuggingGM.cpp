@@ -142,7 +142,7 @@ void DebuggingGM::LoadPrevInfo() {
     }
 }
 
-void DebuggingGM::PlayAsset() { rt::startRoutine(_PlayAsset(), &gameObject()); }
+void DebuggingGM::PlayAsset() { startRoutine(_PlayAsset()); }
 
 rt::Routine DebuggingGM::_PlayAsset() {
     if (englishClip) {

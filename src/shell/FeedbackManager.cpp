@@ -51,7 +51,7 @@ void FeedbackManager::handleActivityFeedBack(int feedbackChoice) {
         AudioManager::instance->PlaySFXClip(AudioManager::instance->clickSFX, true);
         AudioManager::instance->PlayVoiceOver(clip, true);
     }
-    startRoutine(_WaitClipToFinish(clip ? clip->length : 0.0), &gameObject());
+    startRoutine(_WaitClipToFinish(clip ? clip->length : 0.0));
 }
 
 rt::Routine FeedbackManager::_WaitClipToFinish(double seconds) {

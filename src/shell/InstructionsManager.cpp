@@ -59,7 +59,7 @@ void InstructionsManager::start() {
     currentLanguage = GameManager::instance ? GameManager::instance->GameLanguage() : 0;
     HandleInstructions(currentSceneName);
     if (!scriptableGameInstruction) return;
-    startRoutine(_PlayInstructions(), &gameObject());
+    startRoutine(_PlayInstructions());
 }
 
 void InstructionsManager::HandleInstructions(const std::string& sceneName) {

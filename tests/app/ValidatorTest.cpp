@@ -158,6 +158,26 @@ TEST(Validator, NamesInvalidUtf8ByItsPlace) {
     }
 }
 
+// A controller's slots are the fields its table registers: a slot the table does not name is an
+// unknown field, and the table's own checks report empty slots and records that do not fit.
+TEST(Validator, ReportsSlotsFromTheControllersTable) {
+    const std::string dir = kFixtures + "/slots";
+    const std::vector<ContentError> found = validatePack(dir);
+    std::string all;
+    for (const auto& e : found) all += e.str() + "\n";
+    auto reported = [&](const std::string& path, const std::string& message) {
+        return std::any_of(found.begin(), found.end(), [&](const ContentError& e) {
+            return relativeTo(e.file, dir) == "scenes/MCOneImageTwoChoices.json" && e.path == path &&
+                   e.message.find(message) != std::string::npos;
+        });
+    };
+    const std::string gm = "$.objects[0].components[0]";
+    EXPECT_TRUE(reported(gm + ".FAP5_9", "unknown field \"FAP5_9\" of MCOneImageTwoChoicesGM")) << all;
+    EXPECT_TRUE(reported(gm, "content slot FAP5_2[0]: record \"questions/bare\" has no objects")) << all;
+    EXPECT_TRUE(reported(gm, "content slot CSP36_4 is empty")) << all;
+    EXPECT_FALSE(reported(gm, "content slot FAP5_2 is empty")) << all;
+}
+
 TEST(Schema, DescribesEveryTypeFromTheRegistry) {
     const Json schema = contentSchema();
     EXPECT_EQ(schema["$schema"], "https://json-schema.org/draft/2020-12/schema");

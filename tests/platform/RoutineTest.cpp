@@ -104,6 +104,108 @@ TEST(Routine, SingleInstanceStartDropsTheNewcomer) {
     EXPECT_EQ(second, 1);
 }
 
+// A component whose member routine waits 0.1 s and then writes into the component.
+class Napper : public Component {
+public:
+    explicit Napper(int& resumed) : resumed_(resumed) {}
+    RoutineHandle nap() { return startRoutine(_Nap()); }
+    RoutineHandle napWithChild() { return startRoutine(_NapInChild()); }
+    RoutineHandle napOnce(RoutineHandle& slot) { return startSingleRoutine(slot, _Nap()); }
+    RoutineHandle leaveThenNap() { return startRoutine(_LeaveThenNap()); }
+    int naps = 0;
+
+private:
+    Routine _Nap() {
+        co_await wait(0.1);
+        ++resumed_;  // counted outside first: the test sees a resume without reading freed memory
+        ++naps;
+    }
+    Routine _NapInChild() {
+        co_await _Nap();
+        ++resumed_;
+        ++naps;
+    }
+    // Destroys its own component, then awaits a child: neither the child nor the rest may run.
+    Routine _LeaveThenNap() {
+        co_await nextFrame();
+        engine().destroy(*this);
+        co_await _Nap();
+        ++resumed_;
+    }
+    int& resumed_;
+};
+
+TEST(Routine, MemberRoutineNeverResumesOnItsDestroyedComponent) {
+    Engine e;
+    int resumed = 0;
+    GameObject& o = e.createObject("Owner");
+    auto& gone = o.addComponent<Napper>(resumed);
+    gone.nap();
+    gone.napWithChild();  // the child awaited inside is tied to the component too
+    e.step(kFrame);
+    e.destroy(gone);  // the object stays
+    EXPECT_EQ(e.routines().runningCount(), 0u);
+    for (int i = 0; i < 20; ++i) e.step(kFrame);
+    EXPECT_EQ(resumed, 0);
+    // A sibling on the same object keeps its routine: the tie is to the component.
+    auto& stays = o.addComponent<Napper>(resumed);
+    stays.nap();
+    e.advance(0.2);
+    EXPECT_EQ(stays.naps, 1);
+    EXPECT_EQ(resumed, 1);
+}
+
+TEST(Routine, ComponentRoutineEndsWithItsObject) {
+    struct Case {
+        const char* name;
+        void (*end)(Engine&, GameObject& parent, GameObject& owner);
+    };
+    const Case cases[] = {
+        {"object destroyed", [](Engine& e, GameObject&, GameObject& o) { e.destroy(o); }},
+        {"object deactivated", [](Engine&, GameObject&, GameObject& o) { o.setActive(false); }},
+        {"parent deactivated", [](Engine&, GameObject& p, GameObject&) { p.setActive(false); }},
+    };
+    for (const Case& c : cases) {
+        Engine e;
+        int resumed = 0;
+        GameObject& parent = e.createObject("Parent");
+        GameObject& o = e.createObject("Owner", &parent.transform());
+        auto& n = o.addComponent<Napper>(resumed);
+        n.nap();
+        n.napWithChild();
+        e.step(kFrame);
+        c.end(e, parent, o);
+        for (int i = 0; i < 20; ++i) e.step(kFrame);
+        EXPECT_EQ(resumed, 0) << c.name;
+        EXPECT_EQ(e.routines().runningCount(), 0u) << c.name;
+    }
+}
+
+TEST(Routine, SingleStartHoldsOneAndAComponentBeingDestroyedStartsNothing) {
+    Engine e;
+    LogCapture logs;
+    int resumed = 0;
+    GameObject& o = e.createObject("Owner");
+    auto& n = o.addComponent<Napper>(resumed);
+    RoutineHandle slot;
+    n.napOnce(slot);
+    n.napOnce(slot);  // dropped while the first runs
+    EXPECT_EQ(e.routines().runningCount(), 1u);
+    e.advance(0.2);
+    EXPECT_EQ(n.naps, 1);
+    e.destroy(n);  // asked to go, freed at the end of the frame
+    EXPECT_FALSE(n.nap().running());
+    EXPECT_TRUE(logs.containsError("is destroyed"));
+    e.advance(0.2);
+    EXPECT_EQ(resumed, 1);
+
+    auto& leaving = o.addComponent<Napper>(resumed);
+    leaving.leaveThenNap();
+    e.advance(0.5);
+    EXPECT_EQ(resumed, 1);
+    EXPECT_EQ(e.routines().runningCount(), 0u);
+}
+
 Routine child(std::vector<std::string>& log) {
     log.push_back("child start");
     co_await wait(0.05);

@@ -116,7 +116,7 @@ TEST_F(DebuggingTest, PlayAssetSpeaksEachVoiceOverWithHalfASecondAfterIt) {
         EXPECT_EQ(!log.errors().empty(), c.error) << c.name;
         engine().audio().clearPlayLog();
         const double started = now();
-        rt::RoutineHandle h = rt::startRoutine(b._PlayAsset(), &b.gameObject());
+        rt::RoutineHandle h = engine().routines().start(b._PlayAsset(), b);
         const double ended = timeWhen([&] { return !h.running(); });
         EXPECT_NEAR(ended - started, c.end, 1.5 * kFrame) << c.name;
         EXPECT_GE(ended - started, c.end - 1e-6) << c.name;

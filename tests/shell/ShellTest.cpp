@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "ActivityScene.h"
+#include "shell/ActivityEnd.h"
 #include "shell/ActivityInformationScene.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/FeedbackManager.h"
 #include "shell/GuideHandler.h"
 #include "shell/InstructionsManager.h"
@@ -328,6 +330,91 @@ TEST_F(FeedbackTest, AChoiceOutsideTheListIsLoggedAndOnlyClosesThePanel) {
     EXPECT_TRUE(logs.containsError("feedbackAssets has no choice 3"));
     rt::GameObject* frame = f.feedbackFrame.get();
     EXPECT_NEAR(timeWhen([frame] { return !frame->activeSelf(); }) - tapped, 0.5, 2 * kFrame);
+}
+
+// Stands for an activity controller: ActivityEnd names it in messages.
+class Finisher : public rt::Component {};
+
+TEST_F(FeedbackTest, TheEndOfAnActivityWithAndWithoutNextOrAFeedbackPanel) {
+    struct Case {
+        const char* what;
+        bool next, feedbackPanel, askFeedback;
+        bool nextShown, frameShown, counted;
+        const char* error;  // "" when none
+    };
+    const Case cases[] = {
+        {"end panel", true, false, false, true, false, true, ""},
+        {"no Next", false, false, false, false, false, true, "Missing Next GameObject"},
+        {"feedback first", true, true, true, false, true, false, ""},
+        {"no feedback panel", true, false, true, true, false, false, "no object tagged \"FeedbackManager\""},
+    };
+    for (const Case& c : cases) {
+        startLesson(card(true, 9, {"MCOneImageThreeChoices"}));
+        ActivityEndPanel* panel = c.next ? &endPanel({phrase("Great job!", 1.0)}, {}) : nullptr;
+        FeedbackManager* f = c.feedbackPanel ? &feedback({thing("happy", "masaya")}, 1) : nullptr;
+        auto& controller = engine().createObject("Controller").addComponent<Finisher>();
+        step();
+        ActivityEnd end;
+        end.hideNext(controller);
+        EXPECT_EQ(end.next(), panel ? &panel->gameObject() : nullptr) << c.what;
+        if (panel) {
+            EXPECT_FALSE(panel->gameObject().activeSelf()) << c.what;
+        }
+        rt::LogCapture logs;
+        if (c.askFeedback) end.openFeedbackPanel();
+        else end.complete();
+        if (panel) {
+            EXPECT_EQ(panel->gameObject().activeSelf(), c.nextShown) << c.what;
+            EXPECT_EQ(panel->nextText->text(), c.nextShown ? "Next" : "?") << c.what;  // celebrating or not
+        }
+        if (f) {
+            EXPECT_EQ(f->feedbackFrame->activeSelf(), c.frameShown) << c.what;
+            EXPECT_EQ(f->nextGO(), &panel->gameObject()) << c.what;
+        }
+        EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], c.counted ? 1 : 0) << c.what;
+        if (*c.error) {
+            EXPECT_TRUE(logs.containsError(c.error)) << c.what;
+        } else {
+            EXPECT_TRUE(logs.errors().empty()) << c.what;
+        }
+        if (f) {
+            f->handleActivityFeedBack(0);  // the child's choice leads on to Next
+            advance(1.5);
+            EXPECT_TRUE(panel->gameObject().activeSelf()) << c.what;
+        }
+        gm().LoadScene(1);
+        settle();
+        gm().ResetRepeatables();
+    }
+}
+
+TEST_F(ShellTest, AnswerFeedbackColoursSoundsAndCountsWrongAnswers) {
+    startLesson(card(true, 9, {"MCOneImageThreeChoices"}));
+    AudioManager::instance->correctAnswerSFX = clip("sfx/right", 0.3);
+    AudioManager::instance->wrongAnswerSFX = clip("sfx/wrong", 0.3);
+    rt::Button* a = answerButton("A", {-300, 0}).transform().parent()->gameObject().getComponent<rt::Button>();
+    rt::Button* b = answerButton("B", {300, 0}).transform().parent()->gameObject().getComponent<rt::Button>();
+    step();
+    engine().audio().clearPlayLog();
+    AnswerFeedback feedback;
+    feedback.wrong(a);
+    EXPECT_EQ(a->disabledColor, AnswerFeedback::kWrong);
+    EXPECT_FALSE(a->interactable);
+    feedback.wrong(nullptr, AnswerFeedback::Sound::Silent);  // a wrong answer without a button or sound
+    feedback.right(b);
+    EXPECT_EQ(b->disabledColor, AnswerFeedback::kRight);
+    EXPECT_FALSE(b->interactable);
+    EXPECT_EQ(feedback.wrongAnswers(), 2);  // a right answer is not counted
+    const auto sfx = played("AudioManager#1");
+    ASSERT_EQ(sfx.size(), 2u);
+    EXPECT_EQ(sfx[0].clip, "sfx/wrong");
+    EXPECT_EQ(sfx[1].clip, "sfx/right");
+    AnswerFeedback::reset(*a, true);
+    AnswerFeedback::reset(*b, false);  // a button without a choice stays out of play
+    EXPECT_EQ(a->disabledColor, AnswerFeedback::kNeutral);
+    EXPECT_TRUE(a->interactable);
+    EXPECT_EQ(b->disabledColor, AnswerFeedback::kNeutral);
+    EXPECT_FALSE(b->interactable);
 }
 
 }  // namespace

@@ -3,18 +3,20 @@
 // is laid out; after the last one the end-of-activity panel is shown.
 //
 // MCOneImageThreeChoicesGM and MCOneImageTwoChoicesGM differ only in their content slots, the name
-// of the chosen list and the record type; each supplies AssetSetup(), its slot table and access to
-// the chosen slot, and this base does everything else.
+// of the chosen list and the record type; each supplies its slot table, and MCOneImageChoicesOf does
+// everything else.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
+#include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
+#include "shell/ContentSlots.h"
 #include "shell/Shuffler.h"
 
 namespace dalawa {
@@ -30,8 +32,6 @@ public:
     std::vector<std::string> choices;
 };
 
-using MCOneImageSlots = std::vector<std::pair<std::string, std::vector<const ScriptableMCOneImageChoices*>>>;
-
 // The part that does not depend on the record type.
 class MCOneImageChoicesBase : public rt::Component {
 public:
@@ -42,7 +42,6 @@ public:
     rt::Ref<rt::Image> questionImage;
     int currentQuestion = 0;
     std::string currentAnswer;
-    rt::Ref<rt::GameObject> nextButton;
     std::vector<std::string> _choices;
 
     // Lays out the record at position currentQuestion of the chosen list.
@@ -54,14 +53,16 @@ public:
     // Speaks the picture's name in the current language on the voice-over channel.
     void PlayAssetsVO();
 
+    // The object tagged "Next", found when the activity starts.
+    rt::GameObject* nextButton() const { return end_.next(); }
+    // The wrong answers of this visit.
+    int wrongAnswers() const { return feedback_.wrongAnswers(); }
+    // The number of questions of this visit (the chosen slot's records).
+    virtual std::size_t questionCount() const = 0;
+
     // Shared by both controllers' reflect().
     template <class C>
     static void reflectCommon(rt::TypeBuilder<C>& t);
-
-    // The number of questions of this visit (the chosen slot's records).
-    virtual std::size_t questionCount() const = 0;
-    // Reports empty slots, records without objects or with fewer choices than answer labels.
-    void validateContent(std::vector<std::string>& problems) const override;
 
 protected:
     // Chooses the content slot for the track, lesson and visit count.
@@ -69,45 +70,50 @@ protected:
     // Shuffles the chosen slot in place.
     virtual void shuffleChosen() = 0;
     virtual const ScriptableMCOneImageChoices* questionAt(std::size_t i) const = 0;
-    // The name of the chosen slot, for messages ("" when none was chosen).
-    virtual std::string chosenSlotName() const = 0;
-    // Every slot with its name, for validateContent.
-    virtual MCOneImageSlots slotTable() const = 0;
+    // The name of the chosen slot, for messages ("(none)" when none was chosen).
+    virtual const std::string& chosenSlotName() const = 0;
 
     void start() override;
 
-    // The visit count of the active scene within the lesson.
-    static int visitCount();
-    static bool onFapTrack();
-    static int lessonIndex();
+    // Reports a list of answer labels that is empty or has a label without its button.
+    void validateLabels(std::vector<std::string>& problems) const;
+    // What a record needs: a picture spoken in both languages, a choice for each label and its
+    // answer among the choices shown.
+    void validateRecord(const ScriptableMCOneImageChoices& r, const std::string& where,
+                        std::vector<std::string>& problems) const;
 
 private:
     rt::Routine _SetupDelay();
-    void complete();
+    ActivityEnd end_;
+    AnswerFeedback feedback_;
 };
 
-// The chosen slot of one record type; the controllers name it as their scenes do.
-template <class R>
+// The slot table and the chosen slot of one controller C with records R.
+template <class C, class R>
 class MCOneImageChoicesOf : public MCOneImageChoicesBase {
 public:
-    using Slot = std::vector<const R*>;
-    std::size_t questionCount() const override { return chosen_->size(); }
+    using Slots = ContentSlots<C, R>;
+    using Slot = typename Slots::Slot;
+
+    std::size_t questionCount() const override { return chosen_.list().size(); }
+    // Reports the labels, empty slots and records that do not fit the labels.
+    void validateContent(std::vector<std::string>& problems) const override {
+        validateLabels(problems);
+        C::slots().validate(static_cast<const C&>(*this), problems,
+                            [this](const R& r, const std::string& where, std::vector<std::string>& out) {
+                                validateRecord(r, where, out);
+                            });
+    }
 
 protected:
-    void shuffleChosen() override { Shuffler::Shuffle(*chosen_); }
+    void AssetSetup() override { chosen_ = C::slots().choose(static_cast<C&>(*this), ActivityContext::current()); }
+    void shuffleChosen() override { Shuffler::Shuffle(chosen_.list()); }
     const ScriptableMCOneImageChoices* questionAt(std::size_t i) const override {
-        return i < chosen_->size() ? (*chosen_)[i] : nullptr;
+        return i < chosen_.list().size() ? chosen_.list()[i] : nullptr;
     }
-    std::string chosenSlotName() const override { return chosenName_; }
-    void choose(Slot& slot, const char* name) {
-        chosen_ = &slot;
-        chosenName_ = name;
-    }
-    Slot* chosen_ = &noSlot_;  // the slot itself, shuffled in place
+    const std::string& chosenSlotName() const override { return chosen_.name(); }
 
-private:
-    Slot noSlot_;  // chosen when the table lists no slot for the visit: stays empty
-    std::string chosenName_;
+    ChosenSlot<R> chosen_;
 };
 
 template <class C>

@@ -105,6 +105,11 @@ TEST_F(ChoiceTest, ThreeAnswerSlotTable) {
     }
 }
 
+TEST(ChoiceSlotTables, AreSound) {
+    EXPECT_EQ(MCOneImageThreeChoicesGM::Slots::mistakeIn(MCOneImageThreeChoicesGM::slots().rows()), "");
+    EXPECT_EQ(MCOneImageTwoChoicesGM::Slots::mistakeIn(MCOneImageTwoChoicesGM::slots().rows()), "");
+}
+
 TEST_F(ChoiceTest, TwoAnswerSlotTable) {
     const SlotCase cases[] = {
         {true, 8, 0, "FAP8_2"},   {true, 612, 0, "FAP612"}, {true, 615, 0, "FAP615"}, {true, 5, 0, "FAP5_2"},
@@ -174,6 +179,7 @@ TEST_F(ChoiceTest, WrongButtonsStayRedAndDisabledWhileTheOthersWork) {
     EXPECT_FALSE(button(wrong2)->interactable);
     EXPECT_TRUE(button(right)->interactable);  // only the right one is left
     EXPECT_EQ(c.currentQuestion, 0);
+    EXPECT_EQ(c.wrongAnswers(), 2);  // the tap on the disabled button is not one
     advance(1);
     EXPECT_EQ(c.question->text(), first);  // wrong taps never move on
 }

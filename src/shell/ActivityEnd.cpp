@@ -1,0 +1,49 @@
+#include "shell/ActivityEnd.h"
+
+#include "core/GameManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "shell/ActivityEndPanel.h"
+#include "shell/FeedbackManager.h"
+
+namespace dalawa {
+
+void ActivityEnd::hideNext(const rt::Component& controller) {
+    owner_ = controller.typeName();
+    next_ = controller.engine().findWithTag("Next");
+    if (next_) next_->setActive(false);
+}
+
+void ActivityEnd::complete() const {
+    showEndPanel();
+    countVisit();
+}
+
+void ActivityEnd::showEndPanel() const {
+    rt::GameObject* next = next_.get();
+    if (!next) {
+        rt::log::error("Missing Next GameObject");
+        return;
+    }
+    next->setActive(true);
+    if (auto* panel = next->getComponent<ActivityEndPanel>()) panel->ShowCongratulatory();
+    else rt::log::error(owner_ + ": the Next object " + next->path() + " has no ActivityEndPanel");
+}
+
+void ActivityEnd::openFeedbackPanel() const {
+    rt::GameObject* o = rt::Engine::current().findWithTag("FeedbackManager");
+    FeedbackManager* feedback = o ? o->getComponent<FeedbackManager>() : nullptr;
+    if (!feedback) {
+        rt::log::error(owner_ + ": no object tagged \"FeedbackManager\" with a FeedbackManager; the end panel is shown instead");
+        showEndPanel();
+        return;
+    }
+    feedback->ShowFeedbackPanel();
+    feedback->nextGO(next_.get());
+}
+
+void ActivityEnd::countVisit() {
+    if (GameManager::instance) GameManager::instance->IncrementRepeatables();
+}
+
+}  // namespace dalawa

@@ -1,0 +1,39 @@
+// The end of an activity, the same in every controller: the object tagged "Next" (the end-of-activity
+// panel) is hidden when the activity starts; when it is complete, Next is shown and its panel
+// celebrates, or the feedback panel (tag "FeedbackManager") opens first and shows Next afterwards.
+//
+//   void MyGM::start() { end_.hideNext(*this); ... }
+//   ... on the last right answer: end_.complete();
+#pragma once
+
+#include <string>
+
+#include "platform/GameObject.h"
+
+namespace dalawa {
+
+class ActivityEnd {
+public:
+    // At the start of the activity: finds the object tagged "Next" and hides it. controller names
+    // the activity in messages.
+    void hideNext(const rt::Component& controller);
+    // The object tagged "Next" found by hideNext, or nullptr.
+    rt::GameObject* next() const { return next_.get(); }
+
+    // The activity is complete: showEndPanel(), then countVisit().
+    void complete() const;
+    // Shows Next and calls ShowCongratulatory() on its ActivityEndPanel; without a Next object
+    // logs "Missing Next GameObject".
+    void showEndPanel() const;
+    // Shows the feedback panel and hands it Next, which it shows once the child has chosen. Without
+    // a feedback panel the error is logged and the end panel shown at once, so Next is never lost.
+    void openFeedbackPanel() const;
+    // Counts this visit of a repeatable scene (GameManager.IncrementRepeatables).
+    static void countVisit();
+
+private:
+    rt::Ref<rt::GameObject> next_;
+    std::string owner_;  // the controller's type name
+};
+
+}  // namespace dalawa

@@ -1,0 +1,31 @@
+#include "shell/AnswerFeedback.h"
+
+#include "core/AudioManager.h"
+
+namespace dalawa {
+
+namespace {
+
+// Only the disabled colour changes: the rest of the button's colour set stays as the scene made it.
+void mark(rt::Button* b, rt::Color disabled, bool interactable) {
+    if (!b) return;
+    b->disabledColor = disabled;
+    b->interactable = interactable;
+}
+
+}  // namespace
+
+void AnswerFeedback::reset(rt::Button& b, bool playable) { mark(&b, kNeutral, playable); }
+
+void AnswerFeedback::right(rt::Button* b, Sound sound) {
+    mark(b, kRight, false);
+    if (sound == Sound::Play && AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+}
+
+void AnswerFeedback::wrong(rt::Button* b, Sound sound) {
+    ++wrongAnswers_;
+    mark(b, kWrong, false);
+    if (sound == Sound::Play && AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
+}
+
+}  // namespace dalawa

@@ -1,0 +1,37 @@
+// Right and wrong answers as the child sees and hears them, the same in every activity: an answer
+// button takes a green or red disabled colour and no more taps, the right- or wrong-answer sound
+// plays through AudioManager, and the wrong answers of the visit are counted.
+//
+//   feedback_.reset(*button, true);            // laying out a question
+//   if (right) feedback_.right(button); else feedback_.wrong(button);
+#pragma once
+
+#include "platform/Math.h"
+#include "platform/UI.h"
+
+namespace dalawa {
+
+class AnswerFeedback {
+public:
+    // Disabled colours of an answer button: while playable, once right, once wrong.
+    static constexpr rt::Color kNeutral{0.78f, 0.78f, 0.78f, 0.5f};
+    static constexpr rt::Color kRight{0.3f, 1.0f, 0.0f, 0.5f};
+    static constexpr rt::Color kWrong{0.8f, 0.27f, 0.3f, 1.0f};
+
+    enum class Sound { Play, Silent };
+
+    // Readies a button for a new question: the neutral disabled colour, interactable when playable.
+    static void reset(rt::Button& b, bool playable = true);
+    // A right answer: b (when given) turns green and takes no more taps; correctAnswerSFX.
+    void right(rt::Button* b, Sound sound = Sound::Play);
+    // A wrong answer: b (when given) turns red and takes no more taps; wrongAnswerSFX; counted.
+    void wrong(rt::Button* b, Sound sound = Sound::Play);
+
+    // The wrong answers given so far in this visit of the activity.
+    int wrongAnswers() const { return wrongAnswers_; }
+
+private:
+    int wrongAnswers_ = 0;
+};
+
+}  // namespace dalawa
