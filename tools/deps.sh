@@ -13,7 +13,7 @@ packages=(
   xvfb xauth
   python3-jsonschema
 )
-if [ "${DALAWA_WITH_CLANG:-0}" = 1 ]; then packages+=(clang); fi
+if [ "${DALAWA_WITH_CLANG:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi  # libFuzzer and the sanitizers for clang
 
 missing=()
 for p in "${packages[@]}"; do

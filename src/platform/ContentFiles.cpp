@@ -46,6 +46,7 @@ bool parseJsonFile(const fs::path& root, const fs::path& p, const std::string& s
         error = {shownAs, "", "cannot read the file"};
         return false;
     }
+    if (detail::invalidUtf8(text, shownAs, error)) return false;
     if (!parseJson(text, out, why)) {
         error = {shownAs, "", why};
         return false;

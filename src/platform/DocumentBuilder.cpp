@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ContentInternal.h"
 #include "platform/Engine.h"
@@ -132,6 +133,13 @@ void DocumentBuilder::readTransform(Transform& t, const Json& j, const std::stri
     if (!j.is_object()) return detail::expected(ctx_, path, "an object", j);
     readFields(t.typeInfo(), static_cast<void*>(static_cast<Component*>(&t)), j, ctx_, path, rect ? "rect" : "transform",
                {}, refusedTransformFields(rect));
+    // Labels are drawn at their rectangle's size, and layout adds these up: keep them to numbers a
+    // screen can hold.
+    constexpr float kLargest = 100000;
+    if (const auto* r = rect ? dynamic_cast<const RectTransform*>(&t) : nullptr)
+        for (const auto& [name, v] : {std::pair{"sizeDelta", r->sizeDelta}, std::pair{"anchoredPosition", r->anchoredPosition}})
+            if (!(std::fabs(v.x) <= kLargest && std::fabs(v.y) <= kLargest))
+                ctx_.error(member(path, name), "out of range: a rect's size and position are at most 100000 canvas units");
     if (!rect) return;
     // Anchors are fractions of the parent's rectangle; outside 0 to 1 the layout runs off it. The
     // object is still placed, so the scene loads.

@@ -13,6 +13,8 @@
 #include <cxxabi.h>
 #endif
 
+#include "platform/Utf8.h"
+
 namespace dalawa::rt {
 
 std::string ContentError::str() const {
@@ -128,7 +130,8 @@ std::string jsonKind(const Json& j) {
 
 void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j) {
     std::string got = jsonKind(j);
-    if (j.is_primitive() && !j.is_null()) got += " (" + utf8::shorten(j.dump()) + ")";
+    // A string made in memory may hold bytes that are not UTF-8, which dump() would throw on.
+    if (j.is_primitive() && !j.is_null()) got += " (" + utf8::shorten(j.dump(-1, ' ', false, Json::error_handler_t::replace)) + ")";
     ctx.error(path, "expected " + what + ", found " + got);
 }
 
@@ -141,6 +144,85 @@ Json floatJson(float f) {
     std::from_chars(text.data(), text.data() + text.size(), d);
     if (d == std::floor(d) && std::fabs(d) < 1e15) return static_cast<std::int64_t>(d);
     return d;
+}
+
+void readString(std::string& out, const Json& j, const ReadContext& c, const std::string& p) {
+    if (!j.is_string()) return expected(c, p, "a string", j);
+    const std::string& s = j.get_ref<const std::string&>();
+    const std::size_t bad = utf8::firstInvalid(s);
+    if (bad == std::string::npos) {
+        out = s;
+        return;
+    }
+    out = utf8::repaired(s);
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(s[bad]));
+    c.error(p, "invalid UTF-8 (byte " + std::string(byte) + " at " + std::to_string(bad) + " in the string)");
+}
+
+std::string jsonPathAt(std::string_view text, std::size_t offset) {
+    struct Level {
+        bool object;
+        std::string key;  // the member being read (objects)
+        std::size_t index = 0;  // the element being read (lists)
+        bool wantKey = false;
+    };
+    std::vector<Level> levels;
+    auto path = [&](const std::string* memberName) {
+        std::string out = "$";
+        for (std::size_t k = 0; k < levels.size(); ++k) {
+            const Level& l = levels[k];
+            if (l.object && (k + 1 < levels.size() || !l.wantKey)) out += "." + l.key;
+            else if (!l.object) out += "[" + std::to_string(l.index) + "]";
+        }
+        if (memberName) out += "." + *memberName;
+        return out;
+    };
+    for (std::size_t i = 0; i < text.size() && i <= offset; ++i) {
+        const char ch = text[i];
+        if (ch == '"') {
+            std::size_t end = i + 1;
+            while (end < text.size() && text[end] != '"') end += text[end] == '\\' ? 2 : 1;
+            const bool isKey = !levels.empty() && levels.back().object && levels.back().wantKey;
+            const std::string name(text.substr(i + 1, std::min(end, text.size()) - i - 1));
+            if (offset <= end) return isKey ? path(&name) : path(nullptr);
+            if (isKey) {
+                levels.back().key = name;
+                levels.back().wantKey = false;
+            }
+            i = end;
+        } else if (ch == '{') {
+            levels.push_back({true, "", 0, true});
+        } else if (ch == '[') {
+            levels.push_back({false, "", 0, false});
+        } else if ((ch == '}' || ch == ']') && !levels.empty()) {
+            levels.pop_back();
+        } else if (ch == ',' && !levels.empty()) {
+            if (levels.back().object) levels.back().wantKey = true;
+            else ++levels.back().index;
+        }
+    }
+    return levels.empty() ? "$" : path(nullptr);
+}
+
+bool invalidUtf8(std::string_view text, const std::string& file, ContentError& error) {
+    const std::size_t bad = utf8::firstInvalid(text);
+    if (bad == std::string_view::npos) return false;
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < bad; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++column;  // columns count characters, not bytes
+        }
+    }
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[bad]));
+    error = {file, utf8::repaired(jsonPathAt(text, bad)),
+             "invalid UTF-8 at line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " + byte +
+                 "): the file must be saved as UTF-8"};
+    return true;
 }
 
 }  // namespace detail

@@ -12,7 +12,7 @@ const utf8proc_uint8_t* bytes(std::string_view s) { return reinterpret_cast<cons
 
 // utf8proc_map with the given options; ill-formed input is made well-formed first.
 std::string mapped(std::string_view s, int options) {
-    std::string input = valid(s) ? std::string(s) : encode(decode(s));
+    std::string input = repaired(s);
     utf8proc_uint8_t* out = nullptr;
     const utf8proc_ssize_t n = utf8proc_map(bytes(input), static_cast<utf8proc_ssize_t>(input.size()), &out,
                                             static_cast<utf8proc_option_t>(options));
@@ -52,6 +52,14 @@ std::u32string decode(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) out += next(s, i);
+    return out;
+}
+
+std::string repaired(std::string_view s) {
+    if (valid(s)) return std::string(s);
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (std::size_t i = 0; i < s.size();) append(out, next(s, i));
     return out;
 }
 

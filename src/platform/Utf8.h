@@ -23,6 +23,8 @@ std::size_t firstInvalid(std::string_view s);
 // and advances by one. Requires i < s.size().
 char32_t next(std::string_view s, std::size_t& i);
 std::u32string decode(std::string_view s);
+// s with each ill-formed byte replaced by U+FFFD (s itself when it is valid).
+std::string repaired(std::string_view s);
 void append(std::string& out, char32_t c);
 std::string encode(std::u32string_view s);
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "app/Schema.h"
 #include "app/Validator.h"
 #include "platform/GameObject.h"
+#include "platform/Utf8.h"
 
 using namespace dalawa::app;
 using namespace dalawa::rt;
@@ -168,6 +171,38 @@ TEST(Validator, GoodPacksValidateClean) {
     std::ostringstream out;
     EXPECT_EQ(runValidate(kFixtures + "/none", out), 1);
     EXPECT_EQ(out.str(), kFixtures + "/none: no content pack folder here\n1 error in " + kFixtures + "/none\n");
+}
+
+// Bytes that are not UTF-8 in a pack file: the file is refused with the place named in words
+// (JSON path, line, column), and nothing of the broken bytes reaches the report.
+TEST(Validator, NamesInvalidUtf8ByItsPlace) {
+    struct Case {
+        std::string file, text, path, where;
+    };
+    const std::vector<Case> cases = {
+        {"records/items/two.json", "{\"type\": \"ValidatorRecord\", \"next\": \"items/\xF1one\"}", "$.next", "line 1, column 44 (byte 0xF1)"},
+        {"scenes/Start.json", "{\"objects\": [\n  {\"name\": \"Bo\xC3\", \"tag\": \"Player\"}]}", "$.objects[0].name", "line 2, column 15 (byte 0xC3)"},
+        {"resources/Parts/Piece.json", "{\"name\": \"Piece\", \"components\": [{\"type\": \"ValidatorProbe\", \"\xED\xA0\x80\": 1}]}",
+         "$.components[0].\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "(byte 0xED)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path dir = fs::temp_directory_path() / ("dalawa-utf8-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::copy(kFixtures + "/good", dir, fs::copy_options::recursive);
+        std::ofstream(dir / c.file, std::ios::binary | std::ios::trunc) << c.text;
+        const std::vector<ContentError> found = validatePack(dir.string());
+        const auto it = std::find_if(found.begin(), found.end(), [&](const ContentError& e) {
+            return relativeTo(e.file, dir.string()) == c.file && e.message.find("invalid UTF-8") != std::string::npos;
+        });
+        ASSERT_NE(it, found.end()) << (found.empty() ? "no errors" : found[0].str());
+        EXPECT_EQ(it->path, dalawa::rt::utf8::repaired(c.path));
+        EXPECT_NE(it->message.find(c.where), std::string::npos) << it->message;
+        std::ostringstream out;
+        EXPECT_EQ(runValidate(dir.string(), out), 1);
+        EXPECT_TRUE(dalawa::rt::utf8::valid(out.str())) << out.str();
+        fs::remove_all(dir);
+    }
 }
 
 // A controller's slots are the fields its table registers: a slot the table does not name is an

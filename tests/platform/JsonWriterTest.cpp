@@ -125,3 +125,31 @@ TEST(JsonWriter, TextMatchesTheLibrarysCompactFormOtherwise) {
 }
 
 }  // namespace
+
+// A string of a record that is not UTF-8 (a value made in memory; the parser refuses such files)
+// is an error naming its place, and the field keeps the text with U+FFFD for each broken byte.
+TEST(JsonReader, StringThatIsNotUtf8IsAnErrorAndKeepsARepairedText) {
+    Json j = Json::object();
+    j["fullName"] = std::string("Ni\xF1o");
+    j["lastSync"] = "ok";
+    JwPlayer back;
+    std::vector<ContentError> errors;
+    ReadContext ctx;
+    ctx.errors = &errors;
+    readPlainFields(typeOf<JwPlayer>(), &back, j, ctx, "$");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].path, "$.fullName");
+    EXPECT_NE(errors[0].message.find("invalid UTF-8 (byte 0xF1 at 2"), std::string::npos) << errors[0].message;
+    EXPECT_EQ(back.fullName, "Ni\xEF\xBF\xBDo");
+    EXPECT_EQ(back.lastSync, "ok");
+    EXPECT_FALSE(fromJson(j, back, errors));
+
+    // Echoed in another field's error, the broken bytes are shown as U+FFFD instead of throwing.
+    Json lesson = Json::object();
+    lesson["sessionIndex"] = std::string("\xF1");
+    JwLesson l;
+    std::vector<ContentError> lessonErrors;
+    EXPECT_FALSE(fromJson(lesson, l, lessonErrors));
+    ASSERT_EQ(lessonErrors.size(), 1u);
+    EXPECT_NE(lessonErrors[0].message.find("found a string (\"\xEF\xBF\xBD\")"), std::string::npos) << lessonErrors[0].message;
+}

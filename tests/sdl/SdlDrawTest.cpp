@@ -2,11 +2,13 @@
 // (needs no display): pictures, text and lines, and what happens with missing files.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "platform/sdl/SdlText.h"
 #include "SdlTestSupport.h"
 
 using namespace dalawa;
@@ -167,7 +169,9 @@ TEST_F(SdlDraw, TextWrapsInsideItsRectangleAndKeepsBreaksAndTabs) {
     const Box oneLine = inkBox(renderText(textItem(sentence, 100, 100, 500, 800, 60, rt::TextAlign::UpperLeft, false)), kWhite);
     EXPECT_LE(wrapped.right, 600);
     EXPECT_GT(wrapped.height(), 3 * 60);
-    EXPECT_GT(oneLine.right, 900);
+    // Unwrapped, the line runs to the rectangle's edge and is cut there.
+    EXPECT_GT(oneLine.right, 580);
+    EXPECT_LE(oneLine.right, 600);
     EXPECT_LT(oneLine.height(), 90);
 
     // A word wider than the rectangle breaks between its letters instead of running out.
@@ -182,6 +186,65 @@ TEST_F(SdlDraw, TextWrapsInsideItsRectangleAndKeepsBreaksAndTabs) {
     const Box tabbed = inkBox(renderText(textItem("ab\tcd", 100, 100, 1500, 800, 60)), kWhite);
     EXPECT_GT(tabbed.width(), sameLine.width() + 20);
     EXPECT_LT(tabbed.height(), sameLine.height() + 5);
+}
+
+// Text longer than its rectangle: the block never outgrows the box, whatever the text.
+TEST(SdlTextBlock, StaysInsideItsBoxHoweverLongTheText) {
+    sdl::detail::FontBook fonts("");
+    std::string used;
+    TTF_Font* font = fonts.get("", 100, used);
+    ASSERT_TRUE(font);
+    std::string words;
+    for (int i = 0; i < 2000; ++i) words += "salita ";
+    const std::string oneWord(20000, 'm');
+    const std::vector<sdl::detail::TextRun> runsOf[] = {{{words}}, {{oneWord}}, {{std::string(3000, '\n') + "x"}},
+                                                        {{std::string(100000, ' ') + "\t\t" + oneWord}}};
+    struct Case {
+        int wrap, maxWidth, maxHeight;
+    };
+    for (const Case c : {Case{800, 800, 500}, Case{0, 800, 500}, Case{800, 800, 1}, Case{0, 1, 1}}) {
+        for (const auto& runs : runsOf) {
+            SCOPED_TRACE(std::to_string(c.wrap) + " " + std::to_string(c.maxWidth) + "x" + std::to_string(c.maxHeight) +
+                         " " + std::to_string(runs[0].text.size()));
+            SDL_Surface* s = sdl::detail::renderTextBlock(font, runs, {c.wrap, c.maxWidth, c.maxHeight}, sdl::detail::HAlign::Center);
+            if (!s) continue;  // nothing visible in the box
+            EXPECT_LE(s->w, c.maxWidth);
+            // Lines below the box are dropped; the first line shows even in a box lower than it.
+            EXPECT_LE(s->h, std::max(c.maxHeight, TTF_FontLineSkip(font)));
+            SDL_FreeSurface(s);
+        }
+    }
+    // The lines that fit are all there: four lines of 100 pixels fit a box of 500.
+    SDL_Surface* s = sdl::detail::renderTextBlock(font, {{words}}, {800, 800, 500}, sdl::detail::HAlign::Left);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->h, 500 / TTF_FontLineSkip(font) * TTF_FontLineSkip(font));
+    SDL_FreeSurface(s);
+}
+
+TEST_F(SdlDraw, TextBeyondItsRectangleIsNotDrawnAndBrokenBytesShowAsAMark) {
+    // Line breaks running below the label, at the size they run out with: only the first lines
+    // show, inside the rectangle.
+    std::string lines;
+    for (int i = 0; i < 200; ++i) lines += "linya\n";
+    const Box tall = inkBox(renderText(textItem(lines, 100, 100, 600, 400, 100)), kWhite);
+    ASSERT_FALSE(tall.empty());
+    EXPECT_LE(tall.bottom, 500);
+    const Box wide = inkBox(renderText(textItem(std::string(5000, 'W'), 100, 100, 600, 400, 100, rt::TextAlign::UpperLeft, false)), kWhite);
+    ASSERT_FALSE(wide.empty());
+    EXPECT_LE(wide.right, 700);
+
+    // A rectangle or size that is not a number draws nothing and breaks nothing.
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (rt::DrawItem item : {textItem("Hi", 0, 0, inf, 400), textItem("Hi", 0, 0, 600, nan), textItem("Hi", 0, 0, 600, 400, inf),
+                              textItem("Hi", 0, 0, 600, 400, nan), textItem("Hi", 0, 0, 1e30f, 1e30f, 1e30f)}) {
+        const sdl::Pixels px = renderText(item);
+        EXPECT_EQ(px.width, 1920);
+    }
+
+    // Latin-1's ñ is not UTF-8: it is drawn as a replacement mark, where "Nio" has none.
+    const Box broken = inkBox(renderText(textItem("Ni\xF1o", 100, 100, 1200, 300, 120)), kWhite);
+    const Box plain = inkBox(renderText(textItem("Nio", 100, 100, 1200, 300, 120)), kWhite);
+    EXPECT_GT(broken.width(), plain.width() + 30);
 }
 
 TEST_F(SdlDraw, MissingFontIsLoggedOnceAndTheFallbackDrawsTheText) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +18,15 @@ std::string jsonKind(const Json& j);
 // "expected WHAT, found KIND (VALUE)", the value cut to a readable length.
 void expected(const ReadContext& ctx, const std::string& path, const std::string& what, const Json& j);
 Json floatJson(float f);  // shortest text that reads back as the same float
+// A string that is not UTF-8 is an error and keeps its text with U+FFFD for the broken bytes.
+void readString(std::string& out, const Json& j, const ReadContext& c, const std::string& p);
+// The JSON path ("$.objects[2].name") of the value or member name at a byte offset of a JSON
+// text, found by reading the text up to there; "$" when the offset is outside any value.
+std::string jsonPathAt(std::string_view text, std::size_t offset);
+// When a JSON text holds bytes that are not UTF-8: true, with an error naming the first such place
+// (its JSON path, line and column) in file. The parser refuses such a text with a message that
+// echoes the broken bytes; this names the place in words.
+bool invalidUtf8(std::string_view text, const std::string& file, ContentError& error);
 }  // namespace detail
 
 template <class T>
@@ -55,8 +65,7 @@ template <>
 struct Codec<std::string> : TrivialCopy<std::string> {
     static std::string name() { return "string"; }
     static void read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
-        if (j.is_string()) *static_cast<std::string*>(v) = j.get<std::string>();
-        else detail::expected(c, p, "a string", j);
+        detail::readString(*static_cast<std::string*>(v), j, c, p);
     }
     static Json write(const void* v) { return *static_cast<const std::string*>(v); }
     static Json schema() { return {{"type", "string"}}; }

@@ -66,6 +66,12 @@ int vertical(rt::TextAlign a) {
     }
 }
 
+// A length in output pixels as a text box side: at least 1, at most kMaxTextPixels (NaN gives 1).
+int outputPixels(float v) {
+    if (!(v >= 1)) return 1;
+    return v >= kMaxTextPixels ? kMaxTextPixels : static_cast<int>(std::floor(v));
+}
+
 float along(float room, float size, int where) { return where == 0 ? 0 : where == 1 ? (room - size) / 2 : room - size; }
 
 constexpr float kFullUv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
@@ -238,7 +244,7 @@ void Painter::drawQuad(const rt::DrawQuad& q) {
     geometry(p.texture, fitted, color, kFullUv);
 }
 
-const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, int wrapWidth, HAlign align) {
+const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, const TextBox& box, HAlign align) {
     std::string fontPath;
     TTF_Font* font = fonts_.get(t.font ? t.font->path : std::string(), pixelSize, fontPath);
     if (!font) {
@@ -251,7 +257,8 @@ const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, in
     key.reserve(fontPath.size() + t.text.size() + 32);
     key += fontPath;
     key += '\x1f';
-    key += std::to_string(pixelSize) + ',' + std::to_string(wrapWidth) + ',' + std::to_string(static_cast<int>(align)) +
+    key += std::to_string(pixelSize) + ',' + std::to_string(box.wrapWidth) + ',' + std::to_string(box.maxWidth) + ',' +
+           std::to_string(box.maxHeight) + ',' + std::to_string(static_cast<int>(align)) +
            ',' + std::to_string((c.r << 16) | (c.g << 8) | c.b);
     key += '\x1f';
     key += t.text;
@@ -260,7 +267,7 @@ const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, in
         TextEntry e;
         // The label's alpha is applied when drawing, so fades reuse the texture.
         const rt::Color base{t.color.r, t.color.g, t.color.b, 1};
-        if (SDL_Surface* s = renderTextBlock(font, parseRichText(t.text, base), wrapWidth, align)) {
+        if (SDL_Surface* s = renderTextBlock(font, parseRichText(t.text, base), box, align)) {
             e.texture = SDL_CreateTextureFromSurface(renderer_, s);
             e.width = s->w;
             e.height = s->h;
@@ -281,14 +288,19 @@ void Painter::drawText(const rt::DrawText& t) {
     if (t.text.empty() || color.a == 0) return;
     const rt::Vec2 u = t.corners[1] - t.corners[0], v = t.corners[3] - t.corners[0];
     const float w = u.length(), h = v.length();
+    if (!std::isfinite(w) || !std::isfinite(h)) return;
     const rt::Vec2 ux = w > 0 ? u / w : rt::Vec2{1, 0};
     const rt::Vec2 vy = h > 0 ? v / h : rt::Vec2{0, 1};
     const float s = box_.scale;
-    const int pixelSize = std::min(2000, static_cast<int>(std::lround(t.fontSize * s)));
-    if (pixelSize < 1) return;
-    const int wrapWidth = t.wrap ? std::max(1, static_cast<int>(std::floor(w * s + 0.01f))) : 0;
+    const float size = t.fontSize * s;
+    if (!(size >= 0.5f)) return;  // also NaN
+    const int pixelSize = size > 2000 ? 2000 : static_cast<int>(std::lround(size));
+    TextBox tb;
+    tb.maxWidth = outputPixels(w * s + 0.01f);
+    tb.maxHeight = outputPixels(h * s + 0.01f);
+    tb.wrapWidth = t.wrap ? tb.maxWidth : 0;
     const HAlign ha = horizontal(t.align);
-    const TextEntry* e = text(t, pixelSize, wrapWidth, ha);
+    const TextEntry* e = text(t, pixelSize, tb, ha);
     if (!e || !e->texture) return;
     const float bw = e->width / s, bh = e->height / s;
     const float x0 = along(w, bw, static_cast<int>(ha)), y0 = along(h, bh, vertical(t.align));

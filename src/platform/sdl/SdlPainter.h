@@ -59,7 +59,7 @@ private:
     void drawText(const rt::DrawText& t);
     void drawLine(const rt::DrawLine& l);
     const Picture& picture(const rt::Sprite& sprite);
-    const TextEntry* text(const rt::DrawText& t, int pixelSize, int wrapWidth, HAlign align);
+    const TextEntry* text(const rt::DrawText& t, int pixelSize, const TextBox& box, HAlign align);
     void geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Color color, const float uv[8]);
     void evictTexts();
 

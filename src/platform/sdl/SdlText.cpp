@@ -5,8 +5,11 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace dalawa::sdl::detail {
+
+namespace utf8 = rt::utf8;
 
 namespace {
 
@@ -20,7 +23,9 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(rt::clamp01(v) *
 bool openTag(std::string_view text, std::size_t pos, rt::Color& color, std::size_t& len) {
     constexpr std::string_view head = "<color=";
     if (text.substr(pos, head.size()) != head) return false;
-    const std::size_t close = text.find('>', pos + head.size());
+    // The longest value is "#RRGGBBAA" in quotes: looking no further keeps a text full of '<' linear.
+    constexpr std::size_t kLongestValue = 11;
+    const std::size_t close = text.substr(0, pos + head.size() + kLongestValue + 1).find('>', pos + head.size());
     if (close == std::string_view::npos) return false;
     std::string value(text.substr(pos + head.size(), close - pos - head.size()));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -30,18 +35,40 @@ bool openTag(std::string_view text, std::size_t pos, rt::Color& color, std::size
     return true;
 }
 
-std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if ((lead >> 5) == 0x6) return 2;
-    if ((lead >> 4) == 0xE) return 3;
-    if ((lead >> 3) == 0x1E) return 4;
-    return 1;  // a stray continuation byte: step over it alone
+int textWidth(TTF_Font* font, std::string_view s) {
+    int w = 0, h = 0;
+    if (s.empty() || TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h) != 0) return 0;
+    return std::max(0, w);
 }
 
-int textWidth(TTF_Font* font, const std::string& s) {
-    int w = 0, h = 0;
-    if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-    return w;
+// The bytes of the longest start of s, cut between characters, that is at most room pixels wide:
+// a doubling search, then halving, so a long word costs what fits rather than its whole length.
+std::size_t fittingBytes(TTF_Font* font, std::string_view s, long long room) {
+    if (room <= 0 || s.empty()) return 0;
+    std::vector<std::size_t> ends;  // ends[k]: the bytes of the first k + 1 characters
+    std::size_t at = 0;
+    auto bytesOf = [&](std::size_t chars) {
+        while (ends.size() < chars && at < s.size()) {
+            utf8::next(s, at);
+            ends.push_back(at);
+        }
+        return ends[std::min(chars, ends.size()) - 1];
+    };
+    auto fits = [&](std::size_t chars) { return textWidth(font, s.substr(0, bytesOf(chars))) <= room; };
+    std::size_t good = 0, bad = 0;
+    for (std::size_t n = 1;; n *= 2) {
+        if (!fits(n)) {
+            bad = std::min(n, ends.size());
+            break;
+        }
+        good = std::min(n, ends.size());
+        if (ends.back() == s.size() && good == ends.size()) return s.size();
+    }
+    while (bad - good > 1) {
+        const std::size_t mid = good + (bad - good) / 2;
+        (fits(mid) ? good : bad) = mid;
+    }
+    return good == 0 ? 0 : ends[good - 1];
 }
 
 struct Piece {
@@ -86,8 +113,10 @@ void composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, std::uint8_t 
     for (int y = 0; y < src->h; ++y) {
         const int ty = dy + y;
         if (ty < 0 || ty >= dst->h) continue;
-        const auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
-        auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + ty * dst->pitch);
+        const auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) +
+                                                               static_cast<std::ptrdiff_t>(y) * src->pitch);
+        auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) +
+                                                   static_cast<std::ptrdiff_t>(ty) * dst->pitch);
         for (int x = 0; x < src->w; ++x) {
             const int tx = dx + x;
             if (tx < 0 || tx >= dst->w) continue;
@@ -101,7 +130,10 @@ void composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, std::uint8_t 
 
 }  // namespace
 
-std::vector<TextRun> parseRichText(std::string_view text, const rt::Color& base) {
+std::vector<TextRun> parseRichText(std::string_view input, const rt::Color& base) {
+    std::string repaired;
+    if (!utf8::valid(input)) repaired = utf8::repaired(input);
+    const std::string_view text = repaired.empty() ? input : std::string_view(repaired);
     std::vector<TextRun> runs;
     std::vector<rt::Color> stack{base};
     std::string current;
@@ -184,30 +216,51 @@ TTF_Font* FontBook::get(const std::string& path, int pixelSize, std::string& res
     return nullptr;
 }
 
-SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, int wrapWidth, HAlign align) {
+SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, const TextBox& box, HAlign align) {
     const std::vector<Piece> pieces = tokenize(runs);
+    const long long maxWidth = std::clamp(box.maxWidth, 1, kMaxTextPixels);
+    const long long wrapWidth = box.wrapWidth > 0 ? std::min<long long>(box.wrapWidth, maxWidth) : 0;
+    const int skip = std::max(1, TTF_FontLineSkip(font));
+    const std::size_t maxLines = static_cast<std::size_t>(std::max(1, std::clamp(box.maxHeight, 1, kMaxTextPixels) / skip));
     const int spaceW = std::max(1, textWidth(font, " "));
     const int tabW = spaceW * 4;
 
+    // Positions are kept below maxWidth plus one piece, so they never overflow: whatever starts
+    // right of the box is dropped, and the line beyond the last that fits ends the layout.
     std::vector<Placed> placed;
-    std::vector<int> lineWidth{0};
-    int x = 0, pending = 0;
-    bool lineUsed = false;
+    std::vector<long long> lineWidth{0};
+    long long x = 0, pending = 0;
+    bool lineUsed = false, full = false;
     auto newLine = [&] {
+        if (lineWidth.size() == maxLines) {
+            full = true;
+            return;
+        }
         lineWidth.push_back(0);
         x = 0;
         pending = 0;
         lineUsed = false;
     };
-    auto place = [&](std::string text, SDL_Color color, int width) {
-        const int line = static_cast<int>(lineWidth.size()) - 1;
-        placed.push_back({std::move(text), color, x, line});
-        x += width;
-        lineWidth.back() = std::max(lineWidth.back(), x);
+    auto place = [&](std::string_view text, SDL_Color color, long long width) {
         lineUsed = true;
+        if (x >= maxWidth || text.empty()) {
+            x = std::max(x, maxWidth);
+            return;
+        }
+        if (x + width > maxWidth) {
+            // Cut where the box ends, keeping the character that crosses its edge.
+            std::size_t n = fittingBytes(font, text, maxWidth - x);
+            if (n < text.size()) utf8::next(text, n);
+            text = text.substr(0, n);
+            width = maxWidth - x;
+        }
+        const int line = static_cast<int>(lineWidth.size()) - 1;
+        placed.push_back({std::string(text), color, static_cast<int>(x), line});
+        x += width;
+        lineWidth.back() = std::min(maxWidth, std::max(lineWidth.back(), x));
     };
 
-    for (std::size_t i = 0; i < pieces.size();) {
+    for (std::size_t i = 0; i < pieces.size() && !full;) {
         const Piece& p = pieces[i];
         if (p.kind == Piece::Kind::Break) {
             newLine();
@@ -215,12 +268,12 @@ SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, i
             continue;
         }
         if (p.kind == Piece::Kind::Space) {
-            pending += spaceW;
+            pending = std::min(pending + spaceW, maxWidth);
             ++i;
             continue;
         }
         if (p.kind == Piece::Kind::Tab) {
-            x = ((x + pending) / tabW + 1) * tabW;
+            x = std::min(((x + pending) / tabW + 1) * tabW, maxWidth);
             pending = 0;
             lineUsed = true;
             ++i;
@@ -228,34 +281,38 @@ SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, i
         }
         // A word: the run pieces that touch without white space between them.
         std::size_t end = i;
-        std::vector<int> widths;
-        int total = 0;
-        while (end < pieces.size() && pieces[end].kind == Piece::Kind::Word) {
-            widths.push_back(textWidth(font, pieces[end].text));
-            total += widths.back();
-            ++end;
+        while (end < pieces.size() && pieces[end].kind == Piece::Kind::Word) ++end;
+        if (!wrapWidth && x + pending >= maxWidth) {
+            // Nothing more of this line shows: no need to measure it.
+            x = maxWidth;
+            i = end;
+            continue;
         }
-        if (wrapWidth > 0 && lineUsed && x + pending + total > wrapWidth) newLine();
+        std::vector<long long> widths;
+        long long total = 0;
+        for (std::size_t k = i; k < end; ++k) {
+            widths.push_back(textWidth(font, pieces[k].text));
+            total += widths.back();
+        }
+        if (wrapWidth && lineUsed && x + pending + total > wrapWidth) newLine();
+        if (full) break;
         x += pending;
         pending = 0;
-        if (wrapWidth > 0 && total > wrapWidth) {
+        if (wrapWidth && total > wrapWidth) {
             // Longer than a line on its own: break between characters.
-            for (std::size_t k = i; k < end; ++k) {
-                const std::string& s = pieces[k].text;
-                std::string part;
-                for (std::size_t c = 0; c < s.size();) {
-                    const std::size_t n = std::min(utf8Length(static_cast<unsigned char>(s[c])), s.size() - c);
-                    std::string next = part + s.substr(c, n);
-                    if (x + textWidth(font, next) > wrapWidth && (x > 0 || !part.empty())) {
-                        if (!part.empty()) place(part, pieces[k].color, textWidth(font, part));
+            for (std::size_t k = i; k < end && !full; ++k) {
+                std::string_view rest = pieces[k].text;
+                while (!rest.empty() && !full) {
+                    std::size_t n = fittingBytes(font, rest, wrapWidth - x);
+                    if (n == 0 && x > 0) {
                         newLine();
-                        part = s.substr(c, n);
-                    } else {
-                        part = std::move(next);
+                        continue;
                     }
-                    c += n;
+                    if (n == 0) utf8::next(rest, n);  // one character wider than the line: alone on it
+                    place(rest.substr(0, n), pieces[k].color, textWidth(font, rest.substr(0, n)));
+                    rest.remove_prefix(n);
+                    if (!rest.empty()) newLine();
                 }
-                if (!part.empty()) place(part, pieces[k].color, textWidth(font, part));
             }
         } else {
             for (std::size_t k = i; k < end; ++k) place(pieces[k].text, pieces[k].color, widths[k - i]);
@@ -264,12 +321,11 @@ SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, i
     }
     if (placed.empty()) return nullptr;
 
-    const int skip = std::max(1, TTF_FontLineSkip(font));
-    const int height = std::max(1, static_cast<int>(lineWidth.size()) * skip);
-    const int width = std::max(1, *std::max_element(lineWidth.begin(), lineWidth.end()));
+    const int height = static_cast<int>(lineWidth.size()) * skip;
+    const int width = static_cast<int>(std::max<long long>(1, *std::max_element(lineWidth.begin(), lineWidth.end())));
     SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!block) return nullptr;
-    std::memset(block->pixels, 0, static_cast<std::size_t>(block->pitch) * block->h);
+    std::memset(block->pixels, 0, static_cast<std::size_t>(block->pitch) * static_cast<std::size_t>(block->h));
     for (const Placed& p : placed) {
         SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, p.text.c_str(), SDL_Color{p.color.r, p.color.g, p.color.b, 255});
         if (!glyphs) continue;
@@ -279,7 +335,7 @@ SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, i
             SDL_FreeSurface(glyphs);
             if (!argb) continue;
         }
-        const int lw = lineWidth[static_cast<std::size_t>(p.line)];
+        const int lw = static_cast<int>(lineWidth[static_cast<std::size_t>(p.line)]);
         const int offset = align == HAlign::Left ? 0 : align == HAlign::Center ? (width - lw) / 2 : width - lw;
         composite(block, argb, offset + p.x, p.line * skip, p.color.a);
         SDL_FreeSurface(argb);

@@ -24,6 +24,7 @@ struct TextRun {
 
 // Splits "<color=#RRGGBB>..</color>" markup into runs (nested tags stack; #RRGGBBAA works too).
 // Text outside tags takes base's colour. A tag that is not well formed stays as literal text.
+// Ill-formed UTF-8 comes out as U+FFFD, so the runs are always well formed.
 std::vector<TextRun> parseRichText(std::string_view text, const rt::Color& base);
 
 enum class HAlign { Left, Center, Right };
@@ -56,8 +57,19 @@ private:
     bool ttfReady_ = false;
 };
 
-// Lays runs out and draws them into a new ARGB surface; nullptr when nothing is visible.
-// wrapWidth 0: no wrapping. Lines are aligned within the widest line.
-SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, int wrapWidth, HAlign align);
+// The largest text surface side in pixels, whatever the label's rectangle says.
+inline constexpr int kMaxTextPixels = 4096;
+
+// Where a block of text is laid out, in pixels: the label's rectangle.
+struct TextBox {
+    int wrapWidth = 0;                // 0: no wrapping
+    int maxWidth = kMaxTextPixels;    // nothing is drawn right of it
+    int maxHeight = kMaxTextPixels;   // lines below it are not laid out (the first line always is)
+};
+
+// Lays runs out and draws them into a new ARGB surface no bigger than the box (one line high at
+// least), however long the text; nullptr when nothing is visible. Lines are aligned within the
+// widest line. Ill-formed UTF-8 is drawn as U+FFFD.
+SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, const TextBox& box, HAlign align);
 
 }  // namespace dalawa::sdl::detail
