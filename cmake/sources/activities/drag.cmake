@@ -12,4 +12,5 @@ list(APPEND DALAWA_APP_SOURCES
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
+  tests/activities/drag/DragScriptsTest.cpp
 )
