@@ -63,6 +63,8 @@ LESSONS = [
     ("flows/CSP21", False, 21, "Aralin 21", ["MCOneImageTwoChoices", "MCOneImageThreeChoices"], "CSPSelectionScreen"),
     ("flows/FAP8", True, 8, "Lesson 8", ["DragToBasketGame"], "FAPSelectionScreen"),
     ("flows/CSP4", False, 4, "Aralin 4", ["DragToBasketGame"], "CSPSelectionScreen"),
+    ("flows/FAP24", True, 24, "Lesson 24", ["DragToColumnsGame"], "FAPSelectionScreen"),
+    ("flows/CSP10", False, 10, "Aralin 10", ["DragToColumnsGame"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

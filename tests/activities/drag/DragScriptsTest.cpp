@@ -15,13 +15,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DragScripts, BasketLessonsOfBothTracksAreFiled) {
+TEST(DragScripts, BasketAndColumnLessonsOfBothTracksAreFiled) {
     struct Case {
         const char* script;
         bool fap;
         int lesson;
+        const char* scene;
     };
-    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8}, Case{"drag_basket_csp4.txt", false, 4}}) {
+    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, "DragToBasketGame"},
+                          Case{"drag_basket_csp4.txt", false, 4, "DragToBasketGame"},
+                          Case{"drag_columns_fap24.txt", true, 24, "DragToColumnsGame"},
+                          Case{"drag_columns_csp10.txt", false, 10, "DragToColumnsGame"}}) {
         const fs::path dir = fs::temp_directory_path() / ("dalawa-drag-" + std::to_string(::getpid()) + "-" + c.script);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -36,7 +40,7 @@ TEST(DragScripts, BasketLessonsOfBothTracksAreFiled) {
         ASSERT_EQ(filed.size(), 1u) << c.script;
         EXPECT_EQ(filed[0]["sessionIndex"], c.lesson) << c.script;
         ASSERT_EQ(filed[0]["sessions"].size(), 1u) << c.script;
-        EXPECT_EQ(filed[0]["sessions"][0]["sessionName"], "DragToBasketGame") << c.script;
+        EXPECT_EQ(filed[0]["sessions"][0]["sessionName"], c.scene) << c.script;
         EXPECT_GT(filed[0]["sessions"][0]["sessionDuration"].get<double>(), 0.0) << c.script;
         EXPECT_EQ(j[c.fap ? "cspSesh" : "fapSesh"], nlohmann::json::array()) << c.script;
         fs::remove_all(dir);
