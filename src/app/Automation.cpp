@@ -205,7 +205,7 @@ AutomationDriver::Result AutomationDriver::tap(const std::string& sel) {
     return {};
 }
 
-AutomationDriver::Result AutomationDriver::drag(const std::string& from, const std::string& to) {
+AutomationDriver::Result AutomationDriver::drag(const std::string& from, const std::string& to, const std::string& shot) {
     GameObject* a = select(from);
     if (!a) return fail("no object " + from);
     GameObject* b = select(to);
@@ -219,6 +219,8 @@ AutomationDriver::Result AutomationDriver::drag(const std::string& from, const s
         const float t = static_cast<float>(i) / kSteps;
         engine_.events().queue({rt::PointerAction::Move, pa + (pb - pa) * t});
         if (!frames(1)) return fail("the program stopped");
+        if (i == kSteps / 2 && !shot.empty())
+            if (Result r = screenshot(shot); !r.ok) return r;
     }
     engine_.events().queue({rt::PointerAction::Up, pb});
     if (!frames(1)) return fail("the program stopped");
@@ -238,8 +240,8 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
         return tap(w[1]);
     }
     if (cmd == "drag") {
-        if (!args(2, 2)) return fail("usage: drag SEL SEL");
-        return drag(w[1], w[2]);
+        if (!args(2, 3)) return fail("usage: drag SEL SEL [FILE]");
+        return drag(w[1], w[2], w.size() > 3 ? w[3] : std::string());
     }
     if (cmd == "back") {
         if (!args(0, 0)) return fail("usage: back");
@@ -306,7 +308,14 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
     }
     if (cmd == "screenshot") {
         if (!args(1, 1)) return fail("usage: screenshot FILE");
-        std::filesystem::path file = w[1];
+        return screenshot(w[1]);
+    }
+    return fail("unknown command \"" + cmd + "\"");
+}
+
+AutomationDriver::Result AutomationDriver::screenshot(const std::string& name) {
+    {
+        std::filesystem::path file = name;
         if (file.is_relative() && !screenshotDir_.empty()) file = std::filesystem::path(screenshotDir_) / file;
         std::error_code ec;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -314,7 +323,6 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
         if (!backend_.screenshot(engine_, file.string(), why)) return fail("screenshot: " + why);
         return {};
     }
-    return fail("unknown command \"" + cmd + "\"");
 }
 
 int AutomationDriver::runScript(std::istream& in, std::ostream& out, std::ostream& err) {

@@ -1,8 +1,9 @@
 // The automation driver: runs script commands against the real input path.
 //
 // One command a line; a '#' at the start of a line or before a blank starts a comment:
-//   tap SEL | drag SEL SEL | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
+//   tap SEL | drag SEL SEL [FILE] | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
 //   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE
+// drag with FILE writes a screenshot halfway through the move, while the item is held.
 // SEL is an object path from the scene root ("Canvas/Panel/Answer1"), #Tag (the first active object with
 // that tag), or text:"Apple" (the first active object whose own or child label shows that text).
 #pragma once
@@ -53,7 +54,8 @@ private:
     bool frames(int n);
     bool advance(double seconds);
     Result tap(const std::string& sel);
-    Result drag(const std::string& from, const std::string& to);
+    Result drag(const std::string& from, const std::string& to, const std::string& shot = {});
+    Result screenshot(const std::string& name);
 
     rt::Engine& engine_;
     rt::Backend& backend_;

@@ -67,6 +67,7 @@ void EventSystem::dispatch(const PointerInput& in) {
         case PointerAction::Down: press(in.screen); break;
         case PointerAction::Move: move(in.screen); break;
         case PointerAction::Up: release(in.screen); break;
+        case PointerAction::Cancel: release(lastPosition_, true); break;
     }
 }
 
@@ -123,18 +124,19 @@ void EventSystem::move(Vec2 screen) {
     send<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.onDrag(e); });
 }
 
-void EventSystem::release(Vec2 screen) {
+void EventSystem::release(Vec2 screen, bool cancelled) {
     if (!down_) return;
     // The object under the release point is found before any handler runs; its click handler after.
     GameObject* hit = raycast(screen);
     PointerEvent e = makeEvent(screen, hit);
+    e.cancelled = cancelled;
     lastPosition_ = screen;
     down_ = false;
     send<PointerUpHandler>(downTarget_.get(), [&](PointerUpHandler& h) { h.onPointerUp(e); });
     if (dragging_) send<EndDragHandler>(dragTarget_.get(), [&](EndDragHandler& h) { h.onEndDrag(e); });
     dragging_ = false;
     GameObject* upClick = handlerUp<PointerClickHandler>(e.hit.get());  // e.hit is empty if a handler destroyed it
-    if (upClick && upClick == clickTarget_.get())
+    if (!cancelled && upClick && upClick == clickTarget_.get())
         send<PointerClickHandler>(upClick, [&](PointerClickHandler& h) { h.onPointerClick(e); });
     downTarget_.reset();
     clickTarget_.reset();

@@ -14,6 +14,8 @@
 //   drag target (there is no threshold), every Move sends onDrag.
 // - Up: onPointerUp to the object that got Down, then onEndDrag if a drag began, then onPointerClick
 //   when the click target found under the release point is the press's click target.
+// - Cancel: the press ends where the pointer last was, as an Up with `cancelled` set and no click
+//   (a second finger came down, or the press left the window): a handler puts back what it moved.
 // A handler is called only while its component is enabled and its object active. A Down while a
 // press is in progress first releases that press where the pointer last was.
 //
@@ -30,7 +32,7 @@ namespace dalawa::rt {
 
 // [SECTION] Input
 
-enum class PointerAction { Down, Move, Up };
+enum class PointerAction { Down, Move, Up, Cancel };
 
 // screen: canvas pixels, origin bottom-left, y up (0..1920, 0..1080).
 struct PointerInput {
@@ -45,6 +47,7 @@ struct PointerEvent {
     Vec2 pressPosition;  // where the pointer went down
     Ref<GameObject> pressed;  // the object that got Down (or the click target when none did)
     Ref<GameObject> hit;      // the raycast target under the pointer now, if any
+    bool cancelled = false;   // the press was cancelled, not released: nothing is dropped or clicked
     // The pointer's point in world space through the main camera (depth 0).
     Vec3 world() const;
 };
@@ -114,7 +117,7 @@ private:
     void dispatch(const PointerInput& in);
     void press(Vec2 screen);
     void move(Vec2 screen);
-    void release(Vec2 screen);
+    void release(Vec2 screen, bool cancelled = false);
     PointerEvent makeEvent(Vec2 screen, GameObject* hit) const;
 
     Engine& engine_;

@@ -178,6 +178,31 @@ TEST(Input, DragEventsComeInOrderAndClickNeedsTheSameTarget) {
     EXPECT_EQ(calls, (Calls{"item.down:960", "item.up:1460"}));
 }
 
+// A cancelled press ends where the pointer last was, marked cancelled, and never clicks; a second
+// cancel or a move after it does nothing.
+TEST(Input, CancelEndsThePressWithoutAClick) {
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas", 0);
+    GameObject& item = makeRect(e, "Item", canvas, {200, 200});
+    item.addComponent<Image>();
+    Calls calls;
+    Recorder& rec = item.addComponent<Recorder>();
+    rec.calls = &calls;
+    rec.label = "item.";
+    e.events().queue({PointerAction::Down, screenAt({0, 0})});
+    e.events().queue({PointerAction::Move, screenAt({30, 0})});
+    e.events().queue({PointerAction::Cancel, screenAt({700, 0})});
+    e.events().queue({PointerAction::Cancel, screenAt({700, 0})});
+    e.events().queue({PointerAction::Move, screenAt({60, 0})});
+    e.step(kFrame);
+    EXPECT_FALSE(e.events().pointerDown());
+    EXPECT_EQ(calls, (Calls{"item.down:960", "item.begin:990", "item.drag:990", "item.up:990", "item.end:990"}));
+    ASSERT_EQ(rec.events.size(), 5u);
+    EXPECT_FALSE(rec.events[2].cancelled);
+    EXPECT_TRUE(rec.events[3].cancelled);
+    EXPECT_TRUE(rec.events[4].cancelled);
+}
+
 TEST(Input, HandlersAreFoundUpTheChainPerKind) {
     Engine e;
     GameObject& canvas = makeCanvas(e, "Canvas", 0);

@@ -33,7 +33,7 @@ public:
     std::vector<Seen> seen;
     void onPointerDown(rt::PointerEvent& e) override { seen.push_back({'d', e.position}); }
     void onDrag(rt::PointerEvent& e) override { seen.push_back({'m', e.position}); }
-    void onPointerUp(rt::PointerEvent& e) override { seen.push_back({'u', e.position}); }
+    void onPointerUp(rt::PointerEvent& e) override { seen.push_back({e.cancelled ? 'c' : 'u', e.position}); }
 };
 DALAWA_REGISTER(PointerProbe)
 void PointerProbe::reflect(rt::TypeBuilder<PointerProbe>&) {}
@@ -195,7 +195,8 @@ TEST_F(SdlWindowEvents, MouseAndTouchArriveInCanvasPixelsAndBarsAreIgnored) {
     window->pushMouse(sdl::kPushMove, 500, 300);
     window->pushMouse(sdl::kPushUp, 500, 300);
     frame();
-    // One finger is followed; a second one is ignored until the first lifts.
+    // One finger is followed; a second one cancels the press where the first one was, and the first
+    // finger's lift then reaches nothing.
     window->pushFinger(sdl::kPushDown, 7, 0.25f, 0.5f);
     window->pushFinger(sdl::kPushDown, 8, 0.75f, 0.5f);
     window->pushFinger(sdl::kPushMove, 8, 0.8f, 0.5f);
@@ -207,7 +208,7 @@ TEST_F(SdlWindowEvents, MouseAndTouchArriveInCanvasPixelsAndBarsAreIgnored) {
         float x, y;
     };
     const Want want[] = {{'d', 960, 540}, {'m', 480, 720}, {'u', 1440, 135},
-                         {'d', 480, 540}, {'u', 480, 1080 - (576 - 96) / (1024.0f / 1920)}};
+                         {'d', 480, 540}, {'c', 480, 540}};
     ASSERT_EQ(probe.seen.size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE(i);

@@ -61,6 +61,10 @@ LESSONS = [
     ("flows/FAP702", True, 702, "Lesson 7.2", ["MCOneImageThreeChoices", "MCOneImageThreeChoices"], "FAP7SelectionScreen"),
     ("flows/CSP3", False, 3, "Aralin 3", ["MCOneImageTwoChoices"], "CSPSelectionScreen"),
     ("flows/CSP21", False, 21, "Aralin 21", ["MCOneImageTwoChoices", "MCOneImageThreeChoices"], "CSPSelectionScreen"),
+    ("flows/FAP8", True, 8, "Lesson 8", ["DragToBasketGame"], "FAPSelectionScreen"),
+    ("flows/CSP4", False, 4, "Aralin 4", ["DragToBasketGame"], "CSPSelectionScreen"),
+    ("flows/FAP24", True, 24, "Lesson 24", ["DragToColumnsGame"], "FAPSelectionScreen"),
+    ("flows/CSP10", False, 10, "Aralin 10", ["DragToColumnsGame"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

@@ -260,10 +260,12 @@ private:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED: dirty_ = true; break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                // A press whose release will never come (another window took the pointer) ends here.
+            case SDL_WINDOWEVENT_LEAVE:
+                // A press whose release will never come here (another window took the pointer, or the
+                // mouse left the window) is cancelled, so nothing is dropped where it happened to be.
                 if (mouse_ || finger_) {
                     mouse_ = finger_ = false;
-                    pointer(engine, rt::PointerAction::Up, lastScreen_);
+                    pointer(engine, rt::PointerAction::Cancel, lastScreen_);
                 }
                 break;
             default: break;
@@ -302,6 +304,12 @@ private:
             SDL_GetWindowSize(window_, &ww, &wh);
             const bool inside = toScreen(e.tfinger.x * ww, e.tfinger.y * wh, screen);
             if (e.type == SDL_FINGERDOWN) {
+                if (finger_ && e.tfinger.fingerId != fingerId_) {
+                    // A second finger cancels the press: the child is not dragging on purpose.
+                    finger_ = false;
+                    pointer(engine, rt::PointerAction::Cancel, lastScreen_);
+                    break;
+                }
                 if (finger_ || mouse_ || !inside) break;
                 finger_ = true;
                 fingerId_ = e.tfinger.fingerId;

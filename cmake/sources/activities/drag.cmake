@@ -1,0 +1,16 @@
+# The drag family: activities where the child drags items onto targets. Keep sorted.
+list(APPEND DALAWA_APP_SOURCES
+  src/activities/drag/DragItemHandler.cpp
+  src/activities/drag/DragToBasketGM.cpp
+  src/activities/drag/DragToBasketHandler.cpp
+  src/activities/drag/DragToColumnHandler.cpp
+  src/activities/drag/DragToColumnPair.cpp
+  src/activities/drag/DragToColumns.cpp
+  src/activities/drag/DragToFieldsBodyPartsScene.cpp
+  src/activities/drag/DraggingHandler.cpp
+  src/activities/drag/DraggingPair.cpp
+)
+list(APPEND DALAWA_APP_TESTS
+  tests/activities/drag/DragHandlersTest.cpp
+  tests/activities/drag/DragScriptsTest.cpp
+)

@@ -1,0 +1,79 @@
+#include "activities/drag/DraggingHandler.h"
+
+#include "activities/drag/DraggingPair.h"
+#include "core/AudioManager.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/Utf8.h"
+
+namespace dalawa {
+
+namespace {
+
+struct Binding {
+    const char* scene;
+    const char* controller;  // the controller's type name
+    bool byName;
+};
+
+constexpr Binding kBindings[] = {
+    {"Fap1_DragToFields", "CompleteTheSentenceScene", false},
+    {"Fap2_DragToFields", "MatchingTypeScene", false},
+    {"CSP8_DragToFields", "MatchingTypeScene", false},
+    {"Csp1_1_SharePlay", "DragToFieldsBodyPartsScene", true},
+    {"Csp1_DragToFields", "DragToFieldsBodyPartsScene", true},
+};
+
+// The first active component of the named type in the scene.
+rt::Component* firstOfType(rt::Engine& engine, const std::string& type) {
+    rt::Component* found = nullptr;
+    engine.forEachObject(
+        [&](rt::GameObject& o) {
+            if (found || o.isDestroyed() || !o.activeInHierarchy()) return;
+            for (const auto& c : o.components())
+                if (!found && !c->isDestroyed() && c->typeName() == type) found = c.get();
+        },
+        false);
+    return found;
+}
+
+}  // namespace
+
+DALAWA_REGISTER(DraggingHandler)
+void DraggingHandler::reflect(rt::TypeBuilder<DraggingHandler>& t) { reflectCommon(t); }
+
+void DraggingHandler::start() {
+    currentSceneName = engine().scenes().activeSceneName();
+    for (const Binding& b : kBindings) {
+        if (currentSceneName != b.scene) continue;
+        rt::Component* c = firstOfType(engine(), b.controller);
+        if (c && dynamic_cast<DraggingController*>(c)) {
+            controller_ = c;
+            byName_ = b.byName;
+        }
+        break;
+    }
+}
+
+DraggingController* DraggingHandler::controller() const { return dynamic_cast<DraggingController*>(controller_.get()); }
+
+DragItemHandler::Judgement DraggingHandler::judge(rt::GameObject& hit) {
+    const DraggingPair* pair = hit.getComponent<DraggingPair>();
+    if (!pair) return Judgement::NoMarker;
+    const bool fits = byName_ ? rt::utf8::sameWord(pair->pairName, handlerName) && !rt::utf8::trim(handlerName).empty()
+                              : pair->pairIndex == handlerIndex;
+    return fits ? Judgement::Fits : Judgement::Rejected;
+}
+
+void DraggingHandler::fitted(rt::GameObject& target) {
+    if (auto* pair = target.getComponent<DraggingPair>()) pair->SetPairComplete(true);
+}
+
+void DraggingHandler::passed() {
+    setEnabled(false);
+    transform().setPosition(endPosition);
+    if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
+    if (DraggingController* c = controller()) c->CorrectAnswers();
+}
+
+}  // namespace dalawa

@@ -1,0 +1,46 @@
+// The general drag handler: snaps a fitting item onto its target and tells the controller that the
+// scene's name selects (bound once, when the scene starts):
+//
+//   "Fap1_DragToFields"                         CompleteTheSentenceScene    by index
+//   "Fap2_DragToFields", "CSP8_DragToFields"     MatchingTypeScene           by index
+//   "Csp1_1_SharePlay", "Csp1_DragToFields"      DragToFieldsBodyPartsScene  by name
+//   any other scene                              none                        by index
+//
+// Name matching ignores case and surrounding blanks; it is used only when the controller was found.
+#pragma once
+
+#include <string>
+
+#include "activities/drag/DragItemHandler.h"
+
+namespace dalawa {
+
+// A controller DraggingHandler reports to after each passed drop.
+class DraggingController {
+public:
+    virtual ~DraggingController() = default;
+    virtual void CorrectAnswers() = 0;
+};
+
+class DraggingHandler : public DragItemHandler {
+    DALAWA_TYPE(DraggingHandler, rt::Component)
+public:
+    std::string currentSceneName;
+
+    // The controller bound at the start of the scene, if any.
+    DraggingController* controller() const;
+    // True when the bound controller matches by name.
+    bool matchesByName() const { return byName_; }
+
+protected:
+    void start() override;
+    Judgement judge(rt::GameObject& hit) override;
+    void fitted(rt::GameObject& target) override;
+    void passed() override;
+
+private:
+    rt::Ref<rt::Component> controller_;
+    bool byName_ = false;
+};
+
+}  // namespace dalawa

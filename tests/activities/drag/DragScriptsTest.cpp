@@ -1,0 +1,51 @@
+// The demo lessons of the drag scenes played to their end by the built program, headless, with
+// wrong drops first and then right ones through the real input path; the player record is read back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "../../app/ProgramRunner.h"
+
+namespace dalawa::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DragScripts, BasketAndColumnLessonsOfBothTracksAreFiled) {
+    struct Case {
+        const char* script;
+        bool fap;
+        int lesson;
+        const char* scene;
+    };
+    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, "DragToBasketGame"},
+                          Case{"drag_basket_csp4.txt", false, 4, "DragToBasketGame"},
+                          Case{"drag_columns_fap24.txt", true, 24, "DragToColumnsGame"},
+                          Case{"drag_columns_csp10.txt", false, 10, "DragToColumnsGame"}}) {
+        const fs::path dir = fs::temp_directory_path() / ("dalawa-drag-" + std::to_string(::getpid()) + "-" + c.script);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        auto r = runProgram({"--headless", "--content", std::string(DALAWA_SOURCE_DIR) + "/content/demo", "--data-dir",
+                             dir.string(), "--seed", "3", "--screenshot-dir", (dir / "shots").string(), "--script",
+                             std::string(DALAWA_TEST_DIR) + "/scripts/" + c.script});
+        EXPECT_EQ(r.exitCode, 0) << c.script << "\n" << r.out << r.err;
+        std::ifstream in(dir / "PlayerData.json");
+        ASSERT_TRUE(in) << "no PlayerData.json after " << c.script;
+        const auto j = nlohmann::json::parse(in);
+        const auto& filed = j[c.fap ? "fapSesh" : "cspSesh"];
+        ASSERT_EQ(filed.size(), 1u) << c.script;
+        EXPECT_EQ(filed[0]["sessionIndex"], c.lesson) << c.script;
+        ASSERT_EQ(filed[0]["sessions"].size(), 1u) << c.script;
+        EXPECT_EQ(filed[0]["sessions"][0]["sessionName"], c.scene) << c.script;
+        EXPECT_GT(filed[0]["sessions"][0]["sessionDuration"].get<double>(), 0.0) << c.script;
+        EXPECT_EQ(j[c.fap ? "cspSesh" : "fapSesh"], nlohmann::json::array()) << c.script;
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace
+}  // namespace dalawa::testing
