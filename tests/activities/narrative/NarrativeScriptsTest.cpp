@@ -1,4 +1,4 @@
-// The demo lessons of the story and step-by-step scenes played to their end by the built program,
+// The demo lessons of the story, step-by-step and reflection scenes played to their end by the built program,
 // headless, through the real input path; the player record they leave is read back.
 #include <gtest/gtest.h>
 
@@ -60,6 +60,16 @@ TEST_F(NarrativeScriptsTest, FapLessonReadsTheStoryAndTheSteps) {
     EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 36);
     EXPECT_EQ(sceneNames(j["fapSesh"][0]), (std::vector<std::string>{"Story", "StepByStep"}));
     for (const auto& s : j["fapSesh"][0]["sessions"]) EXPECT_GT(s["sessionDuration"].get<double>(), 0.0);
+}
+
+TEST_F(NarrativeScriptsTest, ReflectionLessonsOfBothTracksAreFiled) {
+    const auto j = play("narrative_reflection.txt");
+    ASSERT_EQ(j["fapSesh"].size(), 1u);
+    EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 10);
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), std::vector<std::string>{"ReflectionGame"});
+    ASSERT_EQ(j["cspSesh"].size(), 1u);
+    EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 23);
+    EXPECT_EQ(sceneNames(j["cspSesh"][0]), std::vector<std::string>{"ReflectionGame"});
 }
 
 }  // namespace
