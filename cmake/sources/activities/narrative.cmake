@@ -1,0 +1,12 @@
+# The narrative family: stories, steps, conversations and songs the child follows. Keep sorted.
+list(APPEND DALAWA_APP_SOURCES
+  src/activities/narrative/ReflectionGM.cpp
+  src/activities/narrative/StepByStepScene.cpp
+  src/activities/narrative/StoryScene.cpp
+)
+list(APPEND DALAWA_APP_TESTS
+  tests/activities/narrative/NarrativeScriptsTest.cpp
+  tests/activities/narrative/ReflectionGMTest.cpp
+  tests/activities/narrative/StepByStepSceneTest.cpp
+  tests/activities/narrative/StorySceneTest.cpp
+)

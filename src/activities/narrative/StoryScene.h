@@ -1,0 +1,68 @@
+// A picture book: the controller of the scene "Story". One page at a time (picture, title, body
+// text); the page control turns to the next page, and passing the last page ends the activity.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/UI.h"
+#include "shell/ActivityEnd.h"
+#include "shell/ContentSlots.h"
+
+namespace dalawa {
+
+// One page of a story, in one language.
+class ScriptableStoryItem : public rt::Record {
+    DALAWA_TYPE(ScriptableStoryItem, rt::Record)
+public:
+    const rt::Sprite* storyImage = nullptr;
+    std::string title;
+    // May hold the escapes \t and \n, shown as a tab and a line break.
+    std::string text;
+};
+
+// The body text as shown: every backslash-t becomes a tab, then every backslash-n a line break.
+std::string storyTextShown(const std::string& text);
+
+class StoryScene : public rt::Component {
+    DALAWA_TYPE(StoryScene, rt::Component)
+public:
+    using Slots = ContentSlots<StoryScene, ScriptableStoryItem>;
+    using Slot = Slots::Slot;
+    Slot FAP11_2, FAP32_1, FAP32_3, FAP33_1, FAP34_2, FAP34_4, FAP34_7, FAP34_9, FAP35_2;
+    Slot FAP36_2, FAP37_2, FAP37_4, FAP38_1, FAP38_3, FAP43_1, FAP43_3, FAP44_1, FAP44_3;
+    Slot CSP3_3, CSP22_1, CSP24_1, CSP30_1, CSP32_1, CSP36_1, CSP43_1, CSP43_3, CSP43_5;
+
+    rt::Ref<rt::Image> storyImage;
+    rt::Ref<rt::Text> title;
+    rt::Ref<rt::Text> storyDescription;
+    int currentPage = 0;
+
+    static const Slots& slots();
+
+    // The page control's action: turns one page, or after the last page ends the activity. Taps
+    // after the end change nothing.
+    void MoveToNextPage();
+
+    // The story being read (the chosen slot's pages).
+    const Slot& selectedPool() const { return chosen_.list(); }
+    const std::string& selectedSlotName() const { return chosen_.name(); }
+    bool finished() const { return finished_; }
+    rt::GameObject* nextButton() const { return end_.next(); }
+
+    void validateContent(std::vector<std::string>& problems) const override;
+
+protected:
+    void start() override;
+
+private:
+    void SetupThePlayingField();
+
+    ChosenSlot<ScriptableStoryItem> chosen_;
+    ActivityEnd end_;
+    bool finished_ = false;
+};
+
+}  // namespace dalawa
