@@ -61,6 +61,9 @@ LESSONS = [
     ("flows/FAP702", True, 702, "Lesson 7.2", ["MCOneImageThreeChoices", "MCOneImageThreeChoices"], "FAP7SelectionScreen"),
     ("flows/CSP3", False, 3, "Aralin 3", ["MCOneImageTwoChoices"], "CSPSelectionScreen"),
     ("flows/CSP21", False, 21, "Aralin 21", ["MCOneImageTwoChoices", "MCOneImageThreeChoices"], "CSPSelectionScreen"),
+    ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"], "FAPSelectionScreen"),
+    ("flows/CSP4", False, 4, "Aralin 4", ["MCOneQuestionThreeImages"], "CSPSelectionScreen"),
+    ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.
