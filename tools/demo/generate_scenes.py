@@ -43,7 +43,8 @@ CSP_ACTIVITIES = [
     "Csp1_DragToFields", "CSP8_DragToFields", "ConversationGame", "Csp1_1_SharePlay",
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
-BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene"]
+BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -64,6 +65,8 @@ LESSONS = [
     ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"], "FAPSelectionScreen"),
     ("flows/CSP4", False, 4, "Aralin 4", ["MCOneQuestionThreeImages"], "CSPSelectionScreen"),
     ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"], "CSPSelectionScreen"),
+    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play"], "FAPSelectionScreen"),
+    ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

@@ -6,10 +6,12 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/choice/MCOneQuestionImagesGM.cpp
   src/activities/choice/MCOneQuestionThreeImageGM.cpp
   src/activities/choice/MCOneQuestionTwoImageGM.cpp
+  src/activities/choice/MultipleChoiceScenes.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/choice/MCOneImageChoicesTest.cpp
   tests/activities/choice/MCOneImageScriptsTest.cpp
   tests/activities/choice/MCOneQuestionImagesTest.cpp
   tests/activities/choice/MCOneQuestionScriptsTest.cpp
+  tests/activities/choice/MultipleChoiceScenesTest.cpp
 )

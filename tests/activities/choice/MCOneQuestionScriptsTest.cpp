@@ -64,5 +64,16 @@ TEST_F(MCOneQuestionScriptsTest, CspLessonsAreFiledInOrder) {
     EXPECT_EQ(sceneNames(j["cspSesh"][1]), std::vector<std::string>{"MCOneQuestionTwoImage"});
 }
 
+// The simple multiple-choice scenes: each lesson of both tracks is filed with both its scenes.
+TEST_F(MCOneQuestionScriptsTest, SimpleChoiceLessonsOfBothTracksAreFiled) {
+    const auto j = play("simple_choice_lessons.txt");
+    ASSERT_EQ(j["fapSesh"].size(), 1u);
+    ASSERT_EQ(j["cspSesh"].size(), 1u);
+    EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 41);
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), (std::vector<std::string>{"Fap4_1_Play", "Fap4_2_Play"}));
+    EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 41);
+    EXPECT_EQ(sceneNames(j["cspSesh"][0]), (std::vector<std::string>{"Csp4_1_Play", "Csp4_2_Play"}));
+}
+
 }  // namespace
 }  // namespace dalawa::testing
