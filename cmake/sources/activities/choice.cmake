@@ -6,6 +6,9 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/choice/MCOneQuestionImagesGM.cpp
   src/activities/choice/MCOneQuestionThreeImageGM.cpp
   src/activities/choice/MCOneQuestionTwoImageGM.cpp
+  src/activities/choice/MCQuestionnaireChoicesGM.cpp
+  src/activities/choice/MCQuestionnaireThreeChoicesGM.cpp
+  src/activities/choice/MCQuestionnaireTwoChoicesGM.cpp
   src/activities/choice/MultipleChoiceScenes.cpp
 )
 list(APPEND DALAWA_APP_TESTS
@@ -13,5 +16,6 @@ list(APPEND DALAWA_APP_TESTS
   tests/activities/choice/MCOneImageScriptsTest.cpp
   tests/activities/choice/MCOneQuestionImagesTest.cpp
   tests/activities/choice/MCOneQuestionScriptsTest.cpp
+  tests/activities/choice/MCQuestionnaireChoicesTest.cpp
   tests/activities/choice/MultipleChoiceScenesTest.cpp
 )

@@ -75,5 +75,23 @@ TEST_F(MCOneQuestionScriptsTest, SimpleChoiceLessonsOfBothTracksAreFiled) {
     EXPECT_EQ(sceneNames(j["cspSesh"][0]), (std::vector<std::string>{"Csp4_1_Play", "Csp4_2_Play"}));
 }
 
+// The questionnaires: FAP 17 and 28 visit their scene twice with different slots; CSP 7 visits both.
+TEST_F(MCOneQuestionScriptsTest, QuestionnaireLessonsAreFiled) {
+    const auto fap = play("questionnaire_fap.txt");
+    ASSERT_EQ(fap["fapSesh"].size(), 2u);
+    EXPECT_EQ(fap["fapSesh"][0]["sessionIndex"], 17);
+    EXPECT_EQ(sceneNames(fap["fapSesh"][0]),
+              (std::vector<std::string>{"MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"}));
+    EXPECT_EQ(fap["fapSesh"][1]["sessionIndex"], 28);
+    EXPECT_EQ(sceneNames(fap["fapSesh"][1]),
+              (std::vector<std::string>{"MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"}));
+    fs::remove(dir_ / "PlayerData.json");
+    const auto csp = play("questionnaire_csp.txt");
+    ASSERT_EQ(csp["cspSesh"].size(), 1u);
+    EXPECT_EQ(csp["cspSesh"][0]["sessionIndex"], 7);
+    EXPECT_EQ(sceneNames(csp["cspSesh"][0]),
+              (std::vector<std::string>{"MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"}));
+}
+
 }  // namespace
 }  // namespace dalawa::testing
