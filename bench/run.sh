@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the window benchmarks and runs them under a private Xvfb: the runtime against the bare
-# SDL2 program, with the software and the accelerated renderer, side by side; prints one table.
+# SDL2 program, with the software and the accelerated renderer, side by side; then the runtime's
+# logic alone, headless (a scene of 500 objects: loading it, a frame, ten minutes); prints one table.
 # Usage: bench/run.sh [BUILD_DIR]   (default: build-bench in the source tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -9,7 +10,7 @@ build=${1:-$root/build-bench}
 command -v Xvfb >/dev/null || { echo "bench/run.sh: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDALAWA_SDL=ON -DDALAWA_BENCH=ON &&
-        cmake --build "$build" --target dalawa dalawa_bench bench_bare bench_window bench_measure -j"$(nproc)"; } \
+        cmake --build "$build" --target dalawa dalawa_bench dalawa_logic_bench bench_bare bench_window bench_measure -j"$(nproc)"; } \
      >"$build/bench-build.log" 2>&1; then
   tail -n 30 "$build/bench-build.log" >&2
   echo "bench/run.sh: the build failed (see $build/bench-build.log)" >&2
@@ -67,4 +68,16 @@ awk -F, '
     if (still != "") printf "| %-38s | %-11s | %13s | %9.2f us  | %7s | %-10s | %-4s |\n", "unchanged frame (pictures)", "software", "-", still, "-", "-", "-"
     exit bad
   }' "$work/frames.csv" || status=1
+
+# The logic of a scene of 500 objects, headless. The goals are aims, shown but not enforced.
+"$build/bench/dalawa_logic_bench" --benchmark_format=csv 2>/dev/null > "$work/logic.csv" || status=1
+awk -F, '
+  function us(t, unit) { return unit == "ns" ? t / 1000 : unit == "ms" ? t * 1000 : unit == "s" ? t * 1e6 : t }
+  function row(what, t, shown, goal, aim) {
+    printf "| %-38s | %-11s | %13s | %13s | %7s | %-10s | %-4s |\n", what, "headless", "-", shown, "-", goal, (t <= aim ? "ok" : "MISS")
+  }
+  /^"?loadAndEnter"?,/ { t = us($3, $5); row("load and enter a scene of 500 objects", t, sprintf("%9.2f ms", t / 1000), "aim 1 ms", 1000) }
+  /^"?busyFrame"?,/ { t = us($3, $5); row("one frame: 100 routines, 50 tweens", t, sprintf("%9.2f us", t), "aim 10 us", 10) }
+  /^"?tenMinutes/ { t = us($3, $5); row("ten minutes of virtual time", t, sprintf("%9.2f s ", t / 1e6), "aim 0.5 s", 5e5) }
+' "$work/logic.csv"
 exit $status

@@ -191,17 +191,31 @@ void Engine::dontDestroyOnLoad(GameObject& o) {
     addRoot(*root);
 }
 
+namespace {
+
+// Visits the objects under roots depth first, parents before children, in sibling order. An explicit
+// stack rather than recursion; each object's children are read after visit saw the object and
+// copied, so visit may change the hierarchy.
+template <class Visit>
+void walkObjects(const std::vector<GameObject*>& roots, bool includeInactive, std::vector<GameObject*>& pending,
+                 Visit&& visit) {
+    pending.assign(roots.rbegin(), roots.rend());
+    while (!pending.empty()) {
+        GameObject& g = *pending.back();
+        pending.pop_back();
+        if (!includeInactive && !g.activeSelf()) continue;
+        visit(g);
+        const auto& kids = g.transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) pending.push_back(&(*it)->gameObject());
+    }
+}
+
+}  // namespace
+
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) const {
-    std::function<void(GameObject&)> visit = [&](GameObject& g) {
-        if (!includeInactive && !g.active_) return;
-        fn(g);
-        auto kids = g.transform().children();
-        for (Transform* k : kids) visit(k->gameObject());
-    };
-    auto scene = sceneRoots_;
-    for (GameObject* r : scene) visit(*r);
-    auto persistent = persistentRoots_;
-    for (GameObject* r : persistent) visit(*r);
+    std::vector<GameObject*> pending;
+    walkObjects(sceneRoots_, includeInactive, pending, fn);
+    walkObjects(persistentRoots_, includeInactive, pending, fn);
 }
 
 GameObject* Engine::findWithTag(const std::string& tag) const {
@@ -313,8 +327,10 @@ void Engine::destroyNow(GameObject& o) {
     } else {
         for (auto* l : {&sceneRoots_, &persistentRoots_, &stagingRoots_}) l->erase(std::remove(l->begin(), l->end(), &o), l->end());
     }
+    // Sorted, so that a scene of many objects is not searched once per object.
+    std::sort(subtree.begin(), subtree.end(), std::less<>());
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-        return std::find(subtree.begin(), subtree.end(), p.get()) != subtree.end();
+        return std::binary_search(subtree.begin(), subtree.end(), p.get(), std::less<>());
     });
     scheduler_->stopInactiveOwners();
 }
@@ -340,25 +356,31 @@ void Engine::processDestroys() {
 // ---- frame loop ----
 
 void Engine::collectLive(std::vector<Component*>& out) const {
-    forEachObject(
-        [&](GameObject& g) {
-            if (g.destroyRequested_ || !g.inWorld_) return;
-            for (auto& c : g.components_)
-                if (c->live_ && !c->destroyRequested_) out.push_back(c.get());
-        },
-        false);
+    auto collect = [&](GameObject& g) {
+        if (g.destroyRequested_ || !g.inWorld_) return;
+        for (auto& c : g.components_)
+            if (c->live_ && !c->destroyRequested_) out.push_back(c.get());
+    };
+    std::vector<GameObject*> pending;
+    walkObjects(sceneRoots_, false, pending, collect);
+    walkObjects(persistentRoots_, false, pending, collect);
 }
 
 void Engine::runStartsAndUpdates() {
     std::vector<Component*> live;
+    live.reserve(objects_.size() * 2);
     collectLive(live);
-    for (Component* c : live) {
-        if (c->started_ || !c->live_ || c->destroyRequested_) continue;
-        c->started_ = true;
-        c->start();
+    // Starts may change the hierarchy, so the updates need a fresh list; a frame without starts
+    // (most of them) changed nothing and keeps the list it has.
+    if (std::any_of(live.begin(), live.end(), [](const Component* c) { return !c->started_; })) {
+        for (Component* c : live) {
+            if (c->started_ || !c->live_ || c->destroyRequested_) continue;
+            c->started_ = true;
+            c->start();
+        }
+        live.clear();
+        collectLive(live);
     }
-    live.clear();
-    collectLive(live);
     for (Component* c : live)
         if (c->started_ && c->live_ && !c->destroyRequested_) c->update();
 }
@@ -369,6 +391,7 @@ void Engine::runFixedUpdates() {
     while (clock_.fixedAccumulator_ + 1e-9 >= clock_.fixedDelta_ && guard++ < 8) {
         clock_.fixedAccumulator_ -= clock_.fixedDelta_;
         std::vector<Component*> live;
+        live.reserve(objects_.size() * 2);
         collectLive(live);
         for (Component* c : live)
             if (c->started_ && c->live_ && !c->destroyRequested_) c->fixedUpdate();

@@ -197,7 +197,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
 
 namespace {
 Rect parentRect(const Transform* parent) {
-    if (auto* rt = dynamic_cast<const RectTransform*>(parent)) return rt->rect();
+    if (parent && parent->isRect()) return static_cast<const RectTransform*>(parent)->rect();
     return {};
 }
 }  // namespace

@@ -200,7 +200,9 @@ public:
     void setActive(bool on);
 
     Transform& transform() const { return *transform_; }
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform_); }
+    RectTransform* rectTransform() const {
+        return transform_->isRect() ? static_cast<RectTransform*>(transform_) : nullptr;
+    }
     Engine& engine() const { return *engine_; }
     bool isPersistent() const;
     bool isDestroyed() const { return destroyRequested_; }
@@ -297,6 +299,12 @@ public:
     virtual const TypeInfo& typeInfo() const;
     virtual ~Record() = default;
     std::string id;  // "flows/FAP1": the path below records/ without ".json"
+
+    // The record's own object name, the last part of its id: "things/apple" gives "apple".
+    std::string name() const {
+        const std::size_t slash = id.rfind('/');
+        return slash == std::string::npos ? id : id.substr(slash + 1);
+    }
 };
 
 }  // namespace dalawa::rt

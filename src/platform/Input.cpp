@@ -66,6 +66,7 @@ GameObject* EventSystem::raycast(Vec2 screen) const {
     GameObject* top = nullptr;  // the last target in drawing order is the topmost
     detail::forEachInDrawOrder(engine_, [&](GameObject& g, const detail::GroupState& group) {
         if (!group.blocksRaycasts) return false;
+        if (!group.shows(world)) return false;  // clipped here, and so is everything beneath
         for (const auto& c : g.components()) {
             const auto* graphic = dynamic_cast<const Graphic*>(c.get());
             if (graphic && graphic->enabled() && !graphic->isDestroyed() && graphic->raycastTarget &&

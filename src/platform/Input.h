@@ -94,9 +94,9 @@ public:
     // once per frame. Inputs queued by a handler wait for the next frame.
     void process();
     // The topmost raycast target under a screen point, or nullptr. Targets are active, enabled
-    // Images and Texts with raycastTarget whose rotated rectangle holds the point and that no
-    // enclosing CanvasGroup keeps from blocking; canvases with a higher sortingOrder come first,
-    // then the reverse of drawing order (later siblings and children over what they cover).
+    // Images and Texts with raycastTarget whose rotated rectangle holds the point, that no
+    // enclosing CanvasGroup keeps from blocking and no RectMask above clips there; canvases with a
+    // higher sortingOrder come first, then the reverse of drawing order (later siblings and children over what they cover).
     GameObject* raycast(Vec2 screen) const;
     // True between a Down and its Up.
     bool pointerDown() const { return down_; }

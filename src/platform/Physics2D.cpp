@@ -173,7 +173,7 @@ std::vector<Collider2D*> Physics2D::collidersInOrder() const {
     std::vector<Collider2D*> out;
     detail::forEachInDrawOrder(engine_, [&](GameObject& g, const detail::GroupState&) {
         for (const auto& c : g.components())
-            if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && col->enabled() && !col->isDestroyed())
+            if (auto* col = typeCast<Collider2D>(c.get()); col && col->enabled() && !col->isDestroyed())
                 out.push_back(col);
         return true;
     });
@@ -231,6 +231,23 @@ void tellTriggerHandlers(GameObject& g, Collider2D& other) {
 }  // namespace
 
 void Physics2D::fixedStep() {
+    // Only a trigger begins contacts; most scenes have none, and then the ordered walk over the
+    // canvases is not needed to know that nothing begins.
+    bool anyTrigger = false;
+    const TypeInfo& colliderType = typeOf<Collider2D>();
+    engine_.forEachObject(
+        [&](GameObject& g) {
+            if (anyTrigger || g.isDestroyed()) return;
+            for (const auto& c : g.components())
+                if (c->enabled() && !c->isDestroyed() && c->typeInfo().derivesFrom(colliderType) &&
+                    static_cast<const Collider2D&>(*c).isTrigger)
+                    anyTrigger = true;
+        },
+        false);
+    if (!anyTrigger) {
+        contacts_.clear();
+        return;
+    }
     const auto all = collidersInOrder();
     std::vector<Shape2D> shapes;
     shapes.reserve(all.size());

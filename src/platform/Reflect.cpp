@@ -42,12 +42,6 @@ std::vector<const OperationInfo*> TypeInfo::operationsNamed(const std::string& n
     return out;
 }
 
-bool TypeInfo::derivesFrom(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base)
-        if (t == &other) return true;
-    return false;
-}
-
 Registry& Registry::get() {
     static Registry r;
     return r;

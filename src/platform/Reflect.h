@@ -133,7 +133,11 @@ struct TypeInfo {
 
     const FieldInfo* field(const std::string& n) const;
     std::vector<const OperationInfo*> operationsNamed(const std::string& n) const;
-    bool derivesFrom(const TypeInfo& other) const;
+    bool derivesFrom(const TypeInfo& other) const {
+        for (const TypeInfo* t = this; t; t = t->base)
+            if (t == &other) return true;
+        return false;
+    }
 };
 
 class Registry {
@@ -238,6 +242,15 @@ const TypeInfo& typeOf() {
         return t;
     }();
     return *info;
+}
+
+// p as a T when its registered type is T or derives from it, else nullptr. A walk along the
+// registered bases: the loops that look at every component of every object each frame use it
+// instead of dynamic_cast, which costs a string comparison per step of the class hierarchy.
+template <class T, class From>
+auto* typeCast(From* p) {
+    using To = std::conditional_t<std::is_const_v<From>, const T, T>;
+    return p && p->typeInfo().derivesFrom(typeOf<T>()) ? static_cast<To*>(p) : nullptr;
 }
 
 // Registers at start-up so that types can be found by name in content.

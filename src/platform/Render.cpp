@@ -1,5 +1,6 @@
 #include "platform/Render.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -36,6 +37,15 @@ bool rectCorners(const GameObject& g, const Projection& px, Vec2 out[4]) {
     return true;
 }
 
+// The group's mask as canvas pixels; false when it hides everything.
+bool clipOf(const detail::GroupState& group, const Projection& px, DrawClip& out) {
+    if (!group.clipped) return true;
+    if (group.clip.width <= 0 || group.clip.height <= 0) return false;
+    const Vec2 a = px(group.clip.min()), b = px(group.clip.max());
+    out = {true, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    return true;
+}
+
 }  // namespace
 
 DrawList buildDrawList(const Engine& engine) {
@@ -57,10 +67,14 @@ DrawList buildDrawList(const Engine& engine) {
 
     detail::forEachInDrawOrder(engine, [&](GameObject& g, const detail::GroupState& group) {
         if (group.alpha <= 0) return false;  // nothing beneath can show
+        DrawClip clip;
+        if (!clipOf(group, px, clip)) return false;  // a mask with no room left hides the rest
         for (const auto& c : g.components()) {
             if (!c->enabled() || c->isDestroyed()) continue;
-            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+            const Component* component = c.get();
+            if (const auto* image = typeCast<Image>(component)) {
                 DrawItem item;
+                item.clip = clip;
                 item.kind = DrawItem::Kind::Quad;
                 if (!rectCorners(g, px, item.quad.corners)) continue;
                 Color color = fade(image->color, group.alpha);
@@ -70,9 +84,10 @@ DrawList buildDrawList(const Engine& engine) {
                 item.quad.sprite = image->sprite;
                 item.quad.preserveAspect = image->preserveAspect;
                 list.items.push_back(std::move(item));
-            } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+            } else if (const auto* text = typeCast<Text>(component)) {
                 if (text->text().empty()) continue;
                 DrawItem item;
+                item.clip = clip;
                 item.kind = DrawItem::Kind::Text;
                 if (!rectCorners(g, px, item.text.corners)) continue;
                 const Color color = fade(text->color, group.alpha);
@@ -86,19 +101,25 @@ DrawList buildDrawList(const Engine& engine) {
                 item.text.align = text->alignment;
                 item.text.wrap = text->wrap;
                 list.items.push_back(std::move(item));
-            } else if (const auto* line = dynamic_cast<const LineRenderer*>(c.get())) {
+            } else if (const auto* line = typeCast<LineRenderer>(component)) {
                 if (line->positions.size() < 2) continue;
-                const Color from = fade(line->startColor, group.alpha), to = fade(line->endColor, group.alpha);
-                if (from.a <= 0 && to.a <= 0) continue;
+                Gradient gradient = line->colorGradient;
+                if (gradient.colorKeys.empty()) gradient.colorKeys.push_back({0, Color::white()});
+                bool visible = false;
+                for (GradientKey& k : gradient.colorKeys) {
+                    k.color = fade(k.color, group.alpha);
+                    visible = visible || k.color.a > 0;
+                }
+                if (!visible) continue;
                 DrawItem item;
+                item.clip = clip;
                 item.kind = DrawItem::Kind::Line;
                 item.line.points.reserve(line->positions.size());
                 for (const Vec3& p : line->positions)
                     item.line.points.push_back(px(line->useWorldSpace ? p.xy() : g.transform().transformPoint(p.xy())));
                 item.line.startWidth = line->startWidth * ppu;
                 item.line.endWidth = line->endWidth * ppu;
-                item.line.startColor = from;
-                item.line.endColor = to;
+                item.line.gradient = std::move(gradient);
                 list.items.push_back(std::move(item));
             }
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Gradient.h"
 #include "platform/Math.h"
 #include "platform/Resources.h"
 
@@ -40,7 +41,14 @@ struct DrawText {
 struct DrawLine {
     std::vector<Vec2> points;  // canvas pixels
     float startWidth = 4, endWidth = 4;  // canvas pixels
-    Color startColor, endColor;
+    Gradient gradient;  // along the line's length (group alphas already applied)
+};
+
+// An axis-aligned rectangle of canvas pixels that an item is cut to (a RectMask above it).
+struct DrawClip {
+    bool on = false;  // false: the whole canvas
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const DrawClip&) const = default;
 };
 
 struct DrawItem {
@@ -48,6 +56,7 @@ struct DrawItem {
     DrawQuad quad;
     DrawText text;
     DrawLine line;
+    DrawClip clip;
 };
 
 struct DrawList {

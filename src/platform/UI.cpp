@@ -1,6 +1,7 @@
 #include "platform/UI.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -20,6 +21,14 @@ void registerAlignNames() {
 }
 
 bool canvasWorthy(const Component& c) { return c.enabled() && !c.isDestroyed(); }
+
+// getComponent<T>() for the walks over every object, through typeCast.
+template <class T>
+const T* componentOn(const GameObject& g) {
+    for (const auto& c : g.components())
+        if (const T* t = typeCast<T>(static_cast<const Component*>(c.get())); t && !t->isDestroyed()) return t;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -199,6 +208,11 @@ void CanvasGroup::reflect(TypeBuilder<CanvasGroup>& t) {
     t.field("interactable", &CanvasGroup::interactable);
 }
 
+// ---- RectMask ----
+
+DALAWA_REGISTER(RectMask)
+void RectMask::reflect(TypeBuilder<RectMask>&) {}
+
 // ---- LineRenderer ----
 
 DALAWA_REGISTER(LineRenderer)
@@ -206,8 +220,7 @@ void LineRenderer::reflect(TypeBuilder<LineRenderer>& t) {
     t.field("positions", &LineRenderer::positions);
     t.field("startWidth", &LineRenderer::startWidth);
     t.field("endWidth", &LineRenderer::endWidth);
-    t.field("startColor", &LineRenderer::startColor);
-    t.field("endColor", &LineRenderer::endColor);
+    t.field("colorGradient", &LineRenderer::colorGradient);
     t.field("useWorldSpace", &LineRenderer::useWorldSpace);
 }
 
@@ -256,18 +269,19 @@ void HorizontalLayoutGroup::layout() {
     RectTransform* self = gameObject().rectTransform();
     if (!self) return;
     std::vector<Entry> now;
+    now.reserve(self->children().size());
     for (Transform* ch : self->children()) {
         if (!ch->gameObject().activeSelf() || ch->gameObject().isDestroyed()) continue;
-        if (auto* r = dynamic_cast<RectTransform*>(ch)) now.push_back({r, r->size(), r->pivot, r->anchorMin, r->anchorMax});
+        if (auto* r = typeCast<RectTransform>(ch)) now.push_back({r, r->size(), r->pivot, r->anchorMin, r->anchorMax});
     }
     const Rect area = self->rect();
-    std::vector<float> inputs{spacing,  paddingLeft, paddingRight, paddingTop,
-                              paddingBottom, static_cast<float>(childAlignment),
-                              childForceExpandWidth ? 1.0f : 0.0f, area.x, area.y, area.width, area.height};
+    const std::array<float, 11> inputs{spacing,       paddingLeft,  paddingRight,
+                                       paddingTop,    paddingBottom, static_cast<float>(childAlignment),
+                                       childForceExpandWidth ? 1.0f : 0.0f, area.x, area.y, area.width, area.height};
     if (!dirty_ && now == laidOut_ && inputs == inputs_) return;
     dirty_ = false;
     laidOut_ = now;
-    inputs_ = std::move(inputs);
+    inputs_ = inputs;
     if (now.empty()) return;
 
     const int align = static_cast<int>(childAlignment);
@@ -299,12 +313,43 @@ namespace {
 
 void applyGroups(const GameObject& g, GroupState& s) {
     for (const auto& c : g.components()) {
-        auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+        auto* group = typeCast<CanvasGroup>(static_cast<const Component*>(c.get()));
         if (!group || !canvasWorthy(*group)) continue;
         s.alpha *= group->alpha;
         s.blocksRaycasts = s.blocksRaycasts && group->blocksRaycasts;
         s.interactable = s.interactable && group->interactable;
     }
+}
+
+// What a mask on g does to its descendants: the clip shrinks to its rectangle's world bounds.
+void applyMask(const GameObject& g, GroupState& s) {
+    const RectTransform* r = g.rectTransform();
+    if (!r) return;
+    const RectMask* mask = componentOn<RectMask>(g);
+    if (!mask || !canvasWorthy(*mask)) return;
+    Vec2 w[4];
+    r->worldCorners(w);
+    Vec2 lo = w[0], hi = w[0];
+    for (const Vec2& p : w) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    if (s.clipped) {
+        lo = {std::max(lo.x, s.clip.x), std::max(lo.y, s.clip.y)};
+        hi = {std::min(hi.x, s.clip.x + s.clip.width), std::min(hi.y, s.clip.y + s.clip.height)};
+    }
+    // An empty intersection keeps a negative size, which contains no point.
+    s.clipped = true;
+    s.clip = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// The state an object's children start from: its groups and the masks of it and its ancestors.
+GroupState stateBeneath(const GameObject& o) {
+    GroupState s = groupStateOf(o);
+    std::vector<const GameObject*> chain;
+    for (const Transform* t = &o.transform(); t; t = t->parent()) chain.push_back(&t->gameObject());
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) applyMask(**it, s);
+    return s;
 }
 
 struct Layer {
@@ -316,7 +361,7 @@ struct Layer {
 
 void discoverLayers(GameObject& g, bool isRoot, std::vector<Layer>& out) {
     if (!g.activeSelf() || g.isDestroyed()) return;
-    if (const Canvas* c = g.getComponent<Canvas>()) {
+    if (const Canvas* c = componentOn<Canvas>(g)) {
         out.push_back({&g, c->sortingOrder, true, c->enabled()});
         return;
     }
@@ -327,9 +372,10 @@ void discoverLayers(GameObject& g, bool isRoot, std::vector<Layer>& out) {
 void walk(GameObject& g, GroupState s, const Layer& layer,
           const std::function<bool(GameObject&, const GroupState&)>& visit) {
     if (!g.activeSelf() || g.isDestroyed()) return;
-    if (!layer.canvas && &g != layer.root && g.getComponent<Canvas>()) return;  // a layer of its own
+    if (!layer.canvas && &g != layer.root && componentOn<Canvas>(g)) return;  // a layer of its own
     applyGroups(g, s);
     if (!visit(g, s)) return;
+    applyMask(g, s);
     const auto& kids = g.transform().children();
     for (std::size_t i = 0; i < kids.size(); ++i) walk(kids[i]->gameObject(), s, layer, visit);
 }
@@ -343,13 +389,17 @@ GroupState groupStateOf(const GameObject& o) {
 }
 
 void prepareCanvases(const Engine& engine) {
+    // Every frame, over every component: one look at each component's registered type.
+    const TypeInfo& canvasType = typeOf<Canvas>();
+    const TypeInfo& layoutType = typeOf<HorizontalLayoutGroup>();
     engine.forEachObject(
-        [](GameObject& g) {
+        [&](GameObject& g) {
             if (g.isDestroyed()) return;
             for (const auto& c : g.components()) {
                 if (!canvasWorthy(*c)) continue;
-                if (auto* canvas = dynamic_cast<Canvas*>(c.get())) canvas->applyCanvasRect();
-                else if (auto* hl = dynamic_cast<HorizontalLayoutGroup*>(c.get())) hl->layout();
+                const TypeInfo& type = c->typeInfo();
+                if (type.derivesFrom(canvasType)) static_cast<Canvas&>(*c).applyCanvasRect();
+                else if (type.derivesFrom(layoutType)) static_cast<HorizontalLayoutGroup&>(*c).layout();
             }
         },
         false);
@@ -363,7 +413,7 @@ void forEachInDrawOrder(const Engine& engine, const std::function<bool(GameObjec
     for (const Layer& l : layers) {
         if (!l.enabled) continue;
         const Transform* parent = l.root->transform().parent();
-        walk(*l.root, parent ? groupStateOf(parent->gameObject()) : GroupState{}, l, visit);
+        walk(*l.root, parent ? stateBeneath(parent->gameObject()) : GroupState{}, l, visit);
     }
 }
 

@@ -4,6 +4,7 @@
 // [SECTION] Graphic, Image, Text  what is drawn and what the pointer hits
 // [SECTION] Button, Slider        controls
 // [SECTION] CanvasGroup           alpha, raycast blocking and interactability for a subtree
+// [SECTION] RectMask              clips a subtree to a rectangle
 // [SECTION] LineRenderer          a polyline in world space
 // [SECTION] HorizontalLayoutGroup children placed left to right
 // [SECTION] detail                the drawing-order walk shared by drawing, pointer and physics queries
@@ -11,6 +12,7 @@
 // Local positions and sizes under a canvas are canvas units; world units are canvas units x 0.01.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/Camera.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/Gradient.h"
 #include "platform/Input.h"
 #include "platform/Render.h"
 
@@ -169,18 +172,28 @@ public:
     bool interactable = true;
 };
 
+// [SECTION] RectMask
+
+// Clips everything beneath its object to the object's rectangle: descendants are drawn only inside
+// it, and the pointer reaches them only there (a tap outside goes to what lies under them). Masks
+// inside masks clip to the intersection. The clip is the rectangle's axis-aligned bounds on the
+// canvas, so a turned mask clips to the box around it. The mask's own graphics are not clipped.
+class RectMask : public Component {
+    DALAWA_TYPE(RectMask, Component)
+};
+
 // [SECTION] LineRenderer
 
 // A polyline; positions are world points (or local to the object without useWorldSpace). Widths
-// are world units, the colour runs from startColor to endColor along the line.
+// are world units; colorGradient colours the line by the distance along it, 0 at the first point
+// and 1 at the last.
 class LineRenderer : public Component {
     DALAWA_TYPE(LineRenderer, Component)
 public:
     std::vector<Vec3> positions;
     float startWidth = 0.1f;
     float endWidth = 0.1f;
-    Color startColor = Color::white();
-    Color endColor = Color::white();
+    Gradient colorGradient;  // no keys: white
     bool useWorldSpace = true;
 
     int positionCount() const { return static_cast<int>(positions.size()); }
@@ -223,7 +236,7 @@ private:
         }
     };
     std::vector<Entry> laidOut_;
-    std::vector<float> inputs_;  // the settings and the group's size at the last layout
+    std::array<float, 11> inputs_{};  // the settings and the group's size at the last layout
     bool dirty_ = true;
 };
 
@@ -231,11 +244,16 @@ private:
 
 namespace detail {
 
-// What the CanvasGroups above (and on) an object say.
+// What the CanvasGroups above (and on) an object say, and the RectMasks above it.
 struct GroupState {
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;
+    bool clipped = false;
+    Rect clip;  // world units, axis-aligned; only while clipped (may be empty: nothing shows)
+
+    // False when a mask hides the world point.
+    bool shows(Vec2 world) const { return !clipped || clip.contains(world); }
 };
 
 // Brings canvases up to date before drawing or hit tests: root canvas rectangles and layouts.

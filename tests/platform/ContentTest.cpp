@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Content.h"
@@ -153,6 +154,7 @@ TEST(ContentPack, ReadsRecordsThatReferToEachOther) {
     const auto* note = pack->record<ContentNoteRecord>("notes/hello");
     ASSERT_TRUE(apple && banana && note);
     EXPECT_EQ(apple->id, "items/apple");
+    EXPECT_EQ(apple->name(), "apple");
     EXPECT_EQ(apple->value, 1);
     EXPECT_EQ(apple->next, banana);  // a cycle: both exist before either is read
     EXPECT_EQ(banana->next, apple);
@@ -161,6 +163,16 @@ TEST(ContentPack, ReadsRecordsThatReferToEachOther) {
     EXPECT_EQ(note->item, banana);
     EXPECT_EQ(pack->record<ContentNoteRecord>("items/apple"), nullptr);  // typed access checks the type
     EXPECT_EQ(pack->recordIds(), (std::vector<std::string>{"items/apple", "items/banana", "notes/hello"}));
+}
+
+TEST(Record, NameIsTheLastPartOfItsId) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"things/apple", "apple"}, {"apple", "apple"}, {"a/b/Fap22_2", "Fap22_2"}, {"", ""}};
+    for (const auto& [id, name] : cases) {
+        ContentProbeRecord r;
+        r.id = id;
+        EXPECT_EQ(r.name(), name) << id;
+    }
 }
 
 TEST(ContentPack, MeasuresPicturesAndNamesClips) {

@@ -104,6 +104,39 @@ TEST(Input, RotatedTargetIsHitOnlyInsideItsRectangle) {
     EXPECT_EQ(e.events().raycast(screenAt({90, 0})), nullptr);
 }
 
+TEST(Input, MaskedChildrenAreHitOnlyInsideTheMask) {
+    // A strip 400 wide holding a tile row that runs past its right edge, over a background button.
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas", 0);
+    GameObject& behind = makeRect(e, "Behind", canvas, {1920, 1080});
+    behind.addComponent<Image>();
+    GameObject& strip = makeRect(e, "Strip", canvas, {400, 200});
+    strip.addComponent<RectMask>();
+    GameObject& row = makeRect(e, "Row", strip, {800, 100}, {200, 0});  // x from -200 to 600
+    GameObject& tile = makeRect(e, "Tile", row, {800, 100});
+    tile.addComponent<Image>();
+    GameObject& inner = makeRect(e, "Inner", row, {300, 300}, {-200, 0});  // held by a nested mask
+    inner.addComponent<RectMask>();
+    GameObject& deep = makeRect(e, "Deep", inner, {600, 600});  // larger than both masks
+    deep.addComponent<Image>();
+
+    EXPECT_EQ(e.events().raycast(screenAt({170, 0})), &tile);
+    EXPECT_EQ(e.events().raycast(screenAt({400, 0})), &behind);  // on the tile, but outside the strip
+    EXPECT_EQ(e.events().raycast(screenAt({-100, 0})), &deep);
+    // Inside the inner mask but outside the strip; inside the strip but outside the inner mask.
+    EXPECT_EQ(e.events().raycast(screenAt({0, 120})), &behind);
+    EXPECT_EQ(e.events().raycast(screenAt({-180, 20})), &tile);
+    // Taps take the same path: the tile outside the strip does not get the click.
+    int clicks = 0;
+    tile.addComponent<Button>().onClick.addListener([&] { ++clicks; });
+    tap(e, screenAt({400, 0}));
+    tap(e, screenAt({170, 0}));
+    EXPECT_EQ(clicks, 1);
+
+    strip.getComponent<RectMask>()->setEnabled(false);
+    EXPECT_EQ(e.events().raycast(screenAt({400, 0})), &tile);
+}
+
 TEST(Input, DragEventsComeInOrderAndClickNeedsTheSameTarget) {
     Engine e;
     GameObject& canvas = makeCanvas(e, "Canvas", 0);

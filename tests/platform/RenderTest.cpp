@@ -29,6 +29,14 @@ void expectCorners(const Vec2 (&c)[4], Vec2 tl, Vec2 tr, Vec2 br, Vec2 bl) {
     }
 }
 
+void expectClip(const DrawClip& c, float left, float top, float right, float bottom) {
+    EXPECT_TRUE(c.on);
+    EXPECT_NEAR(c.left, left, 1e-3f);
+    EXPECT_NEAR(c.top, top, 1e-3f);
+    EXPECT_NEAR(c.right, right, 1e-3f);
+    EXPECT_NEAR(c.bottom, bottom, 1e-3f);
+}
+
 // The colours of the quads, to tell them apart by a red channel set per image.
 std::vector<float> reds(const DrawList& list) {
     std::vector<float> out;
@@ -111,7 +119,8 @@ TEST(DrawList, TextAndLinesAndTheBackground) {
     LineRenderer& line = holder.addComponent<LineRenderer>();
     line.positions = {{0, 0, 0}, {1, 1, 0}};
     line.endWidth = 0.2f;
-    line.endColor = {0, 1, 0, 1};
+    line.colorGradient = {{{1, {0, 1, 0, 1}}, {0, Color::white()}, {0.5f, {1, 0, 0, 0.5f}}}};
+    holder.addComponent<CanvasGroup>().alpha = 0.5f;
     e.createObject("Empty", &canvas.transform(), true).addComponent<Text>();  // no text: nothing drawn
 
     const DrawList list = buildDrawList(e);
@@ -131,7 +140,8 @@ TEST(DrawList, TextAndLinesAndTheBackground) {
     EXPECT_NEAR(l.points[1].y, 440, 1e-3f);
     EXPECT_FLOAT_EQ(l.startWidth, 10);
     EXPECT_FLOAT_EQ(l.endWidth, 20);
-    EXPECT_EQ(l.endColor, (Color{0, 1, 0, 1}));
+    // The gradient's keys as they are, each alpha taken down by the group's.
+    EXPECT_EQ(l.gradient, (Gradient{{{1, {0, 1, 0, 0.5f}}, {0, {1, 1, 1, 0.5f}}, {0.5f, {1, 0, 0, 0.25f}}}}));
 
     // A line with fewer than two points draws nothing; a hidden camera leaves the built-in one.
     line.setPositionCount(1);
@@ -139,6 +149,38 @@ TEST(DrawList, TextAndLinesAndTheBackground) {
     const DrawList after = buildDrawList(e);
     EXPECT_EQ(after.items.size(), 1u);
     EXPECT_EQ(after.clear, Color::black());
+}
+
+TEST(DrawList, MasksClipTheirDescendantsToTheIntersectionOfTheirRectangles) {
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas");
+    Image& strip = makeImage(e, "Strip", canvas, {400, 200});  // canvas pixels 760..1160 x 440..640
+    strip.gameObject().addComponent<RectMask>();
+    Image& tile = makeImage(e, "Tile", strip.gameObject(), {800, 100}, {200, 0});
+    tile.color.r = 0.2f;
+    Image& inner = makeImage(e, "Inner", tile.gameObject(), {100, 400}, {-300, 0});  // 810..910 x 340..740
+    inner.color.r = 0.3f;
+    inner.gameObject().addComponent<RectMask>();
+    Image& deep = makeImage(e, "Deep", inner.gameObject());
+    deep.color.r = 0.4f;
+    makeImage(e, "Outside", canvas).color.r = 0.5f;
+
+    DrawList list = buildDrawList(e);
+    ASSERT_EQ(reds(list), (std::vector<float>{1, 0.2f, 0.3f, 0.4f, 0.5f}));
+    EXPECT_FALSE(list.items[0].clip.on);  // the mask's own picture is not cut
+    expectClip(list.items[1].clip, 760, 440, 1160, 640);
+    expectClip(list.items[2].clip, 760, 440, 1160, 640);
+    expectClip(list.items[3].clip, 810, 440, 910, 640);
+    EXPECT_FALSE(list.items[4].clip.on);
+
+    // Nested masks that do not overlap leave nothing of what is beneath both.
+    inner.gameObject().rectTransform()->anchoredPosition = {700, 0};
+    EXPECT_EQ(reds(buildDrawList(e)), (std::vector<float>{1, 0.2f, 0.3f, 0.5f}));
+    // A disabled mask cuts nothing.
+    strip.gameObject().getComponent<RectMask>()->setEnabled(false);
+    list = buildDrawList(e);
+    EXPECT_FALSE(list.items[1].clip.on);
+    expectClip(list.items[3].clip, 1810, 340, 1910, 740);
 }
 
 TEST(DrawList, OffscreenRendererIsAnInstalledHook) {

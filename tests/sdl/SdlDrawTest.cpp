@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
 #include "SdlTestSupport.h"
 
 using namespace dalawa;
@@ -221,8 +223,7 @@ TEST_F(SdlDraw, LinesTaperAndBlendTheirColours) {
     line.line.points = {{200, 540}, {960, 540}, {1720, 540}};
     line.line.startWidth = 60;
     line.line.endWidth = 10;
-    line.line.startColor = {1, 0, 0, 1};
-    line.line.endColor = {0, 0, 1, 1};
+    line.line.gradient = rt::Gradient::twoColors({1, 0, 0, 1}, {0, 0, 1, 1});
     const sdl::Pixels px = render({line}, rt::Color::black());
     const auto start = px.at(220, 540), end = px.at(1700, 540), middle = px.at(960, 540);
     EXPECT_GT(start[0], 200);
@@ -234,6 +235,56 @@ TEST_F(SdlDraw, LinesTaperAndBlendTheirColours) {
     EXPECT_GT(px.at(230, 540 + 25)[0], 150);
     EXPECT_TRUE(near(px.at(1690, 540 + 25), {0, 0, 0}, 5)) << show(px.at(1690, 565));
     EXPECT_TRUE(near(px.at(230, 540 + 40), {0, 0, 0}, 5));
+}
+
+TEST_F(SdlDraw, LineColoursPassThroughEveryKeyOfTheirGradient) {
+    // Two points only: the green in the middle comes from the key, not from the points.
+    rt::DrawItem line;
+    line.kind = rt::DrawItem::Kind::Line;
+    line.line.points = {{200, 540}, {1720, 540}};
+    line.line.startWidth = line.line.endWidth = 40;
+    line.line.gradient = {{{0, {1, 0, 0, 1}}, {0.5f, {0, 1, 0, 1}}, {1, {0, 0, 1, 1}}}};
+    const sdl::Pixels px = render({line}, rt::Color::black());
+    EXPECT_TRUE(near(px.at(205, 540), {255, 0, 0}, 10)) << show(px.at(205, 540));
+    EXPECT_TRUE(near(px.at(960, 540), {0, 255, 0}, 10)) << show(px.at(960, 540));
+    EXPECT_TRUE(near(px.at(580, 540), {128, 128, 0}, 10)) << show(px.at(580, 540));
+    EXPECT_TRUE(near(px.at(1340, 540), {0, 128, 128}, 10)) << show(px.at(1340, 540));
+    EXPECT_TRUE(near(px.at(1715, 540), {0, 0, 255}, 10)) << show(px.at(1715, 540));
+}
+
+TEST_F(SdlDraw, MaskedChildrenShowOnlyInsideTheirMask) {
+    // A scene as content builds it: a strip with a RectMask and a row of tiles wider than it.
+    rt::Engine e;
+    rt::GameObject& canvas = e.createObject("Canvas", nullptr, true);
+    canvas.addComponent<rt::Canvas>();
+    auto rect = [&](const char* name, rt::GameObject& parent, rt::Vec2 size, rt::Vec2 at, rt::Color color) -> rt::GameObject& {
+        rt::GameObject& o = e.createObject(name, &parent.transform(), true);
+        o.rectTransform()->sizeDelta = size;
+        o.rectTransform()->anchoredPosition = at;
+        o.addComponent<rt::Image>().color = color;
+        return o;
+    };
+    // The strip covers canvas pixels 660..1260 x 440..640; each tile is 200 x 300, 300 apart.
+    rt::GameObject& strip = rect("Strip", canvas, {600, 200}, {0, 0}, {1, 1, 1, 0});
+    strip.addComponent<rt::RectMask>();
+    for (int i = 0; i < 5; ++i) rect("Tile", strip, {200, 300}, {-600.0f + 300.0f * i, 0}, {1, 0, 0, 1});
+    rt::GameObject& inner = rect("Inner", strip, {100, 100}, {300, 0}, {0, 0, 1, 1});  // 1210..1310
+    inner.addComponent<rt::RectMask>();
+    rect("Beyond", inner, {400, 50}, {0, 0}, {0, 1, 0, 1});  // only 1210..1260 is inside both masks
+    e.step(1.0 / 60);
+
+    const rt::DrawList list = rt::buildDrawList(e);
+    const sdl::Pixels px = render(list.items);
+    EXPECT_TRUE(near(px.at(960, 540), {255, 0, 0})) << show(px.at(960, 540));  // the middle tile
+    EXPECT_TRUE(near(px.at(700, 540), {255, 0, 0})) << show(px.at(700, 540));  // a tile cut at the strip's edge
+    for (const auto& [x, y] : {std::pair{650, 540}, {600, 540}, {960, 430}, {960, 650}, {1270, 540}, {1400, 540}})
+        EXPECT_TRUE(near(px.at(x, y), kGrey)) << x << "," << y << " " << show(px.at(x, y));
+    EXPECT_TRUE(near(px.at(1230, 540), {0, 255, 0})) << show(px.at(1230, 540));
+    EXPECT_TRUE(near(px.at(1230, 500), {0, 0, 255})) << show(px.at(1230, 500));
+    // Masks leave later, unmasked items alone: the whole canvas is drawn to again.
+    rt::DrawList more = list;
+    more.items.push_back(quadItem(1500, 100, 100, 100, {1, 1, 0, 1}));
+    EXPECT_TRUE(near(render(more.items).at(1550, 150), {255, 255, 0})) << "clip not lifted after a masked item";
 }
 
 }  // namespace

@@ -20,16 +20,12 @@ constexpr float kMiterLimit = 4;
 std::uint8_t byteOf(float v) { return static_cast<std::uint8_t>(rt::clamp01(v) * 255.0f + 0.5f); }
 SDL_Color toSdl(const rt::Color& c) { return {byteOf(c.r), byteOf(c.g), byteOf(c.b), byteOf(c.a)}; }
 
-rt::Color lerp(const rt::Color& a, const rt::Color& b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-}
-
 bool sameCorners(const rt::Vec2 a[4], const rt::Vec2 b[4]) {
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
 
 bool sameItem(const rt::DrawItem& a, const rt::DrawItem& b) {
-    if (a.kind != b.kind) return false;
+    if (a.kind != b.kind || !(a.clip == b.clip)) return false;
     switch (a.kind) {
     case rt::DrawItem::Kind::Quad:
         return sameCorners(a.quad.corners, b.quad.corners) && a.quad.color == b.quad.color &&
@@ -40,8 +36,7 @@ bool sameItem(const rt::DrawItem& a, const rt::DrawItem& b) {
                a.text.wrap == b.text.wrap && a.text.text == b.text.text;
     case rt::DrawItem::Kind::Line:
         return a.line.points == b.line.points && a.line.startWidth == b.line.startWidth &&
-               a.line.endWidth == b.line.endWidth && a.line.startColor == b.line.startColor &&
-               a.line.endColor == b.line.endColor;
+               a.line.endWidth == b.line.endWidth && a.line.gradient == b.line.gradient;
     }
     return false;
 }
@@ -91,6 +86,18 @@ bool Letterbox::toCanvas(float x, float y, rt::Vec2& canvas) const {
     return canvas.x >= 0 && canvas.x <= rt::kCanvasWidth && canvas.y >= 0 && canvas.y <= rt::kCanvasHeight;
 }
 
+bool Letterbox::clipRect(const rt::DrawClip& clip, SDL_Rect& out) const {
+    const SDL_Rect canvas = canvasRect();
+    if (!clip.on) {
+        out = canvas;
+        return true;
+    }
+    const SDL_FPoint a = toOutput({clip.left, clip.top}), b = toOutput({clip.right, clip.bottom});
+    const int x = static_cast<int>(std::lround(a.x)), y = static_cast<int>(std::lround(a.y));
+    const SDL_Rect r{x, y, static_cast<int>(std::lround(b.x)) - x, static_cast<int>(std::lround(b.y)) - y};
+    return SDL_IntersectRect(&r, &canvas, &out) == SDL_TRUE;
+}
+
 SDL_Rect Letterbox::canvasRect() const {
     const int x = static_cast<int>(std::lround(offsetX)), y = static_cast<int>(std::lround(offsetY));
     return {x, y, static_cast<int>(std::lround(offsetX + rt::kCanvasWidth * scale)) - x,
@@ -127,7 +134,14 @@ void Painter::draw(const rt::DrawList& list, int outputWidth, int outputHeight) 
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderFillRect(renderer_, &canvas);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_Rect clipped = canvas;
     for (const rt::DrawItem& item : list.items) {
+        SDL_Rect want;
+        if (!box_.clipRect(item.clip, want)) continue;  // masked out entirely
+        if (!SDL_RectEquals(&want, &clipped)) {
+            SDL_RenderSetClipRect(renderer_, &want);
+            clipped = want;
+        }
         switch (item.kind) {
         case rt::DrawItem::Kind::Quad: drawQuad(item.quad); break;
         case rt::DrawItem::Kind::Text: drawText(item.text); break;
@@ -308,8 +322,28 @@ void Painter::drawLine(const rt::DrawLine& l) {
         const rt::Vec2 d = (pts[b] - pts[a]) / (pts[b] - pts[a]).length();
         return rt::Vec2{-d.y, d.x};
     };
+    // Colour keys that fall inside a segment get a cross-section of their own there, so that the
+    // colour between two points follows the gradient rather than a straight blend.
+    std::vector<float> keys;
+    for (const rt::GradientKey& k : l.gradient.colorKeys)
+        if (k.position > 0 && k.position < 1) keys.push_back(k.position * total);
+    std::sort(keys.begin(), keys.end());
+    std::size_t nextKey = 0;
+
     vertices_.clear();
     indices_.clear();
+    auto section = [&](rt::Vec2 at, rt::Vec2 normal, float miter, float d) {
+        const float t = d / total;
+        const float half = (l.startWidth + (l.endWidth - l.startWidth) * t) * 0.5f * miter;
+        const SDL_Color c = toSdl(l.gradient.evaluate(t));
+        const rt::Vec2 off = normal * half;
+        if (!vertices_.empty()) {
+            const int k = static_cast<int>(vertices_.size()) - 2;
+            indices_.insert(indices_.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
+        }
+        vertices_.push_back({box_.toOutput(at + off), c, {0, 0}});
+        vertices_.push_back({box_.toOutput(at - off), c, {0, 0}});
+    };
     for (std::size_t i = 0; i < n; ++i) {
         rt::Vec2 normal;
         float miter = 1;
@@ -323,16 +357,12 @@ void Painter::drawLine(const rt::DrawLine& l) {
             const float cosine = normal.x * a.x + normal.y * a.y;
             miter = cosine > 1.0f / kMiterLimit ? 1.0f / cosine : kMiterLimit;
         }
-        const float t = dist[i] / total;
-        const float half = (l.startWidth + (l.endWidth - l.startWidth) * t) * 0.5f * miter;
-        const SDL_Color c = toSdl(lerp(l.startColor, l.endColor, t));
-        const rt::Vec2 off = normal * half;
-        vertices_.push_back({box_.toOutput(pts[i] + off), c, {0, 0}});
-        vertices_.push_back({box_.toOutput(pts[i] - off), c, {0, 0}});
-        if (i + 1 < n) {
-            const int k = static_cast<int>(2 * i);
-            indices_.insert(indices_.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
-        }
+        section(pts[i], normal, miter, dist[i]);
+        if (i + 1 == n) break;
+        const rt::Vec2 segNormal = normalOf(i, i + 1);
+        const float from = dist[i], to = dist[i + 1];
+        for (; nextKey < keys.size() && keys[nextKey] < to; ++nextKey)
+            if (keys[nextKey] > from) section(pts[i] + (pts[i + 1] - pts[i]) * ((keys[nextKey] - from) / (to - from)), segNormal, 1, keys[nextKey]);
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));

@@ -23,6 +23,8 @@ struct Letterbox {
     // Output pixel to canvas pixel (top-left origin); false when the point is on a bar.
     bool toCanvas(float x, float y, rt::Vec2& canvas) const;
     SDL_Rect canvasRect() const;
+    // The output pixels an item may cover: the canvas, cut to the item's clip; false when none.
+    bool clipRect(const rt::DrawClip& clip, SDL_Rect& out) const;
 };
 
 // True when two lists draw the same frame.
