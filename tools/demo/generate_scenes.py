@@ -70,6 +70,8 @@ LESSONS = [
     ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"], "FAPSelectionScreen"),
     ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"], "FAPSelectionScreen"),
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
+    ("flows/FAP10", True, 10, "Lesson 10", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
+    ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

@@ -10,6 +10,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/choice/MCQuestionnaireThreeChoicesGM.cpp
   src/activities/choice/MCQuestionnaireTwoChoicesGM.cpp
   src/activities/choice/MultipleChoiceScenes.cpp
+  src/activities/choice/SelectTheCorrectImagesScene.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/choice/MCOneImageChoicesTest.cpp
@@ -18,4 +19,5 @@ list(APPEND DALAWA_APP_TESTS
   tests/activities/choice/MCOneQuestionScriptsTest.cpp
   tests/activities/choice/MCQuestionnaireChoicesTest.cpp
   tests/activities/choice/MultipleChoiceScenesTest.cpp
+  tests/activities/choice/SelectTheCorrectImagesTest.cpp
 )

@@ -93,5 +93,15 @@ TEST_F(MCOneQuestionScriptsTest, QuestionnaireLessonsAreFiled) {
               (std::vector<std::string>{"MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"}));
 }
 
+TEST_F(MCOneQuestionScriptsTest, PictureBoardLessonsOfBothTracksAreFiled) {
+    const auto j = play("select_images.txt");
+    ASSERT_EQ(j["fapSesh"].size(), 1u);
+    ASSERT_EQ(j["cspSesh"].size(), 1u);
+    EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 10);
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), std::vector<std::string>{"SelectTheCorrectImages"});
+    EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 12);
+    EXPECT_EQ(sceneNames(j["cspSesh"][0]), std::vector<std::string>{"SelectTheCorrectImages"});
+}
+
 }  // namespace
 }  // namespace dalawa::testing
