@@ -23,10 +23,9 @@ namespace {
 
 std::string g_pictures;
 
-void chooseRenderer(bool software) {
-    if (software) ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    else ::unsetenv("SDL_RENDER_DRIVER");
-}
+// Asked for by name, so both sides draw with the same one (unasked, the runtime would pick the
+// software renderer where OpenGL draws on the CPU).
+void chooseRenderer(bool software) { ::setenv("SDL_RENDER_DRIVER", software ? "software" : "opengl", 1); }
 
 void bareFrame(benchmark::State& state, bool software) {
     chooseRenderer(software);

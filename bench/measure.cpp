@@ -1,6 +1,7 @@
 // Runs the bare SDL2 program and the runtime program side by side and measures, for the software
-// and the accelerated renderer: time from start to the first drawn frame, resident memory after
-// 5 s on a still screen, and CPU used on that still screen. Prints one table row per measure.
+// renderer, the accelerated one (OpenGL) and the one each picks by itself: time from start to the
+// first drawn frame, resident memory and threads after 5 s on a still screen, and CPU used on that
+// still screen. Prints one table row per measure.
 //   bench_measure --bare PATH --runtime PATH --pictures DIR [--program PATH --content DIR]
 //                 [--runs N] [--still SECONDS]
 // Two screens: the benchmark screen (60 pictures, 20 labels; bench_bare against bench_window) and,
@@ -83,11 +84,13 @@ void stop(Child& c) {
     c = {};
 }
 
-double residentMb(pid_t pid) {
+// A number field of /proc/PID/status ("VmRSS:" in kB, "Threads:"), or -1.
+double statusField(pid_t pid, const char* field) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
     std::string line;
+    const std::size_t n = std::strlen(field);
     while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.compare(0, n, field) == 0) return std::atof(line.c_str() + n);
     return -1;
 }
 
@@ -104,7 +107,7 @@ double cpuSeconds(pid_t pid) {
 }
 
 struct Result {
-    double startupMs = -1, residentMb = -1, idleCpuPercent = -1;
+    double startupMs = -1, residentMb = -1, threads = -1, idleCpuPercent = -1;
 };
 
 Result measure(const std::string& program, const std::vector<std::string>& args, int runs, double still) {
@@ -125,7 +128,8 @@ Result measure(const std::string& program, const std::vector<std::string>& args,
     Child c = start(program, args);
     if (c.pid > 0 && waitFrame(c, 30)) {
         std::this_thread::sleep_for(std::chrono::duration<double>(still));
-        r.residentMb = residentMb(c.pid);
+        r.residentMb = statusField(c.pid, "VmRSS:") / 1024.0;
+        r.threads = statusField(c.pid, "Threads:");
         const double cpu0 = cpuSeconds(c.pid);
         const auto t0 = Clock::now();
         std::this_thread::sleep_for(std::chrono::duration<double>(still));
@@ -194,10 +198,13 @@ int main(int argc, char** argv) {
         pairs.push_back({"first scene", bare, {"--screen", "start"}, program, {"--content", content, "--data-dir", data}});
     }
     int failures = 0;
-    for (const bool software : {true, false}) {
+    // Each renderer asked for by name, then no name: what a user gets (the runtime draws in
+    // software where OpenGL would too; the bare program takes the accelerated one regardless).
+    for (const char* name : {"software", "accelerated", "default"}) {
+        const bool software = std::strcmp(name, "software") == 0;
         if (software) ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        else if (std::strcmp(name, "accelerated") == 0) ::setenv("SDL_RENDER_DRIVER", "opengl", 1);
         else ::unsetenv("SDL_RENDER_DRIVER");
-        const char* name = software ? "software" : "accelerated";
         for (const Pair& pair : pairs) {
             const Result b = measure(pair.bare, pair.bareArgs, runs, still);
             const Result r = measure(pair.runtime, pair.runtimeArgs, runs, still);
@@ -211,6 +218,7 @@ int main(int argc, char** argv) {
             failures += !row(("start to first frame" + what).c_str(), name, b.startupMs, r.startupMs, "ms", Goal::Ratio, 1.5);
             failures += !row(("memory after 5 s still" + what).c_str(), name, b.residentMb, r.residentMb, "MB",
                              software ? Goal::Below : Goal::None, 40);
+            failures += !row(("threads after 5 s still" + what).c_str(), name, b.threads, r.threads, "", Goal::None);
             failures += !row(("idle CPU, still" + what).c_str(), name, b.idleCpuPercent, r.idleCpuPercent, "%",
                              Goal::Below, 0.5);
         }

@@ -107,17 +107,6 @@ bool parseSeconds(const std::string& s, double& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0 && std::isfinite(out);
 }
 
-rt::Vec2 screenCentre(const GameObject& o) {
-    rt::Vec3 world = o.transform().position();
-    if (auto* rt = o.rectTransform()) {
-        rt::Vec2 c[4];
-        rt->worldCorners(c);
-        world = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0};
-    }
-    const rt::Vec3 s = rt::Camera::main()->worldToScreen(world);
-    return {s.x, s.y};
-}
-
 AutomationDriver::Result fail(std::string why) { return {false, std::move(why), {}}; }
 
 }  // namespace
@@ -208,7 +197,7 @@ std::string AutomationDriver::dump() const {
 AutomationDriver::Result AutomationDriver::tap(const std::string& sel) {
     GameObject* o = select(sel);
     if (!o) return fail("no object " + sel);
-    const rt::Vec2 p = screenCentre(*o);
+    const rt::Vec2 p = rt::screenCentre(*o);
     engine_.events().queue({rt::PointerAction::Down, p});
     if (!frames(1)) return fail("the program stopped");
     engine_.events().queue({rt::PointerAction::Up, p});
@@ -221,8 +210,8 @@ AutomationDriver::Result AutomationDriver::drag(const std::string& from, const s
     if (!a) return fail("no object " + from);
     GameObject* b = select(to);
     if (!b) return fail("no object " + to);
-    const rt::Vec2 pa = screenCentre(*a);
-    const rt::Vec2 pb = screenCentre(*b);
+    const rt::Vec2 pa = rt::screenCentre(*a);
+    const rt::Vec2 pb = rt::screenCentre(*b);
     engine_.events().queue({rt::PointerAction::Down, pa});
     if (!frames(1)) return fail("the program stopped");
     constexpr int kSteps = 12;
@@ -251,6 +240,14 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
     if (cmd == "drag") {
         if (!args(2, 2)) return fail("usage: drag SEL SEL");
         return drag(w[1], w[2]);
+    }
+    if (cmd == "back") {
+        if (!args(0, 0)) return fail("usage: back");
+        engine_.events().queueBack();
+        // The key is read in one frame; the tap it may turn into lands in the next. A program that
+        // quits on it has answered it.
+        frames(2);
+        return {};
     }
     if (cmd == "wait") {
         double s = 0;
@@ -293,7 +290,8 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
         if (!args(2, 2) || (w[2] != "true" && w[2] != "false")) return fail("usage: expect-active SEL true|false");
         GameObject* o = select(w[1]);
         const bool want = w[2] == "true";
-        if (!o) return want ? fail("no object " + w[1]) : Result{};
+        // A missing object is not a hidden one: a mistyped selector must not pass as "not active".
+        if (!o) return fail("no object " + w[1]);
         if (o->activeInHierarchy() != want) return fail(w[1] + (want ? " is not active" : " is active"));
         return {};
     }
@@ -320,6 +318,7 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
 }
 
 int AutomationDriver::runScript(std::istream& in, std::ostream& out, std::ostream& err) {
+    logMark_ = rt::log::mark();
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -337,6 +336,7 @@ int AutomationDriver::runScript(std::istream& in, std::ostream& out, std::ostrea
 }
 
 int AutomationDriver::runInteractive(std::istream& in, std::ostream& out) {
+    logMark_ = rt::log::mark();
     std::string line;
     bool anyFailed = false;
     while (std::getline(in, line)) {

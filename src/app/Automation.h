@@ -1,7 +1,7 @@
 // The automation driver: runs script commands against the real input path.
 //
 // One command a line; a '#' at the start of a line or before a blank starts a comment:
-//   tap SEL | drag SEL SEL | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
+//   tap SEL | drag SEL SEL | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
 //   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE
 // SEL is an object path from the scene root ("Canvas/Panel/Answer1"), #Tag (the first active object with
 // that tag), or text:"Apple" (the first active object whose own or child label shows that text).
@@ -34,6 +34,9 @@ public:
 
     // Runs one line; blank lines and comments pass without doing anything.
     Result execute(const std::string& line);
+
+    // expect-log sees the lines written since the script began: since runScript or runInteractive
+    // was called, or for lines run one by one with execute, since the driver was made.
 
     // A script file: stops at the first failure, printing "line N: WHY" to err; returns the exit code.
     int runScript(std::istream& in, std::ostream& out, std::ostream& err);

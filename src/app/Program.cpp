@@ -16,6 +16,7 @@
 #include "app/Schema.h"
 #include "app/Validator.h"
 #include "app/Version.h"
+#include "navigation/NavigationManager.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Content.h"
@@ -31,8 +32,8 @@
 #include "platform/sdl/SdlBackend.h"
 #endif
 
-#ifndef DALAWA_DEFAULT_CONTENT
-#define DALAWA_DEFAULT_CONTENT "content/demo"
+#ifndef DALAWA_INSTALLED_CONTENT
+#define DALAWA_INSTALLED_CONTENT "../share/dalawa/demo"
 #endif
 
 namespace dalawa::app {
@@ -55,6 +56,16 @@ bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
+}
+
+// Where the bundled pack may be, beside the program itself (never the working folder): the
+// installed data folder, then the build folder's link to the source tree.
+std::vector<std::filesystem::path> bundledContentPlaces() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    const std::filesystem::path dir = program.parent_path();
+    return {(dir / DALAWA_INSTALLED_CONTENT).lexically_normal(), dir / "content" / "demo"};
 }
 
 std::string safeFileName(const std::string& s) {
@@ -96,12 +107,28 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
 
     // The pack: errors of single files are logged and the program goes on; without a build list
     // there is nothing to run.
-    const std::string contentDir = o.content.empty() ? std::string(DALAWA_DEFAULT_CONTENT) : o.content;
+    std::string contentDir = o.content;
+    if (contentDir.empty()) {
+        std::string looked;
+        for (const auto& place : bundledContentPlaces()) {
+            if (std::filesystem::exists(place / "build.json", ec)) {
+                contentDir = place.string();
+                break;
+            }
+            looked += (looked.empty() ? "" : ", ") + place.string();
+        }
+        if (contentDir.empty()) {
+            err << "dalawa: the bundled content pack is not beside the program (looked in "
+                << (looked.empty() ? std::string("no place: the program's own path is unknown") : looked)
+                << "); name a pack with --content DIR\n";
+            return 1;
+        }
+    }
     std::vector<rt::ContentError> contentErrors;
     std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(contentDir, contentErrors);
     for (const auto& e : contentErrors) rt::log::error(e.str());
     if (!pack) {
-        err << "dalawa: cannot load the content pack " << contentDir << "\n";
+        err << "dalawa: cannot load the content pack " << contentDir << " (name another with --content DIR)\n";
         return 1;
     }
 
@@ -113,6 +140,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     config.seed = seed;
     rt::Engine engine(config);
     rt::log::info("Random seed " + std::to_string(seed));
+    installBackRequestAnswer(engine);
 
 #if DALAWA_HAVE_SDL
     const std::string font = defaultFontPath(pack.get());
@@ -169,7 +197,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     const double frameSeconds = 1.0 / o.fps;
     auto last = std::chrono::steady_clock::now();
     auto frame = [&]() -> bool {
-        if (g_stop) return false;
+        if (g_stop || engine.quitRequested()) return false;
         if (!backend->pollEvents(engine)) return false;
         double dt = frameSeconds;
         if (backend->realTime()) {
@@ -188,6 +216,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
             last = now;
         }
         engine.step(dt);
+        if (engine.quitRequested()) return false;
         backend->present(engine);
         // Due, or the scene is about to change: take it while the scene is still the one named.
         if (shotAt >= 0 && (engine.clock().now() >= shotAt || engine.scenes().loading())) takeShot();

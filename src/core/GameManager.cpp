@@ -268,7 +268,7 @@ rt::Routine GameManager::_CountdownStart() {
 std::string GameManager::playerDataPath() const { return rt::Application::persistentDataPath() + "/PlayerData.json"; }
 
 void GameManager::writePlayerData() {
-    const std::string text = rt::toJson(*playerData).dump();
+    const std::string text = rt::writeJson(rt::toJson(*playerData));
     std::string error;
     if (!rt::writeFileAtomic(playerDataPath(), text, error)) {
         // The record stays in memory and is written again at the next lesson end.

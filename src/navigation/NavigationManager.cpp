@@ -4,7 +4,9 @@
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
 #include "core/SelectionCard.h"
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
@@ -124,11 +126,22 @@ void NavigationManager::SetupButton() {
 
 void NavigationManager::homeAction() {
     click();
-    const int index = engine().scenes().activeSceneBuildIndex();
-    if (index >= 4 && index <= 22) loaderLoad(2);
-    else if (index >= 23 && index <= 32) loaderLoad(3);
-    // The lesson is left: the next lesson card starts afresh, and no timer or visit count lingers.
-    if (GameManager* gm = GameManager::instance.get(); gm && gm->loadedFlow) gm->LeaveFlow();
+    GameManager* gm = GameManager::instance.get();
+    const bool inLesson = gm && gm->loadedFlow;
+    int screen = -1;
+    if (inLesson) {
+        // The lesson's own track: a scene may be played in lessons of both tracks, so its build
+        // index says nothing about where this child came from.
+        screen = gm->loadedFlow->isFAP ? 2 : 3;
+    } else {
+        const int index = engine().scenes().activeSceneBuildIndex();
+        if (index >= 4 && index <= 22) screen = 2;
+        else if (index >= 23 && index <= 32) screen = 3;
+    }
+    if (screen >= 0) loaderLoad(screen);
+    // The lesson is left only when a selection screen is on its way: the next lesson card starts
+    // afresh, and no timer or visit count lingers. A Home that loads nothing leaves the lesson be.
+    if (inLesson && screen >= 0 && engine().scenes().loading()) gm->LeaveFlow();
     rt::stopAllRoutines();
     engine().tweens().killAll();
 }
@@ -139,6 +152,30 @@ void NavigationManager::BackButtonManager() {
 
 void NavigationManager::NextButtonManager() {
     if (engine().scenes().activeSceneBuildIndex() == 2) loaderLoad(3);
+}
+
+void answerBackRequest(rt::Engine& engine) {
+    if (engine.scenes().activeSceneBuildIndex() == 0) {
+        rt::log::info("Back on the first scene: quitting");
+        engine.requestQuit();
+        return;
+    }
+    rt::GameObject* button = nullptr;
+    for (const char* tag : {"Back", "BackSelection", "SubSelectionBack"})
+        if (!button) button = engine.findWithTag(tag);
+    if (!button) return;
+    const rt::Vec2 at = rt::screenCentre(*button);
+    // The tap must reach the button itself (or its label), as a finger on it would.
+    const rt::GameObject* hit = engine.events().raycast(at);
+    const rt::Transform* t = hit ? &hit->transform() : nullptr;
+    while (t && &t->gameObject() != button) t = t->parent();
+    if (!t) return;
+    engine.events().queue({rt::PointerAction::Down, at});
+    engine.events().queue({rt::PointerAction::Up, at});
+}
+
+void installBackRequestAnswer(rt::Engine& engine) {
+    engine.events().setBackHandler([&engine] { answerBackRequest(engine); });
 }
 
 void ButtonManager::awake() {

@@ -7,7 +7,8 @@
 
 namespace dalawa::rt {
 class Button;
-}
+class Engine;
+}  // namespace dalawa::rt
 
 namespace dalawa {
 
@@ -37,5 +38,14 @@ class ButtonManager : public rt::Component {
 protected:
     void awake() override;
 };
+
+// The app's answer to the platform's back request (Escape, a phone's back key). On the first scene
+// the app quits. Elsewhere it is a tap on the scene's own back button (the first active object
+// tagged "Back", "BackSelection" or "SubSelectionBack") through the real input path; when another
+// object covers the button (the loading overlay during a scene change), or the scene has none,
+// nothing happens.
+void answerBackRequest(rt::Engine& engine);
+// Makes answerBackRequest what the engine does with back requests.
+void installBackRequestAnswer(rt::Engine& engine);
 
 }  // namespace dalawa

@@ -12,8 +12,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual std::string name() const = 0;
-    // Pumps the platform's events; pointer input goes to engine.events(). False when the user
-    // asked to quit (window closed, Escape).
+    // Pumps the platform's events; pointer input and back requests (Escape, a phone's back key)
+    // go to engine.events(). False when the user closed the window.
     virtual bool pollEvents(Engine& engine) = 0;
     // Draws the current frame (a headless backend draws nothing).
     virtual void present(Engine& engine) = 0;

@@ -57,4 +57,15 @@ void Camera::validateContent(std::vector<std::string>& problems) const {
     if (!(orthographicSize > 0)) problems.push_back("orthographicSize must be above 0");
 }
 
+Vec2 screenCentre(const GameObject& o) {
+    Vec3 world = o.transform().position();
+    if (const RectTransform* r = o.rectTransform()) {
+        Vec2 c[4];
+        r->worldCorners(c);
+        world = {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2, 0};
+    }
+    const Vec3 s = Camera::main(o.engine())->worldToScreen(world);
+    return {s.x, s.y};
+}
+
 }  // namespace dalawa::rt

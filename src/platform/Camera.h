@@ -35,4 +35,8 @@ private:
     bool builtIn_ = false;
 };
 
+// Where a tap on the object lands: the centre of its rectangle (or its position, without a
+// RectTransform) through the main camera, in screen pixels.
+Vec2 screenCentre(const GameObject& o);
+
 }  // namespace dalawa::rt

@@ -144,6 +144,10 @@ public:
     EventSystem& events() { return *events_; }
     SceneManager& scenes() { return *scenes_; }
 
+    // Asks the program to end after this frame; the frame loop reads it.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
     // The content pack, once loaded; nullptr in tests that build scenes by hand.
     const ContentPack* content() const { return content_; }
     void setContent(const ContentPack* pack) { content_ = pack; }
@@ -190,6 +194,7 @@ private:
     std::vector<GameObject*> stagingRoots_;
     bool staging_ = false;
     bool destroysPending_ = false;
+    bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/Input.h"
 
+#include <utility>
+
 #include "platform/Engine.h"
 #include "platform/UI.h"
 
@@ -50,7 +52,15 @@ void EventSystem::process() {
     std::vector<PointerInput> batch;
     batch.swap(queue_);
     for (const PointerInput& in : batch) dispatch(in);
+    for (int n = std::exchange(backRequests_, 0); n > 0; --n) {
+        if (backHandler_) backHandler_();
+        else engine_.requestQuit();
+    }
 }
+
+void EventSystem::queueBack() { ++backRequests_; }
+
+void EventSystem::setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
 
 void EventSystem::dispatch(const PointerInput& in) {
     switch (in.action) {

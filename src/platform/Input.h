@@ -2,7 +2,7 @@
 //
 // [SECTION] Input       PointerAction, PointerInput: what a backend queues (screen pixels, y up)
 // [SECTION] Handlers    interfaces a component inherits to receive pointer events
-// [SECTION] EventSystem queue, dispatch once per frame, raycast
+// [SECTION] EventSystem queue, dispatch once per frame, raycast, back requests
 //
 // Dispatch, per queued input, in order:
 // - Down: a raycast finds the topmost raycast target under the pointer (see EventSystem::raycast).
@@ -16,8 +16,12 @@
 //   when the click target found under the release point is the press's click target.
 // A handler is called only while its component is enabled and its object active. A Down while a
 // press is in progress first releases that press where the pointer last was.
+//
+// A back request (the Escape key, a phone's back key) means nothing to the runtime: it goes to the
+// handler the app installs, after the frame's pointer events. With no handler it asks to quit.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -101,6 +105,11 @@ public:
     // True between a Down and its Up.
     bool pointerDown() const { return down_; }
 
+    // Adds a back request for the next process().
+    void queueBack();
+    // What a back request does; an empty function restores the default (Engine::requestQuit).
+    void setBackHandler(std::function<void()> handler);
+
 private:
     void dispatch(const PointerInput& in);
     void press(Vec2 screen);
@@ -110,6 +119,8 @@ private:
 
     Engine& engine_;
     std::vector<PointerInput> queue_;
+    int backRequests_ = 0;
+    std::function<void()> backHandler_;
     bool down_ = false;
     bool dragging_ = false;
     Vec2 pressPosition_;

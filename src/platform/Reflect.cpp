@@ -120,6 +120,59 @@ Json floatJson(float f) {
 
 }  // namespace detail
 
+namespace {
+
+void writeJsonTo(const Json& j, std::string& out) {
+    switch (j.type()) {
+    case Json::value_t::object: {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            writeJsonTo(Json(it.key()), out);
+            out += ':';
+            writeJsonTo(it.value(), out);
+        }
+        out += '}';
+        break;
+    }
+    case Json::value_t::array: {
+        out += '[';
+        bool first = true;
+        for (const auto& e : j) {
+            if (!first) out += ',';
+            first = false;
+            writeJsonTo(e, out);
+        }
+        out += ']';
+        break;
+    }
+    case Json::value_t::number_float: {
+        // The JSON library's own writer is not always shortest (0.31999996f came out as
+        // 0.31999996000000003); std::to_chars is.
+        const double d = j.get<double>();
+        if (!std::isfinite(d)) {
+            out += '0';  // JSON has no infinities; never write null
+            break;
+        }
+        char buf[32];
+        const auto res = std::to_chars(buf, buf + sizeof buf, d);
+        out.append(buf, res.ptr);
+        break;
+    }
+    default: out += j.dump(-1, ' ', false, Json::error_handler_t::replace); break;
+    }
+}
+
+}  // namespace
+
+std::string writeJson(const Json& j) {
+    std::string out;
+    writeJsonTo(j, out);
+    return out;
+}
+
 void Codec<int>::read(void* v, const Json& j, const ReadContext& c, const std::string& p) {
     if (j.is_number_integer() || j.is_number_unsigned()) {
         const auto x = j.get<std::int64_t>();

@@ -288,6 +288,11 @@ Json toJson(const T& value) {
     return writePlainFields(typeOf<T>(), &value);
 }
 
+// The compact text of a value, as every file the app writes is written. A number that is not an
+// integer is written as the shortest text that reads back as the same value (a float field's value
+// written by toJson reads back as the same float); invalid UTF-8 in a string becomes U+FFFD.
+std::string writeJson(const Json& j);
+
 // Reads a plain registered record; returns false and fills errors on any problem.
 template <PlainRecord T>
 bool fromJson(const Json& j, T& out, std::vector<ContentError>& errors, const std::string& file = "") {

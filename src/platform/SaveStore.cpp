@@ -64,7 +64,7 @@ bool SaveStore::save(std::string_view relPath, std::string_view key, const Json&
     }
     keys[std::string(key)] = value;
     std::string why;
-    if (!writeFileAtomic(*file, keys.dump(), why)) {
+    if (!writeFileAtomic(*file, writeJson(keys), why)) {
         log::error("Save file " + file->string() + " cannot be written: " + why);
         return false;
     }

@@ -15,9 +15,10 @@ extern char** environ;
 namespace dalawa::testing {
 namespace {
 
-std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::string>& storage) {
+std::vector<char*> argv(const std::string& binary, const std::vector<std::string>& args,
+                        std::vector<std::string>& storage) {
     storage.clear();
-    storage.push_back(DALAWA_BINARY);
+    storage.push_back(binary);
     storage.insert(storage.end(), args.begin(), args.end());
     std::vector<char*> out;
     for (auto& s : storage) out.push_back(s.data());
@@ -25,7 +26,8 @@ std::vector<char*> argv(const std::vector<std::string>& args, std::vector<std::s
     return out;
 }
 
-int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, bool discardErr = false) {
+int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, bool discardErr = false,
+          const std::string& binary = DALAWA_BINARY, const std::string& cwd = "") {
     int pin[2], pout[2], perr[2];
     if (pipe(pin) || pipe(pout) || pipe(perr)) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t fa;
@@ -35,10 +37,11 @@ int spawn(const std::vector<std::string>& args, int& in, int& out, int& err, boo
     if (discardErr) posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
     else posix_spawn_file_actions_adddup2(&fa, perr[1], 2);
     for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) posix_spawn_file_actions_addclose(&fa, fd);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
     std::vector<std::string> storage;
-    auto av = argv(args, storage);
+    auto av = argv(binary, args, storage);
     pid_t pid = -1;
-    if (posix_spawn(&pid, DALAWA_BINARY, &fa, nullptr, av.data(), environ) != 0) throw std::runtime_error("spawn failed");
+    if (posix_spawn(&pid, binary.c_str(), &fa, nullptr, av.data(), environ) != 0) throw std::runtime_error("spawn failed");
     posix_spawn_file_actions_destroy(&fa);
     close(pin[0]);
     close(pout[1]);
@@ -55,11 +58,7 @@ int waitExit(int pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-}  // namespace
-
-ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input) {
-    int in, out, err;
-    const int pid = spawn(args, in, out, err);
+ProgramResult collect(int pid, int in, int out, int err, const std::string& input) {
     signal(SIGPIPE, SIG_IGN);
     if (!input.empty() && write(in, input.data(), input.size()) < 0) {
     }
@@ -84,6 +83,20 @@ ProgramResult runProgram(const std::vector<std::string>& args, const std::string
     }
     r.exitCode = waitExit(pid);
     return r;
+}
+
+}  // namespace
+
+ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input) {
+    int in, out, err;
+    const int pid = spawn(args, in, out, err);
+    return collect(pid, in, out, err, input);
+}
+
+ProgramResult runProgramIn(const std::string& binary, const std::string& cwd, const std::vector<std::string>& args) {
+    int in, out, err;
+    const int pid = spawn(args, in, out, err, false, binary, cwd);
+    return collect(pid, in, out, err, "");
 }
 
 InteractiveProgram::InteractiveProgram(const std::vector<std::string>& args) {

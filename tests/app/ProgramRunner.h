@@ -15,6 +15,9 @@ struct ProgramResult {
 // Runs DALAWA_BINARY with args, feeding input on standard input, and waits for it.
 ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "");
 
+// The same for a given program file, started in the working folder cwd.
+ProgramResult runProgramIn(const std::string& binary, const std::string& cwd, const std::vector<std::string>& args);
+
 // A running program whose standard input and output the test holds, for one command at a time.
 class InteractiveProgram {
 public:

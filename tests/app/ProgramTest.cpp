@@ -2,6 +2,7 @@
 // validator, and the files a lesson leaves behind.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -70,6 +71,80 @@ TEST_F(ProgramTest, CommandsOneByOneOnStandardInput) {
     EXPECT_TRUE(sawButton);
     EXPECT_EQ(p.send("frobnicate"), std::vector<std::string>{"fail: unknown command \"frobnicate\""});
     EXPECT_EQ(p.finish(), 1);  // one command failed
+}
+
+TEST_F(ProgramTest, ExpectationsFailOnWhatIsNotThere) {
+    InteractiveProgram p(headless({"--script", "-"}));
+    struct Case {
+        const char* command;
+        const char* answer;
+    };
+    const Case cases[] = {
+        // A missing object is not a hidden one, whichever way the expectation goes.
+        {"expect-active Canvas/NoSuchButton false", "fail: no object Canvas/NoSuchButton"},
+        {"expect-active #NoSuchTag false", "fail: no object #NoSuchTag"},
+        {"expect-active Canvas/NoSuchButton true", "fail: no object Canvas/NoSuchButton"},
+        {"expect-active Canvas/Start false", "fail: Canvas/Start is active"},
+        {"expect-active Canvas/Start true", "ok"},
+        // Lines written while the program started, before the first command, are not the script's.
+        {"expect-log \"Random seed\"", "fail: no log line contains \"Random seed\""},
+        {"expect-log \"Entered scene Start\"", "fail: no log line contains \"Entered scene Start\""},
+        {"tap #Start", "ok"},
+        {"wait-scene MainSelection", "ok"},
+        {"expect-log \"Entered scene MainSelection\"", "ok"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(p.send(c.command), std::vector<std::string>{c.answer}) << c.command;
+    EXPECT_EQ(p.finish(), 1);
+}
+
+TEST_F(ProgramTest, BackKeyGoesBackThroughTheLessonAndQuitsOnTheFirstScene) {
+    InteractiveProgram p(headless({"--script", "-"}));
+    for (const char* command :
+         {"tap #Guest", "wait-scene MainSelection", "wait 0.5", "back", "wait 0.5", "expect-scene MainSelection",
+          "tap #CSP", "wait-scene CSPSelectionScreen", "wait 0.5", "tap text:\"Aralin 1\"", "wait-scene Story",
+          "wait 0.5", "tap #NextButton", "wait-scene StepByStep", "wait 0.5",
+          // Mid-lesson the key is the scene's Back button: one scene back, the lesson goes on.
+          "back", "wait-scene Story", "wait 0.5", "back", "wait-scene CSPSelectionScreen", "wait 0.5",
+          // The selection screen's own back button.
+          "back", "wait-scene MainSelection"})
+        EXPECT_EQ(p.send(command), std::vector<std::string>{"ok"}) << command;
+    EXPECT_EQ(p.finish(), 0);
+
+    // On the first scene the key ends the program, which exits as a finished script does.
+    const fs::path quit = writeScript("back\nexpect-scene Start\n");
+    auto r = runProgram(headless({"--script", quit.string()}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Back on the first scene: quitting"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ProgramTest, TheBundledPackIsFoundFromAnyWorkingFolder) {
+    const fs::path elsewhere = dir_ / "elsewhere";  // a working folder with no pack in it
+    fs::create_directories(elsewhere);
+    const fs::path prefix = dir_ / "prefix";
+    const std::string install = std::string("\"") + DALAWA_CMAKE_COMMAND + "\" --install \"" + DALAWA_BINARY_DIR +
+                                "\" --prefix \"" + prefix.string() + "\" >/dev/null";
+    ASSERT_EQ(std::system(install.c_str()), 0) << install;
+    // The installed program on its own, without the data folder beside it.
+    const fs::path alone = dir_ / "alone" / "dalawa";
+    fs::create_directories(alone.parent_path());
+    fs::create_hard_link(prefix / "bin" / "dalawa", alone);
+
+    struct Case {
+        fs::path program;
+        bool finds;
+    };
+    for (const Case& c : {Case{DALAWA_BINARY, true}, Case{prefix / "bin" / "dalawa", true}, Case{alone, false}}) {
+        auto r = runProgramIn(c.program, elsewhere.string(),
+                              {"--headless", "--data-dir", (dir_ / "data").string(), "--script", script("first_scene.txt")});
+        if (c.finds) {
+            EXPECT_EQ(r.exitCode, 0) << c.program << "\n" << r.err;
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << c.program;
+            EXPECT_NE(r.err.find("--content"), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find((dir_ / "share" / "dalawa" / "demo").string()), std::string::npos) << r.err;
+        }
+    }
 }
 
 TEST_F(ProgramTest, FapLessonOfOneSceneIsFiledInThePlayerRecord) {

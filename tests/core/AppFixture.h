@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
 #include "core/SelectionCard.h"
+#include "navigation/NavigationManager.h"
 #include "platform/Application.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
@@ -32,12 +33,13 @@ protected:
         std::filesystem::create_directories(dataDir_);
         rt::Application::setPersistentDataPath(dataDir_.string());
         std::vector<rt::ContentError> errors;
-        pack_ = rt::ContentPack::load(std::string(DALAWA_TEST_DIR) + "/core/fixtures/flowpack", errors);
+        pack_ = rt::ContentPack::load(packDir().string(), errors);
         ASSERT_TRUE(pack_);
         for (auto& e : errors) ADD_FAILURE() << e.str();
         rt::EngineConfig config;
         config.seed = 7;
         engine_ = std::make_unique<rt::Engine>(config);
+        installBackRequestAnswer(*engine_);  // as the program does
         engine_->setContent(pack_.get());
         engine_->scenes().setPack(pack_.get());
         ASSERT_TRUE(engine_->scenes().loadSceneNow(0));
@@ -59,6 +61,9 @@ protected:
         engine_.reset();
         std::filesystem::remove_all(dataDir_);
     }
+
+    // The pack the app runs on; a test may hand it a changed copy.
+    virtual std::filesystem::path packDir() const { return std::string(DALAWA_TEST_DIR) + "/core/fixtures/flowpack"; }
 
     rt::Engine& engine() { return *engine_; }
     GameManager& gm() { return *GameManager::instance; }

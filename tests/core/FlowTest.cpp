@@ -72,6 +72,20 @@ TEST_F(FlowTest, FinishedLessonIsFiledAndWritten) {
     EXPECT_LT(lesson["sessions"][0]["sessionDuration"].get<double>(), 0.7);
 }
 
+TEST_F(FlowTest, DurationsAreWrittenAsTheirShortestText) {
+    auto text = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    startLesson(card(true, 6, {"MemoryGame"}));
+    gm().sessionDuration = 0.31999996f;  // the counter after 32 steps of 0.01
+    next();
+    EXPECT_NE(text(playerDataFile()).find("\"sessionDuration\":0.31999996}"), std::string::npos) << text(playerDataFile());
+    gm().SaveGame(true);
+    const auto save = dataDir() / "pelkoSave" / "guest.json";
+    EXPECT_NE(text(save).find("\"sessionDuration\":0.31999996}"), std::string::npos) << text(save);
+}
+
 TEST_F(FlowTest, BackOnTheFirstSceneLeavesWithoutFiling) {
     startLesson(card(false, 2, {"Story", "StepByStep"}));
     gm().repeatableScenesDict["Story"] = 3;

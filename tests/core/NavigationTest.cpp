@@ -1,4 +1,9 @@
 // Tagged navigation buttons, driven through the real input path.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+
 #include "AppFixture.h"
 #include "navigation/NavigationManager.h"
 #include "platform/Input.h"
@@ -71,6 +76,140 @@ TEST_F(NavigationTest, HomeByBuildIndex) {
         EXPECT_EQ(scene(), c.after) << c.scene;
         EXPECT_FALSE(gm().sessionCountHandle.running());  // every routine stopped
     }
+}
+
+TEST_F(NavigationTest, HomeInALessonGoesToTheLessonsOwnTrack) {
+    struct Case {
+        bool fap;
+        const char* scene;
+        const char* after;
+    };
+    // Scenes numbered among the FAP ones (4..22), the CSP ones (23..32) and neither (33).
+    for (Case c : {Case{false, "FlashingCards", "CSPSelectionScreen"}, Case{true, "Story", "FAPSelectionScreen"},
+                   Case{false, "Extra", "CSPSelectionScreen"}, Case{true, "Extra", "FAPSelectionScreen"},
+                   Case{true, "FlashingCards", "FAPSelectionScreen"}}) {
+        SCOPED_TRACE(std::string(c.fap ? "FAP lesson in " : "CSP lesson in ") + c.scene);
+        startLesson(card(c.fap, 50, {"MemoryGame", c.scene}));
+        next();
+        ASSERT_EQ(scene(), c.scene);
+        gm().GameLanguage(c.fap ? 0 : 1);
+        run("tap #HomeButton");
+        settle();
+        EXPECT_EQ(scene(), c.after);
+        EXPECT_EQ(gm().loadedFlow, nullptr);
+        EXPECT_EQ(gm().GameLanguage(), c.fap ? 0 : 1);
+    }
+}
+
+// The pack without its CSP selection screen: Home in a CSP lesson has nowhere to go.
+class NavigationWithoutCspScreen : public AppFixture {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        copy_ = fs::temp_directory_path() / ("dalawa-nocsp-" + std::to_string(::getpid()));
+        fs::remove_all(copy_);
+        fs::copy(AppFixture::packDir(), copy_, fs::copy_options::recursive);
+        std::ifstream in(copy_ / "build.json");
+        auto build = nlohmann::json::parse(in);
+        in.close();
+        auto& scenes = build["scenes"];
+        scenes.erase(std::remove_if(scenes.begin(), scenes.end(), [](const auto& e) { return e["index"] == 3; }),
+                     scenes.end());
+        std::ofstream(copy_ / "build.json") << build.dump(1);
+        AppFixture::SetUp();
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        std::filesystem::remove_all(copy_);
+    }
+    std::filesystem::path packDir() const override { return copy_; }
+    std::filesystem::path copy_;
+};
+
+TEST_F(NavigationWithoutCspScreen, HomeThatLoadsNothingLeavesTheLessonAsItIs) {
+    startLesson(card(false, 43, {"Story", "StepByStep"}));
+    next();
+    gm().IncrementRepeatables();
+    ASSERT_EQ(scene(), "StepByStep");
+    rt::LogCapture logs;
+    run("tap #HomeButton");
+    settle();
+    EXPECT_TRUE(logs.containsError("couldn't be loaded")) << "the CSP screen should be missing";
+    EXPECT_EQ(scene(), "StepByStep");
+    ASSERT_NE(gm().loadedFlow, nullptr);
+    EXPECT_EQ(gm().gameFlowIndex, 1);
+    EXPECT_EQ(gm().currentGameSession.size(), 1u);
+    run("tap #NextButton");  // the lesson goes on from where it was
+    settle();
+    EXPECT_EQ(gm().cspGameSessions.size(), 1u);
+}
+
+// The back key (Escape, a phone's back key) is a tap on the scene's own back button.
+TEST_F(NavigationTest, BackKeyTapsTheScenesBackButton) {
+    auto backKey = [this] {
+        engine().events().queueBack();
+        settle();
+    };
+    // "Back" in a lesson: the previous scene, with the visit of the scene left dropped.
+    startLesson(card(false, 41, {"Story", "StepByStep"}));
+    next();
+    ASSERT_EQ(scene(), "StepByStep");
+    backKey();
+    EXPECT_EQ(scene(), "Story");
+    EXPECT_TRUE(gm().currentGameSession.empty());
+    EXPECT_NE(gm().loadedFlow, nullptr);
+    backKey();  // on the lesson's first scene it leaves the lesson, as its Back button does
+    EXPECT_EQ(scene(), "CSPSelectionScreen");
+    EXPECT_EQ(gm().loadedFlow, nullptr);
+
+    // "BackSelection" on the main selection screen sets the track to CSP.
+    gm().LoadScene(1);
+    settle();
+    gm().ChangeCategoryToFap();
+    backKey();
+    EXPECT_EQ(scene(), "MainSelection");
+    EXPECT_FALSE(gm().GameCategoryFAP());
+
+    // "SubSelectionBack" leads to the FAP selection screen.
+    rt::GameObject* backSelection = engine().findByPath("Canvas/BackSelection");
+    ASSERT_NE(backSelection, nullptr);
+    backSelection->setActive(false);
+    rt::GameObject& sub = engine().createObject("SubBack", &engine().findByPath("Canvas")->transform(), true);
+    sub.setTag("SubSelectionBack");
+    sub.rectTransform()->anchoredPosition = {-700, 400};
+    sub.addComponent<rt::Image>();
+    sub.addComponent<NavigationManager>();
+    backKey();
+    EXPECT_EQ(scene(), "FAPSelectionScreen");
+    EXPECT_FALSE(engine().quitRequested());
+}
+
+TEST_F(NavigationTest, BackKeyQuitsOnlyOnTheFirstScene) {
+    // A scene without a back button: nothing happens.
+    gm().LoadScene(1);
+    settle();
+    engine().findByPath("Canvas/BackSelection")->setActive(false);
+    engine().events().queueBack();
+    settle();
+    EXPECT_EQ(scene(), "MainSelection");
+    EXPECT_FALSE(engine().quitRequested());
+
+    // Under the loading overlay the button cannot be reached, as with a finger.
+    startLesson(card(true, 42, {"MemoryGame", "FlashingCards"}));
+    gm().LoadScene(std::string("ScrabbleGame"));
+    engine().events().queueBack();
+    settle();
+    EXPECT_EQ(scene(), "ScrabbleGame");
+    EXPECT_NE(gm().loadedFlow, nullptr);  // Back on the lesson's first scene would have left it
+    EXPECT_FALSE(engine().quitRequested());
+
+    gm().LeaveFlow();
+    gm().LoadScene(0);
+    settle();
+    ASSERT_EQ(scene(), "Start");
+    engine().events().queueBack();
+    step();
+    EXPECT_TRUE(engine().quitRequested());
 }
 
 TEST_F(NavigationTest, BackButtonWalksBackThroughTheLesson) {

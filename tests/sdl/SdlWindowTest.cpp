@@ -1,5 +1,6 @@
 // The window backend under a private Xvfb: letterboxed drawing and screenshots with both
-// renderers, skipped frames, pointer input in canvas pixels, quitting, running without sound.
+// renderers, skipped frames, pointer input in canvas pixels, quitting and the back key, running without
+// sound.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,7 +50,7 @@ protected:
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
 
-    // driver: "software", or nullptr for the accelerated renderer where there is one.
+    // driver: "software", "opengl", or nullptr for the renderer the backend chooses by itself.
     std::unique_ptr<sdl::WindowBackend> open(const char* driver) {
         if (driver) ::setenv("SDL_RENDER_DRIVER", driver, 1);
         else ::unsetenv("SDL_RENDER_DRIVER");
@@ -83,6 +84,7 @@ TEST_P(SdlWindow, ScreenshotShowsTheButtonAndBlackBarsAtFourByThree) {
     auto window = open(GetParam());
     ASSERT_TRUE(window);
     if (GetParam()) {
+        if (std::string(GetParam()) == "opengl" && sdl::probeOpenGlRenderer().empty()) GTEST_SKIP() << "no OpenGL here";
         EXPECT_EQ(window->rendererName(), GetParam());
     }
     const rt::DrawList list = buttonScreen();
@@ -125,8 +127,42 @@ TEST_P(SdlWindow, PresentDrawsOnlyWhenTheFrameChanges) {
     EXPECT_EQ(window->framesDrawn(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Renderers, SdlWindow, ::testing::Values("software", nullptr),
-                         [](const auto& info) { return std::string(info.param ? "Software" : "Accelerated"); });
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlWindow, ::testing::Values("software", "opengl", nullptr), [](const auto& info) {
+    return std::string(!info.param ? "Chosen" : std::string(info.param) == "software" ? "Software" : "OpenGL");
+});
+
+TEST(SdlRendererChoice, AnOpenGlThatDrawsOnTheCpuIsToldApart) {
+    struct Case {
+        const char* glRenderer;
+        bool software;
+    };
+    for (Case c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                   Case{"Mesa X11 / swrast", true}, Case{"Software Rasterizer", true}, Case{"LLVMPIPE", true},
+                   Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+                   // A GPU whose driver compiles shaders with LLVM is still a GPU.
+                   Case{"AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+                   Case{"NVIDIA GeForce GTX 1080/PCIe/SSE2", false}, Case{"virgl (Apple M1)", false}, Case{"", false}}) {
+        EXPECT_EQ(sdl::isSoftwareRasteriser(c.glRenderer), c.software) << c.glRenderer;
+    }
+}
+
+class SdlRendererChoiceWindow : public SdlWindow {};
+
+TEST_F(SdlRendererChoiceWindow, TheWindowDrawsInSoftwareWhenOpenGlWouldToo) {
+    const std::string gl = sdl::probeOpenGlRenderer();
+    auto window = open(nullptr);
+    ASSERT_TRUE(window);
+    if (gl.empty() || sdl::isSoftwareRasteriser(gl)) {
+        EXPECT_EQ(window->rendererName(), "software") << "OpenGL here: " << (gl.empty() ? "none" : gl);
+    } else {
+        EXPECT_EQ(window->rendererName().rfind("opengl", 0), 0u) << window->rendererName() << " on " << gl;
+    }
+    // Asked for by name, each renderer is what it was asked for.
+    EXPECT_EQ(open("software")->rendererName(), "software");
+    if (!gl.empty()) {
+        EXPECT_EQ(open("opengl")->rendererName(), "opengl");
+    }
+}
 
 class SdlWindowEvents : public SdlWindow {};
 
@@ -181,16 +217,27 @@ TEST_F(SdlWindowEvents, MouseAndTouchArriveInCanvasPixelsAndBarsAreIgnored) {
     }
 }
 
-TEST_F(SdlWindowEvents, TheCloseButtonAndEscapeEndTheLoop) {
+TEST_F(SdlWindowEvents, TheCloseButtonEndsTheLoopAndEscapeIsABackRequest) {
     auto window = open(nullptr);
     ASSERT_TRUE(window);
     rt::Engine engine;
+    int backs = 0;
+    engine.events().setBackHandler([&] { ++backs; });
     EXPECT_TRUE(window->pollEvents(engine));
     window->pushQuit();
     EXPECT_FALSE(window->pollEvents(engine));
-    EXPECT_TRUE(window->pollEvents(engine));
+    // Escape is the app's to answer: the loop goes on and the app's handler hears it once.
     window->pushEscape();
-    EXPECT_FALSE(window->pollEvents(engine));
+    EXPECT_TRUE(window->pollEvents(engine));
+    engine.step(1.0 / 60);
+    EXPECT_EQ(backs, 1);
+    EXPECT_FALSE(engine.quitRequested());
+    // Without an answer installed, back asks to quit.
+    engine.events().setBackHandler({});
+    window->pushEscape();
+    EXPECT_TRUE(window->pollEvents(engine));
+    engine.step(1.0 / 60);
+    EXPECT_TRUE(engine.quitRequested());
 }
 
 TEST_F(SdlWindowEvents, WaitingForEventsEndsWhenTheWindowNeedsAFrameOrAnEventArrives) {

@@ -3,9 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Engine.h"
@@ -40,6 +46,23 @@ bool savePng(SDL_Surface* surface, const std::string& file, std::string& error) 
     if (!ok) error = "cannot write " + file + ": " + IMG_GetError();
     SDL_FreeSurface(rgb);
     return ok;
+}
+
+// The renderer SDL_RENDER_DRIVER names, else the accelerated one unless it must not be, else the
+// software one.
+SDL_Renderer* createRenderer(SDL_Window* window, bool preferSoftware) {
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = preferSoftware || (driver && SDL_strcasecmp(driver, "software") == 0);
+    SDL_Renderer* renderer = nullptr;
+    if (!software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        // On X11 the window's pixels would otherwise go through an OpenGL texture, which costs a
+        // GL context (tens of MB and a thread pool under a software GL) for nothing.
+        const char* video = SDL_GetCurrentVideoDriver();
+        if (video && std::strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
 }
 
 class Window final : public WindowBackend {
@@ -224,7 +247,10 @@ private:
         switch (e.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) quit = true;
+            // The app decides what back means (a lesson must not end with its work lost); a held
+            // key asks once.
+            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                engine.events().queueBack();
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
@@ -307,35 +333,121 @@ private:
 
 }  // namespace
 
+bool isSoftwareRasteriser(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (lower.find(name) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+// Makes an OpenGL context on a hidden window of its own (the program's window never becomes an
+// OpenGL one) and reads its GL_RENDERER.
+std::string probeHere() {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return {};
+    std::string name;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
+            if (const unsigned char* text = getString(kGlRenderer)) name = reinterpret_cast<const char*>(text);
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return name;
+}
+
+// The same in a child process: a software rasteriser keeps its threads and its tens of MB in the
+// process that made a context, long after the context is gone, which is what the probe must spare.
+// It can start only before video starts here (a child must not share the parent's display
+// connection); the parent goes on meanwhile and reads the answer with finishProbe.
+struct Probe {
+    pid_t pid = -1;
+    int fd = -1;
+};
+
+Probe startProbe() {
+    int fds[2];
+    if (SDL_WasInit(SDL_INIT_VIDEO) || ::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::setenv("LP_NUM_THREADS", "0", 1);  // llvmpipe still names itself, without starting its threads
+        const std::string found = probeHere();
+        if (::write(fds[1], found.data(), found.size()) < 0) ::_exit(1);
+        ::_exit(0);  // none of the parent's exit handlers
+    }
+    ::close(fds[1]);
+    return {pid, fds[0]};
+}
+
+std::string finishProbe(Probe& probe) {
+    std::string name;
+    pollfd p{probe.fd, POLLIN, 0};
+    char buf[256];
+    while (::poll(&p, 1, 5000) > 0) {
+        const ssize_t n = ::read(probe.fd, buf, sizeof buf);
+        if (n <= 0) break;
+        name.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(probe.fd);
+    int status = 0;
+    if (::waitpid(probe.pid, &status, WNOHANG) == 0) {
+        ::kill(probe.pid, SIGKILL);  // a probe that hangs says nothing
+        ::waitpid(probe.pid, &status, 0);
+    }
+    probe = {};
+    return name;
+}
+
+// Whether the OpenGL here draws on the CPU, once known; asked once a run, by the first window.
+std::optional<bool> g_openGlOnTheCpu;
+
+}  // namespace
+
+std::string probeOpenGlRenderer() {
+    Probe probe = startProbe();
+    return probe.pid > 0 ? finishProbe(probe) : probeHere();
+}
+
 std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A phone's back key arrives as a key press instead of closing the app.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // Unless a renderer is named (SDL_RENDER_DRIVER), the OpenGL here is probed while the window opens.
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool choose = !driver || !*driver;
+    Probe probe;
+    if (choose && !g_openGlOnTheCpu) probe = startProbe();
     // Video is initialised once for the process and not quit with a window: quitting unloads the
     // X11 libraries SDL opened, and reopening them for every window costs for nothing.
+    SDL_Window* window = nullptr;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
-        return nullptr;
+    } else {
+        initImages();
+        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                             (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+        if (!window) error = SDL_GetError();
     }
-    initImages();
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                          720, flags);
-    if (!window) {
-        error = SDL_GetError();
-        return nullptr;
+    if (choose && !g_openGlOnTheCpu) {
+        const std::string gl = probe.pid > 0 ? finishProbe(probe) : probeHere();
+        g_openGlOnTheCpu = isSoftwareRasteriser(gl);
+        if (*g_openGlOnTheCpu) rt::log::info("OpenGL here draws on the CPU (" + gl + "): drawing with SDL's software renderer");
     }
-    SDL_Renderer* renderer = nullptr;
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool softwareAsked = driver && SDL_strcasecmp(driver, "software") == 0;
-    if (!softwareAsked) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-        // On X11 the window's pixels would otherwise go through an OpenGL texture, which costs a
-        // GL context (tens of MB and a thread pool under a software GL) for nothing.
-        const char* video = SDL_GetCurrentVideoDriver();
-        if (video && std::strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    if (!window) return nullptr;
+    SDL_Renderer* renderer = createRenderer(window, choose && *g_openGlOnTheCpu);
     if (!renderer) {
         error = std::string("no renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);

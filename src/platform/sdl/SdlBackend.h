@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -52,9 +53,16 @@ public:
 // The action values of pushMouse and pushFinger.
 inline constexpr int kPushDown = 0, kPushMove = 1, kPushUp = 2;
 
-// Opens the window (1280 x 720, resizable, or full screen) with the accelerated renderer where
-// there is one and the software renderer otherwise. nullptr with the reason when no window opens.
+// Opens the window (1280 x 720, resizable, or full screen) with the renderer SDL_RENDER_DRIVER
+// names; without one, the accelerated renderer where there is a GPU, else the software renderer
+// (an OpenGL that draws on the CPU counts as none). nullptr with the reason when no window opens.
 std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::string& error);
+
+// True for the GL_RENDERER text of an OpenGL that draws on the CPU (llvmpipe, softpipe, swrast).
+bool isSoftwareRasteriser(std::string_view glRenderer);
+// The GL_RENDERER text of the OpenGL a window would get, from a hidden throwaway window; "" when
+// there is none.
+std::string probeOpenGlRenderer();
 
 // Same as openWindow, as the program's Backend.
 std::unique_ptr<rt::Backend> createWindowBackend(const WindowOptions& options, std::string& error);
