@@ -43,7 +43,8 @@ CSP_ACTIVITIES = [
     "Csp1_DragToFields", "CSP8_DragToFields", "ConversationGame", "Csp1_1_SharePlay",
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
-BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene"]
+BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -68,6 +69,16 @@ LESSONS = [
     ("flows/CSP4", False, 4, "Aralin 4", ["DragToBasketGame"], "CSPSelectionScreen"),
     ("flows/FAP24", True, 24, "Lesson 24", ["DragToColumnsGame"], "FAPSelectionScreen"),
     ("flows/CSP10", False, 10, "Aralin 10", ["DragToColumnsGame"], "CSPSelectionScreen"),
+    ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"], "FAPSelectionScreen"),
+    ("flows/CSP4b", False, 4, "Aralin 4b", ["MCOneQuestionThreeImages"], "CSPSelectionScreen"),
+    ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"], "CSPSelectionScreen"),
+    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play"], "FAPSelectionScreen"),
+    ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"], "CSPSelectionScreen"),
+    ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"], "FAPSelectionScreen"),
+    ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"], "FAPSelectionScreen"),
+    ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
+    ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
+    ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.
@@ -130,13 +141,18 @@ def write(relative, data):
 
 def card_grid(lessons, csp):
     cards = []
-    columns = 3
+    # More lessons make the grid wider, then its rows lower, so it stays above the screen's buttons.
+    n = len(lessons)
+    columns = 3 if n <= 6 else 4 if n <= 12 else 5
+    spacing = {3: 480, 4: 440, 5: 360}[columns]
+    rows = (n + columns - 1) // columns
+    step = 200 if rows <= 2 else 160 if rows == 3 else 120
     for i, (rid, is_fap, index, caption, _scenes, _screen) in enumerate(lessons):
         col, row = i % columns, i // columns
-        x = (col - (min(columns, len(lessons)) - 1) / 2) * 480
-        y = 190 - row * 200
-        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, 420, 160,
-                            BUTTON["cardcsp" if csp else "card"], 60,
+        x = (col - (min(columns, n) - 1) / 2) * spacing
+        y = 190 - row * step
+        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, spacing - 60, step - 40,
+                            BUTTON["cardcsp" if csp else "card"], 60 if step >= 160 else 48,
                             extra={"type": "SelectionCard", "flowData": rid}))
     return cards
 

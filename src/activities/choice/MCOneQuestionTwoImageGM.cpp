@@ -1,0 +1,37 @@
+#include "activities/choice/MCOneQuestionTwoImageGM.h"
+
+#include "platform/Log.h"
+
+namespace dalawa {
+
+DALAWA_REGISTER(ScriptableMCOneQuestionTwoImage)
+void ScriptableMCOneQuestionTwoImage::reflect(rt::TypeBuilder<ScriptableMCOneQuestionTwoImage>&) {}
+
+const MCOneQuestionTwoImageGM::Slots& MCOneQuestionTwoImageGM::slots() {
+    using GM = MCOneQuestionTwoImageGM;
+    static const Slots table{
+        {Track::FAP, kOtherLesson, kAnyVisit, &GM::Fap4_2, "Fap4_2"},
+        {Track::CSP, 18, kAnyVisit, &GM::Csp18_2, "Csp18_2"},
+        {Track::CSP, 21, kAnyVisit, &GM::Csp21_2, "Csp21_2"},
+        {Track::CSP, 36, kAnyVisit, &GM::Csp36_3, "Csp36_3"},
+        {Track::CSP, kOtherLesson, kAnyVisit, &GM::Fap4_2, "Fap4_2", "CESP"},
+    };
+    return table;
+}
+
+void MCOneQuestionTwoImageGM::beforeChoice(const ActivityContext& at) {
+    if (!at.fap()) rt::log::info("DAP");
+}
+
+const MCOneQuestionTwoImageGM::Style& MCOneQuestionTwoImageGM::style() const {
+    static const Style s{{0.3f, 1, 0, 0.5f}, {0.8f, 0.27f, 0.3f, 1}, false, true, false};
+    return s;
+}
+
+DALAWA_REGISTER(MCOneQuestionTwoImageGM)
+void MCOneQuestionTwoImageGM::reflect(rt::TypeBuilder<MCOneQuestionTwoImageGM>& t) {
+    slots().reflect(t);
+    reflectCommon(t);
+}
+
+}  // namespace dalawa

@@ -1,0 +1,143 @@
+#include "activities/choice/MCQuestionnaireChoicesGM.h"
+
+#include "core/AudioManager.h"
+#include "platform/Log.h"
+#include "platform/Utf8.h"
+
+namespace dalawa {
+
+DALAWA_REGISTER(ScriptableMCQuestionnaireChoices)
+void ScriptableMCQuestionnaireChoices::reflect(rt::TypeBuilder<ScriptableMCQuestionnaireChoices>& t) {
+    using R = ScriptableMCQuestionnaireChoices;
+    t.field("question", &R::question);
+    t.field("questionClip", &R::questionClip);
+    t.field("answer", &R::answer);
+    t.field("questionVO", &R::questionVO);
+    t.field("answerVO", &R::answerVO);
+    t.field("choices", &R::choices);
+}
+
+namespace {
+
+rt::Button* buttonOf(const rt::Text* label) {
+    if (!label) return nullptr;
+    rt::Transform* parent = label->transform().parent();
+    return parent ? parent->gameObject().getComponent<rt::Button>() : nullptr;
+}
+
+}  // namespace
+
+void MCQuestionnaireChoicesBase::start() {
+    end_.hideNext(*this);
+    AssetSetup();
+    shuffleChosen();
+    if (questionCount() == 0) {
+        const ActivityContext at = ActivityContext::current();
+        rt::log::error(typeName() + ": content slot " + chosenSlotName() + " is empty for lesson " +
+                       std::to_string(at.lesson) + ", visit " + std::to_string(at.visit));
+        for (auto& label : choices) {
+            if (!label) continue;
+            label->setText("");
+            if (rt::Button* b = buttonOf(label.get())) b->interactable = false;
+        }
+        return;
+    }
+    SetupThePlayingField();
+}
+
+void MCQuestionnaireChoicesBase::SetupThePlayingField() {
+    const ScriptableMCQuestionnaireChoices* r = questionAt(static_cast<std::size_t>(currentQuestion));
+    if (!r) {
+        rt::log::error(typeName() + ": content slot " + chosenSlotName() + " has no record at position " +
+                       std::to_string(currentQuestion));
+        return;
+    }
+    currentAnswer = r->answer;
+    if (question) question->setText(r->question);
+    if (r->questionClip) questionClip = r->questionClip;
+    if (r->choices.size() < choices.size())
+        rt::log::error(typeName() + ": record " + quotedRecordId(r) + " of content slot " + chosenSlotName() + " has " +
+                       std::to_string(r->choices.size()) + " choices for " + std::to_string(choices.size()) +
+                       " answer buttons; the extra buttons stay blank and cannot be tapped");
+    bool offered = false;
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        rt::Text* label = choices[i].get();
+        if (!label) continue;
+        const bool has = i < r->choices.size();
+        label->setText(has ? r->choices[i] : std::string());
+        if (rt::Button* b = buttonOf(label)) AnswerFeedback::reset(*b, has);
+        if (has && rt::utf8::sameWord(r->choices[i], currentAnswer)) offered = true;
+    }
+    if (offered) return;
+    // Every button would turn red and leave the child stuck: the question is counted as done.
+    rt::log::error(typeName() + ": record " + quotedRecordId(r) + " of content slot " + chosenSlotName() +
+                   " does not offer its answer \"" + currentAnswer + "\"; the question is passed over");
+    ++correctAnswers;
+    ++currentQuestion;
+    if (static_cast<std::size_t>(correctAnswers) == questionCount()) {
+        complete_ = true;
+        end_.complete(chosenSlotName(), wrongAnswers());
+    } else {
+        SetupThePlayingField();
+    }
+}
+
+void MCQuestionnaireChoicesBase::CheckText(rt::Text* answerText) {
+    if (currentAnswer.empty()) rt::log::error("Empty current answers MCQuestionarire3Choice");
+    if (!answerText) {
+        rt::log::error(typeName() + ": CheckText was given no answer label");
+        return;
+    }
+    // After the last right answer the untapped buttons still take taps; a right one must not end
+    // the activity again.
+    if (complete_) return;
+    rt::Button* b = buttonOf(answerText);
+    if (rt::utf8::sameWord(answerText->text(), currentAnswer)) {
+        feedback_.right(b);
+        CorrectAnswer();
+    } else {
+        feedback_.wrong(b);
+    }
+}
+
+void MCQuestionnaireChoicesBase::CorrectAnswer() {
+    ++correctAnswers;
+    ++currentQuestion;
+    if (static_cast<std::size_t>(correctAnswers) == questionCount()) {
+        complete_ = true;
+        end_.complete(chosenSlotName(), wrongAnswers());
+        return;
+    }
+    startRoutine(_SetupDelay());
+}
+
+rt::Routine MCQuestionnaireChoicesBase::_SetupDelay() {
+    co_await rt::wait(0.8);
+    SetupThePlayingField();
+}
+
+void MCQuestionnaireChoicesBase::PlayLabelVO() {
+    if (questionClip && AudioManager::instance) AudioManager::instance->PlayInstructionsClip(questionClip, true);
+}
+
+void MCQuestionnaireChoicesBase::validateLabels(std::vector<std::string>& problems) const {
+    if (choices.empty()) problems.push_back("choices names no answer label");
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i] && !buttonOf(choices[i].get()))
+            problems.push_back("choices[" + std::to_string(i) + "]: the label's parent has no Button");
+}
+
+void MCQuestionnaireChoicesBase::validateRecord(const ScriptableMCQuestionnaireChoices& r, const std::string& where,
+                                                std::vector<std::string>& problems) const {
+    const std::string record = where + ": record " + quotedRecordId(&r);
+    if (r.answer.empty()) problems.push_back(record + " has no answer");
+    if (r.choices.size() < choices.size())
+        problems.push_back(record + " has " + std::to_string(r.choices.size()) + " choices for " +
+                           std::to_string(choices.size()) + " answer buttons");
+    bool shown = false;
+    for (std::size_t k = 0; k < r.choices.size() && k < choices.size(); ++k)
+        shown = shown || rt::utf8::sameWord(r.choices[k], r.answer);
+    if (!shown) problems.push_back(record + " does not offer its answer \"" + r.answer + "\" among the choices shown");
+}
+
+}  // namespace dalawa

@@ -1,0 +1,220 @@
+#include "activities/choice/SelectTheCorrectImagesScene.h"
+
+#include "core/AudioManager.h"
+#include "platform/Log.h"
+#include "platform/Utf8.h"
+#include "shell/Shuffler.h"
+
+namespace dalawa {
+
+DALAWA_REGISTER(ScriptableSelectTheCorrectImagesChoices)
+void ScriptableSelectTheCorrectImagesChoices::reflect(rt::TypeBuilder<ScriptableSelectTheCorrectImagesChoices>& t) {
+    using R = ScriptableSelectTheCorrectImagesChoices;
+    t.field("question", &R::question);
+    t.field("questionClip", &R::questionClip);
+    t.field("scriptableImageAssets", &R::scriptableImageAssets);
+    t.field("anwers", &R::anwers);
+}
+
+DALAWA_REGISTER(CardInfo)
+void CardInfo::reflect(rt::TypeBuilder<CardInfo>& t) { t.field("isCorrect", &CardInfo::isCorrect); }
+
+namespace {
+
+rt::Image* pictureOf(rt::GameObject* card) {
+    rt::Transform* first = card ? card->transform().child(0) : nullptr;
+    rt::Transform* picture = first ? first->child(0) : nullptr;
+    return picture ? picture->gameObject().getComponent<rt::Image>() : nullptr;
+}
+
+}  // namespace
+
+const SelectTheCorrectImagesScene::Slots& SelectTheCorrectImagesScene::slots() {
+    using GM = SelectTheCorrectImagesScene;
+    static const Slots table{
+        {Track::FAP, 701, kAnyVisit, &GM::FAP7b_3, "FAP7b_3"},
+        {Track::FAP, kOtherLesson, kAnyVisit, &GM::FAP7c_4, "FAP7c_4"},
+        {Track::FAP, 601, kAnyVisit, &GM::Fap601, "Fap601"},
+        {Track::FAP, 602, kAnyVisit, &GM::Fap602, "Fap602"},
+        {Track::FAP, 603, kAnyVisit, &GM::Fap603, "Fap603"},
+        {Track::FAP, 604, kAnyVisit, &GM::Fap604, "Fap604"},
+        {Track::FAP, 605, kAnyVisit, &GM::Fap605, "Fap605"},
+        {Track::FAP, 606, kAnyVisit, &GM::Fap606, "Fap606"},
+        {Track::FAP, 607, kAnyVisit, &GM::Fap607, "Fap607"},
+        {Track::FAP, 608, kAnyVisit, &GM::Fap608, "Fap608"},
+        {Track::FAP, 609, kAnyVisit, &GM::Fap609, "Fap609"},
+        {Track::FAP, 610, kAnyVisit, &GM::Fap610, "Fap610"},
+        {Track::FAP, 611, kAnyVisit, &GM::Fap611, "Fap611"},
+        {Track::FAP, 612, kAnyVisit, &GM::Fap612, "Fap612"},
+        {Track::FAP, 613, kAnyVisit, &GM::Fap613, "Fap613"},
+        {Track::FAP, 614, kAnyVisit, &GM::Fap614, "Fap614"},
+        {Track::FAP, 615, kAnyVisit, &GM::Fap615, "Fap615"},
+        {Track::FAP, 616, kAnyVisit, &GM::Fap616, "Fap616"},
+        {Track::FAP, 617, kAnyVisit, &GM::Fap617, "Fap617"},
+        {Track::FAP, 618, kAnyVisit, &GM::Fap618, "Fap618"},
+        {Track::FAP, 619, kAnyVisit, &GM::Fap619, "Fap619"},
+        {Track::FAP, 620, kAnyVisit, &GM::Fap620, "Fap620"},
+        {Track::FAP, 621, kAnyVisit, &GM::Fap621, "Fap621"},
+        {Track::FAP, 622, kAnyVisit, &GM::Fap622, "Fap622"},
+        {Track::FAP, 623, kAnyVisit, &GM::Fap623, "Fap623"},
+        {Track::FAP, 624, kAnyVisit, &GM::Fap624, "Fap624"},
+        {Track::FAP, 625, kAnyVisit, &GM::Fap625, "Fap625"},
+        {Track::FAP, 626, kAnyVisit, &GM::Fap626, "Fap626"},
+        {Track::FAP, 10, kAnyVisit, &GM::Fap10_2, "Fap10_2"},
+        {Track::FAP, 22, kAnyVisit, &GM::Fap22_3, "Fap22_3"},
+        {Track::FAP, 3003, kAnyVisit, &GM::Fap30c_2, "Fap30c_2"},
+        {Track::CSP, 2, kAnyVisit, &GM::CSP2_1, "CSP2_1"},
+        {Track::CSP, 3, kAnyVisit, &GM::CSP3_2, "CSP3_2"},
+        {Track::CSP, 5, kAnyVisit, &GM::CSP5_1, "CSP5_1"},
+        {Track::CSP, 9, kAnyVisit, &GM::CSP9_3, "CSP9_3"},
+        {Track::CSP, 12, kAnyVisit, &GM::CSP12_1, "CSP12_1"},
+        {Track::CSP, 14, kAnyVisit, &GM::CSP14_3, "CSP14_3"},
+        {Track::CSP, 15, kAnyVisit, &GM::CSP15_3, "CSP15_3"},
+        {Track::CSP, 16, kAnyVisit, &GM::CSP16_3, "CSP16_3"},
+        {Track::CSP, 17, kAnyVisit, &GM::CSP17_3, "CSP17_3"},
+        {Track::CSP, 18, kAnyVisit, &GM::CSP18_3, "CSP18_3"},
+        {Track::CSP, 19, kAnyVisit, &GM::CSP19_2, "CSP19_2"},
+        {Track::CSP, 20, kAnyVisit, &GM::CSP20_2, "CSP20_2"},
+        {Track::CSP, 24, kAnyVisit, &GM::CSP24_3, "CSP24_3"},
+        {Track::CSP, 26, kAnyVisit, &GM::CSP26_2, "CSP26_2"},
+        {Track::CSP, 27, kAnyVisit, &GM::CSP27_2, "CSP27_2"},
+        {Track::CSP, 28, kAnyVisit, &GM::CSP28_2, "CSP28_2"},
+        {Track::CSP, 29, kAnyVisit, &GM::CSP29_3, "CSP29_3"},
+        {Track::CSP, 30, kAnyVisit, &GM::CSP30_3, "CSP30_3"},
+        {Track::CSP, 32, kAnyVisit, &GM::CSP32_4, "CSP32_4"},
+        {Track::CSP, 33, kAnyVisit, &GM::CSP33_2, "CSP33_2"},
+        {Track::CSP, 34, kAnyVisit, &GM::CSP34_1, "CSP34_1"},
+        {Track::CSP, 40, kAnyVisit, &GM::CSP40_2, "CSP40_2"},
+        {Track::CSP, 42, kAnyVisit, &GM::CSP42_2, "CSP42_2"},
+        {Track::CSP, kOtherLesson, kAnyVisit, &GM::CSP9_3, "CSP9_3", "CESP"},
+    };
+    return table;
+}
+
+DALAWA_REGISTER(SelectTheCorrectImagesScene)
+void SelectTheCorrectImagesScene::reflect(rt::TypeBuilder<SelectTheCorrectImagesScene>& t) {
+    using C = SelectTheCorrectImagesScene;
+    t.field("instructions", &C::instructions);
+    slots().reflect(t);
+    t.field("cards", &C::cards);
+    t.op("AssetSetup", &C::AssetSetup);
+    t.op("CheckClickedButton", &C::CheckClickedButton);
+    t.op("PlayLabelVO", &C::PlayLabelVO);
+}
+
+void SelectTheCorrectImagesScene::AssetSetup() { chosen_ = slots().choose(*this, ActivityContext::current()); }
+
+void SelectTheCorrectImagesScene::start() {
+    end_.hideNext(*this);
+    AssetSetup();
+    const ScriptableSelectTheCorrectImagesChoices* r = choices().empty() ? nullptr : choices()[0];
+    if (!r) {
+        const ActivityContext at = ActivityContext::current();
+        rt::log::error("SelectTheCorrectImagesScene: content slot " + chosen_.name() + " has no board for lesson " +
+                       std::to_string(at.lesson));
+        for (auto& card : cards)
+            if (auto* b = card ? card->getComponent<rt::Button>() : nullptr) b->interactable = false;
+        return;
+    }
+    layOut(*r);
+}
+
+void SelectTheCorrectImagesScene::layOut(const ScriptableSelectTheCorrectImagesChoices& r) {
+    if (instructions) instructions->setText(r.question);
+    if (r.questionClip) instructClip = r.questionClip;
+    correctAnswers.insert(correctAnswers.end(), r.anwers.begin(), r.anwers.end());
+    for (const ScriptableImageAssets* a : r.scriptableImageAssets)
+        if (a) imageAssets.push_back(a);
+    Shuffler::Shuffle(imageAssets);
+    const std::string board = "SelectTheCorrectImagesScene: record " + quotedRecordId(&r) + " of content slot " + chosen_.name();
+    if (imageAssets.size() < cards.size())
+        rt::log::error(board + " has " + std::to_string(imageAssets.size()) + " pictures for " +
+                       std::to_string(cards.size()) + " cards; the extra cards are hidden");
+    const int language = ActivityContext::current().language;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        rt::GameObject* card = cards[i].get();
+        if (!card) continue;
+        CardInfo* info = card->getComponent<CardInfo>();
+        if (i >= imageAssets.size()) {
+            card->setActive(false);
+            continue;
+        }
+        const ScriptableImageAssets* p = imageAssets[i];
+        if (p->imageAsset) {
+            if (rt::Image* picture = pictureOf(card)) picture->sprite = p->imageAsset;
+        } else {
+            rt::log::info(p->name());
+        }
+        const std::string* name = languageEntry(p->objectName, language, p, "objectName");
+        if (!info) continue;
+        info->cardName = name ? *name : std::string();
+        for (const std::string& s : correctAnswers)
+            if (name && rt::utf8::equalsIgnoreCase(*name, s)) {
+                info->isCorrect = true;
+                ++maxCorrectChoices;
+            }
+    }
+    if (maxCorrectChoices == 0) {
+        // Nothing on the board could be found: the child would be left with only red cards.
+        rt::log::error(board + " shows no right picture; the activity is complete");
+        complete_ = true;
+        end_.showEndPanel();
+    }
+}
+
+void SelectTheCorrectImagesScene::CheckClickedButton(CardInfo* cardInfo) {
+    if (!cardInfo) {
+        rt::log::error("SelectTheCorrectImagesScene: CheckClickedButton was given no card");
+        return;
+    }
+    if (AudioManager::instance && cardInfo->cardClip) AudioManager::instance->PlayVoiceOver(cardInfo->cardClip, true);
+    rt::Button* b = cardInfo->gameObject().getComponent<rt::Button>();
+    if (!cardInfo->isCorrect) {
+        feedback_.wrong(b);
+        return;
+    }
+    // A right card takes no second tap; the guard keeps a card wired twice from ending the board twice.
+    if (b && !b->interactable) return;
+    feedback_.right(b);
+    ++currentCorrect;
+    if (currentCorrect == maxCorrectChoices && !complete_) {
+        complete_ = true;
+        end_.showEndPanel();
+    }
+}
+
+void SelectTheCorrectImagesScene::PlayLabelVO() {
+    if (instructClip && AudioManager::instance) AudioManager::instance->PlayInstructionsClip(instructClip, true);
+}
+
+void SelectTheCorrectImagesScene::validateContent(std::vector<std::string>& problems) const {
+    if (cards.empty()) problems.push_back("cards names no card");
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const std::string where = "cards[" + std::to_string(i) + "]";
+        rt::GameObject* card = cards[i].get();
+        if (!card) {
+            problems.push_back(where + " names no object");
+            continue;
+        }
+        if (!card->getComponent<rt::Button>() || !card->getComponent<CardInfo>())
+            problems.push_back(where + ": the card needs a Button and a CardInfo");
+        if (!pictureOf(card)) problems.push_back(where + ": the first child of its first child needs an Image");
+    }
+    slots().validate(*this, problems, [this](const ScriptableSelectTheCorrectImagesChoices& r, const std::string& where,
+                                             std::vector<std::string>& out) {
+        const std::string record = where + ": record " + quotedRecordId(&r);
+        if (r.scriptableImageAssets.size() < cards.size())
+            out.push_back(record + " has " + std::to_string(r.scriptableImageAssets.size()) + " pictures for " +
+                          std::to_string(cards.size()) + " cards");
+        bool any = false;
+        for (const ScriptableImageAssets* a : r.scriptableImageAssets) {
+            if (!a) continue;
+            if (a->objectName.size() < 2) out.push_back(record + ": " + quotedRecordId(a) + " is not named in both languages");
+            for (const std::string& n : a->objectName)
+                for (const std::string& s : r.anwers) any = any || rt::utf8::equalsIgnoreCase(n, s);
+        }
+        if (!any) out.push_back(record + " names no right picture among its pictures");
+    });
+}
+
+}  // namespace dalawa

@@ -1,0 +1,107 @@
+// The demo lessons of the one-question picture scenes played to their end by the built program,
+// headless, with wrong and right taps; the player record they leave is read back.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "../../app/ProgramRunner.h"
+
+namespace dalawa::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MCOneQuestionScriptsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("dalawa-pictures-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    nlohmann::json play(const std::string& script) {
+        auto r = runProgram({"--headless", "--content", std::string(DALAWA_SOURCE_DIR) + "/content/demo", "--data-dir",
+                             dir_.string(), "--seed", "5", "--screenshot-dir", dir_.string(), "--script",
+                             std::string(DALAWA_TEST_DIR) + "/scripts/" + script});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        std::ifstream in(dir_ / "PlayerData.json");
+        if (!in) {
+            ADD_FAILURE() << "no PlayerData.json after " << script;
+            return nlohmann::json::object();
+        }
+        return nlohmann::json::parse(in);
+    }
+    static std::vector<std::string> sceneNames(const nlohmann::json& lesson) {
+        std::vector<std::string> out;
+        for (const auto& s : lesson["sessions"]) out.push_back(s["sessionName"].get<std::string>());
+        return out;
+    }
+    fs::path dir_;
+};
+
+TEST_F(MCOneQuestionScriptsTest, FapLessonWithBothScenesIsFiled) {
+    const auto j = play("pictures_fap4.txt");
+    ASSERT_EQ(j["fapSesh"].size(), 1u);
+    EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 4);
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), (std::vector<std::string>{"MCOneQuestionTwoImage", "MCOneQuestionThreeImages"}));
+    for (const auto& s : j["fapSesh"][0]["sessions"]) EXPECT_GT(s["sessionDuration"].get<double>(), 0.0);
+    EXPECT_EQ(j["cspSesh"], nlohmann::json::array());
+}
+
+TEST_F(MCOneQuestionScriptsTest, CspLessonsAreFiledInOrder) {
+    const auto j = play("pictures_csp.txt");
+    EXPECT_EQ(j["fapSesh"], nlohmann::json::array());
+    ASSERT_EQ(j["cspSesh"].size(), 2u);
+    EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 4);
+    EXPECT_EQ(sceneNames(j["cspSesh"][0]), std::vector<std::string>{"MCOneQuestionThreeImages"});
+    EXPECT_EQ(j["cspSesh"][1]["sessionIndex"], 18);
+    EXPECT_EQ(sceneNames(j["cspSesh"][1]), std::vector<std::string>{"MCOneQuestionTwoImage"});
+}
+
+// The simple multiple-choice scenes: each lesson of both tracks is filed with both its scenes.
+TEST_F(MCOneQuestionScriptsTest, SimpleChoiceLessonsOfBothTracksAreFiled) {
+    const auto j = play("simple_choice_lessons.txt");
+    ASSERT_EQ(j["fapSesh"].size(), 1u);
+    ASSERT_EQ(j["cspSesh"].size(), 1u);
+    EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 41);
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), (std::vector<std::string>{"Fap4_1_Play", "Fap4_2_Play"}));
+    EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 41);
+    EXPECT_EQ(sceneNames(j["cspSesh"][0]), (std::vector<std::string>{"Csp4_1_Play", "Csp4_2_Play"}));
+}
+
+// The questionnaires: FAP 17 and 28 visit their scene twice with different slots; CSP 7 visits both.
+TEST_F(MCOneQuestionScriptsTest, QuestionnaireLessonsAreFiled) {
+    const auto fap = play("questionnaire_fap.txt");
+    ASSERT_EQ(fap["fapSesh"].size(), 2u);
+    EXPECT_EQ(fap["fapSesh"][0]["sessionIndex"], 17);
+    EXPECT_EQ(sceneNames(fap["fapSesh"][0]),
+              (std::vector<std::string>{"MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"}));
+    EXPECT_EQ(fap["fapSesh"][1]["sessionIndex"], 28);
+    EXPECT_EQ(sceneNames(fap["fapSesh"][1]),
+              (std::vector<std::string>{"MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"}));
+    fs::remove(dir_ / "PlayerData.json");
+    const auto csp = play("questionnaire_csp.txt");
+    ASSERT_EQ(csp["cspSesh"].size(), 1u);
+    EXPECT_EQ(csp["cspSesh"][0]["sessionIndex"], 7);
+    EXPECT_EQ(sceneNames(csp["cspSesh"][0]),
+              (std::vector<std::string>{"MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"}));
+}
+
+TEST_F(MCOneQuestionScriptsTest, PictureBoardLessonsOfBothTracksAreFiled) {
+    const auto j = play("select_images.txt");
+    ASSERT_EQ(j["fapSesh"].size(), 1u);
+    ASSERT_EQ(j["cspSesh"].size(), 1u);
+    EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 10);
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), std::vector<std::string>{"SelectTheCorrectImages"});
+    EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 12);
+    EXPECT_EQ(sceneNames(j["cspSesh"][0]), std::vector<std::string>{"SelectTheCorrectImages"});
+}
+
+}  // namespace
+}  // namespace dalawa::testing
