@@ -151,8 +151,11 @@ def card_grid(lessons, csp):
         col, row = i % columns, i // columns
         x = (col - (min(columns, n) - 1) / 2) * spacing
         y = 190 - row * step
-        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, spacing - 60, step - 40,
-                            BUTTON["cardcsp" if csp else "card"], 60 if step >= 160 else 48,
+        width = spacing - 60
+        # A caption keeps to its card: the letters of the font are about half as wide as they are tall.
+        size = min(60 if step >= 160 else 48, int((width - 40) / (0.52 * max(1, len(caption)))))
+        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, width, step - 40,
+                            BUTTON["cardcsp" if csp else "card"], size,
                             extra={"type": "SelectionCard", "flowData": rid}))
     return cards
 
