@@ -66,18 +66,6 @@ void GameManager::validateContent(std::vector<std::string>& problems) const {
 
 namespace {
 
-std::string newGuid() {
-    std::random_device rd;
-    std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
-    std::uniform_int_distribution<int> hex(0, 15);
-    std::string s = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
-    for (char& c : s) {
-        if (c == 'x') c = "0123456789abcdef"[hex(gen)];
-        else if (c == 'y') c = "89ab"[hex(gen) & 3];
-    }
-    return s;
-}
-
 std::string localDateTime() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
@@ -110,7 +98,7 @@ void GameManager::start() {
         journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath());
     }
     if (!playerData)
-        playerData = std::make_unique<PlayerData>(newGuid(), defaultPlayerName, defaultSchoolId, localDateTime());
+        playerData = std::make_unique<PlayerData>(rt::Application::newGuid(), defaultPlayerName, defaultSchoolId, localDateTime());
 }
 
 void GameManager::onDestroy() {

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -60,18 +61,6 @@ std::string utcNow() {
 
 double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-std::string randomId() {
-    std::random_device rd;
-    std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
-    std::uniform_int_distribution<int> hex(0, 15);
-    std::string s = "xxxxxxxx-xxxx-4xxx-yxxx-xxxxxxxxxxxx";
-    for (char& c : s) {
-        if (c == 'x') c = "0123456789abcdef"[hex(gen)];
-        else if (c == 'y') c = "89ab"[hex(gen) & 3];
-    }
-    return s;
 }
 
 bool validDeviceId(const std::string& s) {
@@ -149,7 +138,7 @@ Journal::Journal(const fs::path& folder)
     if (validDeviceId(idText)) {
         deviceId_ = idText;
     } else {
-        deviceId_ = randomId();
+        deviceId_ = rt::Application::newGuid();
         if (!rt::writeFileAtomic(folder_ / kDeviceIdFileName, deviceId_ + "\n", why)) deviceIdProblem = why;
     }
 

@@ -14,4 +14,8 @@ void setVersion(std::string v);
 const std::string& persistentDataPath();
 void setPersistentDataPath(std::string path);
 
+// A new random GUID in its standard 36-character form (lower-case hexadecimal, version 4). Drawn
+// from the system's entropy, not the seedable generator: ids must differ between replayed runs.
+std::string newGuid();
+
 }  // namespace dalawa::rt::Application

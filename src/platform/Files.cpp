@@ -242,7 +242,8 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
     std::error_code ec;
     fs::path aside = file;
     aside += ".unreadable";
-    for (int n = 1; fs::exists(aside, ec) && n < 100; ++n) {
+    // Every copy kept gets a name of its own, however many there are: an older one is never replaced.
+    for (unsigned long n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
         aside = file;
         aside += ".unreadable." + std::to_string(n);
     }

@@ -58,25 +58,17 @@ bool SaveStore::save(std::string_view relPath, std::string_view key, const Json&
     if (readKeys(*file, keys) == Read::Unreadable) {
         // The child's progress must still save: keep the damaged file beside it for inspection and
         // start a fresh one, rather than refuse every save from now on.
-        fs::path aside = *file;
-        aside += ".unreadable";
-        std::error_code ec;
-        // Every copy kept gets a name of its own: ".unreadable", then ".unreadable.1", ".2", ...
-        for (unsigned long n = 1; fs::exists(fs::symlink_status(aside, ec)); ++n) {
-            aside = *file;
-            aside += ".unreadable." + std::to_string(n);
-        }
-        fs::rename(*file, aside, ec);
-        if (ec) {
-            log::error("Save file " + file->string() + " cannot be moved aside: " + ec.message());
+        std::string why;
+        const auto aside = moveAside(*file, why);
+        if (!aside) {
+            log::error("Save file " + file->string() + " cannot be moved aside: " + why);
             return false;
         }
-        log::error("Moved the unreadable save file " + file->string() + " to " + aside.string());
+        log::error("Moved the unreadable save file " + file->string() + " to " + aside->string());
         keys = Json::object();
     }
     keys[std::string(key)] = value;
-    std::string why;
-    if (!writeFileAtomic(*file, writeJson(keys), why)) {
+    if (std::string why; !writeFileAtomic(*file, writeJson(keys), why)) {
         log::error("Save file " + file->string() + " cannot be written: " + why);
         return false;
     }

@@ -17,6 +17,20 @@ void mark(rt::Button* b, rt::Color disabled, bool interactable) {
 
 void AnswerFeedback::reset(rt::Button& b, bool playable) { mark(&b, kNeutral, playable); }
 
+rt::Button* AnswerFeedback::buttonOf(const rt::Text* label) {
+    if (!label) return nullptr;
+    rt::Transform* parent = label->transform().parent();
+    return parent ? parent->gameObject().getComponent<rt::Button>() : nullptr;
+}
+
+void AnswerFeedback::blankAll(const std::vector<rt::Ref<rt::Text>>& labels) {
+    for (const auto& label : labels) {
+        if (!label) continue;
+        label->setText("");
+        if (rt::Button* b = buttonOf(label.get())) b->interactable = false;
+    }
+}
+
 void AnswerFeedback::right(rt::Button* b, Sound sound) {
     mark(b, kRight, false);
     if (sound == Sound::Play && AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();

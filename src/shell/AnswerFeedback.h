@@ -6,6 +6,8 @@
 //   if (right) feedback_.right(button); else feedback_.wrong(button);
 #pragma once
 
+#include <vector>
+
 #include "platform/Math.h"
 #include "platform/UI.h"
 
@@ -26,6 +28,11 @@ public:
     void right(rt::Button* b, Sound sound = Sound::Play);
     // A wrong answer: b (when given) turns red and takes no more taps; wrongAnswerSFX; counted.
     void wrong(rt::Button* b, Sound sound = Sound::Play);
+
+    // The button an answer label sits on (the label's parent), or nullptr.
+    static rt::Button* buttonOf(const rt::Text* label);
+    // No content to show: every label is emptied and its button takes no taps.
+    static void blankAll(const std::vector<rt::Ref<rt::Text>>& labels);
 
     // The wrong answers given so far in this visit of the activity.
     int wrongAnswers() const { return wrongAnswers_; }

@@ -17,16 +17,6 @@ void ScriptableMCOneImageChoices::reflect(rt::TypeBuilder<ScriptableMCOneImageCh
     t.field("choices", &ScriptableMCOneImageChoices::choices);
 }
 
-namespace {
-
-rt::Button* buttonOf(const rt::Text* label) {
-    if (!label) return nullptr;
-    rt::Transform* parent = label->transform().parent();
-    return parent ? parent->gameObject().getComponent<rt::Button>() : nullptr;
-}
-
-}  // namespace
-
 void MCOneImageChoicesBase::start() {
     end_.hideNext(*this);
     AssetSetup();
@@ -36,11 +26,7 @@ void MCOneImageChoicesBase::start() {
         const ActivityContext at = ActivityContext::current();
         rt::log::error(typeName() + ": content slot " + chosenSlotName() + " is empty for lesson " +
                        std::to_string(at.lesson) + ", visit " + std::to_string(at.visit));
-        for (auto& label : choicesBox) {
-            if (!label) continue;
-            label->setText("");
-            if (rt::Button* b = buttonOf(label.get())) b->interactable = false;
-        }
+        AnswerFeedback::blankAll(choicesBox);
         return;
     }
     SetupThePlayingField();
@@ -74,7 +60,7 @@ void MCOneImageChoicesBase::SetupThePlayingField() {
         rt::Text* label = choicesBox[i].get();
         if (!label) continue;
         const bool has = i < _choices.size();
-        if (rt::Button* b = buttonOf(label)) AnswerFeedback::reset(*b, has);
+        if (rt::Button* b = AnswerFeedback::buttonOf(label)) AnswerFeedback::reset(*b, has);
         label->setText(has ? _choices[i] : std::string());
     }
 }
@@ -84,7 +70,7 @@ void MCOneImageChoicesBase::CheckClickedButton(rt::Text* _text) {
         rt::log::error(typeName() + ": CheckClickedButton was given no answer label");
         return;
     }
-    rt::Button* b = buttonOf(_text);
+    rt::Button* b = AnswerFeedback::buttonOf(_text);
     if (!rt::utf8::equalsIgnoreCase(_text->text(), currentAnswer)) {
         feedback_.wrong(b);  // the same question stays; the other buttons stay as they are
         return;
@@ -115,7 +101,7 @@ void MCOneImageChoicesBase::PlayAssetsVO() {
 void MCOneImageChoicesBase::validateLabels(std::vector<std::string>& problems) const {
     if (choicesBox.empty()) problems.push_back("choicesBox names no answer label");
     for (std::size_t i = 0; i < choicesBox.size(); ++i)
-        if (choicesBox[i] && !buttonOf(choicesBox[i].get()))
+        if (choicesBox[i] && !AnswerFeedback::buttonOf(choicesBox[i].get()))
             problems.push_back("choicesBox[" + std::to_string(i) + "]: the label's parent has no Button");
 }
 

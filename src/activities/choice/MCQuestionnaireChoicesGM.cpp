@@ -17,16 +17,6 @@ void ScriptableMCQuestionnaireChoices::reflect(rt::TypeBuilder<ScriptableMCQuest
     t.field("choices", &R::choices);
 }
 
-namespace {
-
-rt::Button* buttonOf(const rt::Text* label) {
-    if (!label) return nullptr;
-    rt::Transform* parent = label->transform().parent();
-    return parent ? parent->gameObject().getComponent<rt::Button>() : nullptr;
-}
-
-}  // namespace
-
 void MCQuestionnaireChoicesBase::start() {
     end_.hideNext(*this);
     AssetSetup();
@@ -35,11 +25,7 @@ void MCQuestionnaireChoicesBase::start() {
         const ActivityContext at = ActivityContext::current();
         rt::log::error(typeName() + ": content slot " + chosenSlotName() + " is empty for lesson " +
                        std::to_string(at.lesson) + ", visit " + std::to_string(at.visit));
-        for (auto& label : choices) {
-            if (!label) continue;
-            label->setText("");
-            if (rt::Button* b = buttonOf(label.get())) b->interactable = false;
-        }
+        AnswerFeedback::blankAll(choices);
         return;
     }
     SetupThePlayingField();
@@ -65,7 +51,7 @@ void MCQuestionnaireChoicesBase::SetupThePlayingField() {
         if (!label) continue;
         const bool has = i < r->choices.size();
         label->setText(has ? r->choices[i] : std::string());
-        if (rt::Button* b = buttonOf(label)) AnswerFeedback::reset(*b, has);
+        if (rt::Button* b = AnswerFeedback::buttonOf(label)) AnswerFeedback::reset(*b, has);
         if (has && rt::utf8::sameWord(r->choices[i], currentAnswer)) offered = true;
     }
     if (offered) return;
@@ -91,7 +77,7 @@ void MCQuestionnaireChoicesBase::CheckText(rt::Text* answerText) {
     // After the last right answer the untapped buttons still take taps; a right one must not end
     // the activity again.
     if (complete_) return;
-    rt::Button* b = buttonOf(answerText);
+    rt::Button* b = AnswerFeedback::buttonOf(answerText);
     if (rt::utf8::sameWord(answerText->text(), currentAnswer)) {
         feedback_.right(b);
         CorrectAnswer();
@@ -123,7 +109,7 @@ void MCQuestionnaireChoicesBase::PlayLabelVO() {
 void MCQuestionnaireChoicesBase::validateLabels(std::vector<std::string>& problems) const {
     if (choices.empty()) problems.push_back("choices names no answer label");
     for (std::size_t i = 0; i < choices.size(); ++i)
-        if (choices[i] && !buttonOf(choices[i].get()))
+        if (choices[i] && !AnswerFeedback::buttonOf(choices[i].get()))
             problems.push_back("choices[" + std::to_string(i) + "]: the label's parent has no Button");
 }
 

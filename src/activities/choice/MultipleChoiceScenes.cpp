@@ -21,12 +21,6 @@ void ScriptableMultipleChoiceIllustrationsItems::reflect(rt::TypeBuilder<Scripta
 
 namespace {
 
-rt::Button* buttonOf(const rt::Text* label) {
-    if (!label) return nullptr;
-    rt::Transform* parent = label->transform().parent();
-    return parent ? parent->gameObject().getComponent<rt::Button>() : nullptr;
-}
-
 template <class List>
 void validateRecords(const List& records, const char* field, std::size_t buttons, bool needsPicture, bool trimmed,
                      std::vector<std::string>& problems) {
@@ -75,7 +69,7 @@ void MultipleChoiceOneImageScene::start() {
     if (scriptableMultipleChoiceItems.empty()) {
         rt::log::error("MultipleChoiceOneImageScene: scriptableMultipleChoiceItems names no question");
         for (auto& label : choicesBox)
-            if (rt::Button* b = buttonOf(label.get())) b->interactable = false;
+            if (rt::Button* b = AnswerFeedback::buttonOf(label.get())) b->interactable = false;
         return;
     }
     SetupThePlayingField();
@@ -105,7 +99,7 @@ void MultipleChoiceOneImageScene::SetupThePlayingField() {
         rt::Text* label = choicesBox[i].get();
         if (!label) continue;
         const bool has = i < _choices.size();
-        if (rt::Button* b = buttonOf(label)) AnswerFeedback::reset(*b, has);
+        if (rt::Button* b = AnswerFeedback::buttonOf(label)) AnswerFeedback::reset(*b, has);
         label->setText(has ? _choices[i] : std::string());
     }
 }
@@ -115,7 +109,7 @@ void MultipleChoiceOneImageScene::CheckClickedButton(rt::Text* _text) {
         rt::log::error("MultipleChoiceOneImageScene: CheckClickedButton was given no answer label");
         return;
     }
-    rt::Button* b = buttonOf(_text);
+    rt::Button* b = AnswerFeedback::buttonOf(_text);
     if (!rt::utf8::equalsIgnoreCase(_text->text(), currentAnswer)) {
         feedback_.wrong(b, AnswerFeedback::Sound::Silent);
         return;
@@ -134,7 +128,7 @@ rt::Routine MultipleChoiceOneImageScene::_SetupDelay() {
 void MultipleChoiceOneImageScene::validateContent(std::vector<std::string>& problems) const {
     if (choicesBox.empty()) problems.push_back("choicesBox names no answer label");
     for (std::size_t i = 0; i < choicesBox.size(); ++i)
-        if (choicesBox[i] && !buttonOf(choicesBox[i].get()))
+        if (choicesBox[i] && !AnswerFeedback::buttonOf(choicesBox[i].get()))
             problems.push_back("choicesBox[" + std::to_string(i) + "]: the label's parent has no Button");
     validateRecords(scriptableMultipleChoiceItems, "scriptableMultipleChoiceItems", choicesBox.size(), true, false,
                     problems);

@@ -8,41 +8,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../../app/ProgramRunner.h"
+#include "../../app/DemoScriptTest.h"
 
 namespace dalawa::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class MCOneQuestionScriptsTest : public ::testing::Test {
+class MCOneQuestionScriptsTest : public DemoScriptTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("dalawa-pictures-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    nlohmann::json play(const std::string& script) {
-        auto r = runProgram({"--headless", "--content", std::string(DALAWA_SOURCE_DIR) + "/content/demo", "--data-dir",
-                             dir_.string(), "--seed", "5", "--screenshot-dir", dir_.string(), "--script",
-                             std::string(DALAWA_TEST_DIR) + "/scripts/" + script});
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        std::ifstream in(dir_ / "PlayerData.json");
-        if (!in) {
-            ADD_FAILURE() << "no PlayerData.json after " << script;
-            return nlohmann::json::object();
-        }
-        return nlohmann::json::parse(in);
-    }
-    static std::vector<std::string> sceneNames(const nlohmann::json& lesson) {
-        std::vector<std::string> out;
-        for (const auto& s : lesson["sessions"]) out.push_back(s["sessionName"].get<std::string>());
-        return out;
-    }
-    fs::path dir_;
+    MCOneQuestionScriptsTest() : DemoScriptTest("pictures", "5", true) {}
 };
 
 TEST_F(MCOneQuestionScriptsTest, FapLessonWithBothScenesIsFiled) {
