@@ -11,6 +11,12 @@ void ScriptableImageAssets::reflect(rt::TypeBuilder<ScriptableImageAssets>& t) {
     t.field("voiceOver", &ScriptableImageAssets::voiceOver);
 }
 
+DALAWA_REGISTER(ScriptableMatchingPairItem)
+void ScriptableMatchingPairItem::reflect(rt::TypeBuilder<ScriptableMatchingPairItem>& t) {
+    t.field("scriptableImageAssets", &ScriptableMatchingPairItem::scriptableImageAssets);
+    t.field("reference", &ScriptableMatchingPairItem::reference);
+}
+
 DALAWA_REGISTER(ScriptableGameInstruction)
 void ScriptableGameInstruction::reflect(rt::TypeBuilder<ScriptableGameInstruction>& t) {
     t.field("instruction", &ScriptableGameInstruction::instruction);

@@ -18,6 +18,16 @@ public:
     std::vector<const rt::AudioClip*> voiceOver;
 };
 
+// Two things that belong together, for the card and line-matching activities: entry 0 and entry 1 of
+// scriptableImageAssets are the two sides; further entries are ignored. Two items match when their
+// references are equal.
+class ScriptableMatchingPairItem : public rt::Record {
+    DALAWA_TYPE(ScriptableMatchingPairItem, rt::Record)
+public:
+    std::vector<const ScriptableImageAssets*> scriptableImageAssets;
+    std::string reference;
+};
+
 // The instructions of one kind of activity.
 class ScriptableGameInstruction : public rt::Record {
     DALAWA_TYPE(ScriptableGameInstruction, rt::Record)

@@ -141,20 +141,24 @@ def write(relative, data):
 
 def card_grid(lessons, csp):
     cards = []
-    # More lessons make the grid wider, then its rows lower, so it stays above the screen's buttons.
+    # More lessons make the grid wider, then its rows lower; it keeps to the band between the title
+    # and the screen's buttons, with cards no lower than a child's touch target.
     n = len(lessons)
-    columns = 3 if n <= 6 else 4 if n <= 12 else 5
-    spacing = {3: 480, 4: 440, 5: 360}[columns]
+    assert n <= 24, "a selection screen holds at most 24 lesson cards; move some to a sub-selection screen"
+    columns = 3 if n <= 6 else 4 if n <= 12 else 5 if n <= 15 else 6
+    spacing = {3: 480, 4: 440, 5: 360, 6: 300}[columns]
     rows = (n + columns - 1) // columns
-    step = 200 if rows <= 2 else 160 if rows == 3 else 120
+    top, bottom = 300, -195
+    step = min(200, (top - bottom) // max(1, rows))
     for i, (rid, is_fap, index, caption, _scenes, _screen) in enumerate(lessons):
         col, row = i % columns, i // columns
         x = (col - (min(columns, n) - 1) / 2) * spacing
-        y = 190 - row * step
+        y = top - step / 2 - row * step
         width = spacing - 60
+        height = step - 24
         # A caption keeps to its card: the letters of the font are about half as wide as they are tall.
-        size = min(60 if step >= 160 else 48, int((width - 40) / (0.52 * max(1, len(caption)))))
-        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, width, step - 40,
+        size = min(60 if step >= 160 else 48, int((width - 40) / (0.52 * max(1, len(caption)))), int(height * 0.55))
+        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, width, height,
                             BUTTON["cardcsp" if csp else "card"], size,
                             extra={"type": "SelectionCard", "flowData": rid}))
     return cards

@@ -12,15 +12,9 @@
 #include <string>
 
 #include "activities/drag/DragItemHandler.h"
+#include "shell/HandlerReports.h"
 
 namespace dalawa {
-
-// A controller DraggingHandler reports to after each passed drop.
-class DraggingController {
-public:
-    virtual ~DraggingController() = default;
-    virtual void CorrectAnswers() = 0;
-};
 
 class DraggingHandler : public DragItemHandler {
     DALAWA_TYPE(DraggingHandler, rt::Component)
