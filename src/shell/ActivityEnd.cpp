@@ -14,10 +14,10 @@ void ActivityEnd::hideNext(const rt::Component& controller) {
     if (next_) next_->setActive(false);
 }
 
-void ActivityEnd::complete(const std::string& slotName, int wrongAnswers) const {
+void ActivityEnd::complete(const std::string& slotName, int wrongAnswers, Visit visit) const {
     if (GameManager::instance) GameManager::instance->ActivityCompleted(slotName, wrongAnswers);
     showEndPanel();
-    countVisit();
+    if (visit == Visit::Counted) countVisit();
 }
 
 void ActivityEnd::showEndPanel() const {

@@ -20,9 +20,12 @@ public:
     // The object tagged "Next" found by hideNext, or nullptr.
     rt::GameObject* next() const { return next_.get(); }
 
+    // Whether ending the activity counts a visit of its scene; most repeatable scenes do.
+    enum class Visit { Counted, NotCounted };
+
     // The activity is complete: journals it with the content slot played and the wrong answers of
-    // the visit (GameManager.ActivityCompleted), showEndPanel(), then countVisit().
-    void complete(const std::string& slotName, int wrongAnswers) const;
+    // the visit (GameManager.ActivityCompleted), showEndPanel(), then countVisit() unless told not to.
+    void complete(const std::string& slotName, int wrongAnswers, Visit visit = Visit::Counted) const;
     // Shows Next and calls ShowCongratulatory() on its ActivityEndPanel; without a Next object
     // logs "Missing Next GameObject".
     void showEndPanel() const;

@@ -341,12 +341,14 @@ TEST_F(FeedbackTest, TheEndOfAnActivityWithAndWithoutNextOrAFeedbackPanel) {
         bool next, feedbackPanel, askFeedback;
         bool nextShown, frameShown, counted;
         const char* error;  // "" when none
+        ActivityEnd::Visit visit = ActivityEnd::Visit::Counted;
     };
     const Case cases[] = {
         {"end panel", true, false, false, true, false, true, ""},
         {"no Next", false, false, false, false, false, true, "Missing Next GameObject"},
         {"feedback first", true, true, true, false, true, false, ""},
         {"no feedback panel", true, false, true, true, false, false, "no object tagged \"FeedbackManager\""},
+        {"visit not counted", true, false, false, true, false, false, "", ActivityEnd::Visit::NotCounted},
     };
     for (const Case& c : cases) {
         startLesson(card(true, 9, {"MCOneImageThreeChoices"}));
@@ -362,7 +364,7 @@ TEST_F(FeedbackTest, TheEndOfAnActivityWithAndWithoutNextOrAFeedbackPanel) {
         }
         rt::LogCapture logs;
         if (c.askFeedback) end.openFeedbackPanel();
-        else end.complete("FAP9_1", 0);
+        else end.complete("FAP9_1", 0, c.visit);
         if (panel) {
             EXPECT_EQ(panel->gameObject().activeSelf(), c.nextShown) << c.what;
             EXPECT_EQ(panel->nextText->text(), c.nextShown ? "Next" : "?") << c.what;  // celebrating or not
