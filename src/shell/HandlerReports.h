@@ -10,6 +10,8 @@ class DraggingController {
 public:
     virtual ~DraggingController() = default;
     virtual void CorrectAnswers() = 0;
+    // Told after each item sent back from a wrong place, for the journal's count of wrong answers.
+    virtual void wrongDrop() {}
 };
 
 // Told after each line released on its right end.
@@ -17,6 +19,8 @@ class LineMatchController {
 public:
     virtual ~LineMatchController() = default;
     virtual void CorrectMatch() = 0;
+    // Told after each line released on a wrong end or on nothing, for the journal's count.
+    virtual void wrongLine() {}
 };
 
 }  // namespace dalawa

@@ -76,4 +76,9 @@ void DraggingHandler::passed() {
     if (DraggingController* c = controller()) c->CorrectAnswers();
 }
 
+void DraggingHandler::failed() {
+    DragItemHandler::failed();
+    if (DraggingController* c = controller()) c->wrongDrop();
+}
+
 }  // namespace dalawa

@@ -31,6 +31,7 @@ protected:
     Judgement judge(rt::GameObject& hit) override;
     void fitted(rt::GameObject& target) override;
     void passed() override;
+    void failed() override;
 
 private:
     rt::Ref<rt::Component> controller_;
