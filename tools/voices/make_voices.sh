@@ -2,7 +2,10 @@
 # Makes the demo pack's spoken clips from words.tsv with espeak-ng: mono Ogg Vorbis, 22.05 kHz,
 # quality 2, written to content/demo/clips/<language>/<clip id>.ogg.
 #
-#   bash tools/voices/make_voices.sh [WORDS_FILE] [PACK_DIR]
+#   bash tools/voices/make_voices.sh [--missing] [WORDS_FILE] [PACK_DIR]
+#
+# --missing makes only the clips that do not exist yet; without it every clip is made again (espeak-ng
+# output differs slightly from run to run, so a full run changes every file).
 #
 # English uses the en-us voice. Filipino has no voice of its own in espeak-ng; its Latin American
 # Spanish voice (es-419) reads Filipino spelling closely (the same five vowels, ñ, syllables read as
@@ -11,6 +14,11 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
+missing_only=0
+if [[ "${1:-}" == "--missing" ]]; then
+    missing_only=1
+    shift
+fi
 words="${1:-$here/words.tsv}"
 pack="${2:-$here/../../content/demo}"
 declare -A voice=([en]="en-us" [fil]="es-419")
@@ -30,6 +38,7 @@ while IFS=$'\t' read -r lang id text; do
         exit 1
     fi
     out="$pack/clips/$lang/$id.ogg"
+    [[ $missing_only == 1 && -f "$out" ]] && continue
     mkdir -p "$(dirname "$out")"
     espeak-ng -v "${voice[$lang]}" -s "${speed[$lang]}" -w "$tmp/raw.wav" -- "$text"
     # Trim the leading silence, pad a little at the end, and make it mono 22.05 kHz.
