@@ -109,7 +109,7 @@ void DragToBasketGM::SetupGame() {
 void DragToBasketGM::GameEndChecker() {
     ++score;
     if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
-    if (score == goal_) end_.showEndPanel();
+    if (score == goal_) end_.complete(assetPool_.name(), wrongDrops_, ActivityEnd::Visit::NotCounted);
 }
 
 void DragToBasketGM::PlayLabel() { startRoutine(_PlayLabel()); }

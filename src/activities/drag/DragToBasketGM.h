@@ -53,6 +53,9 @@ public:
     void GameEndChecker();
     // Speaks the question.
     void PlayLabel();
+    // Counts a card dropped outside a basket, or a distractor dropped in one, for the journal.
+    void wrongDrop() { ++wrongDrops_; }
+    int wrongDrops() const { return wrongDrops_; }
 
     void validateContent(std::vector<std::string>& problems) const override;
 
@@ -66,6 +69,7 @@ private:
     ChosenSlot<ScriptableDragToTheBasketChoices> assetPool_;
     ActivityEnd end_;
     int goal_ = 0;
+    int wrongDrops_ = 0;
 };
 
 }  // namespace dalawa

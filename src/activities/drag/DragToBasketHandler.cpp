@@ -24,4 +24,9 @@ void DragToBasketHandler::passed() {
     if (DragToBasketGM* gm = dragToBasketGM.get()) gm->GameEndChecker();
 }
 
+void DragToBasketHandler::failed() {
+    DragItemHandler::failed();
+    if (DragToBasketGM* gm = dragToBasketGM.get()) gm->wrongDrop();
+}
+
 }  // namespace dalawa

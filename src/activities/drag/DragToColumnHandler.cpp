@@ -35,4 +35,9 @@ void DragToColumnHandler::passed() {
     if (DragToColumns* gm = dragToColumns.get()) gm->GameEndChecker();
 }
 
+void DragToColumnHandler::failed() {
+    DragItemHandler::failed();
+    if (DragToColumns* gm = dragToColumns.get()) gm->wrongDrop();
+}
+
 }  // namespace dalawa

@@ -17,6 +17,7 @@ protected:
     Judgement judge(rt::GameObject& hit) override;
     void fitted(rt::GameObject& target) override;
     void passed() override;
+    void failed() override;
 };
 
 }  // namespace dalawa

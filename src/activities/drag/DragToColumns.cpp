@@ -124,7 +124,7 @@ void DragToColumns::SetupGame() {
 void DragToColumns::GameEndChecker() {
     ++score;
     if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
-    if (score == goal_) end_.showEndPanel();
+    if (score == goal_) end_.complete(pool_.name(), wrongDrops_, ActivityEnd::Visit::NotCounted);
 }
 
 void DragToColumns::PlayLabelVO(int column) {

@@ -53,6 +53,9 @@ public:
     void GameEndChecker();
     // Speaks the heading of column 0 (A) or 1 (B).
     void PlayLabelVO(int column);
+    // Counts a card dropped on the wrong column or beside them, for the journal.
+    void wrongDrop() { ++wrongDrops_; }
+    int wrongDrops() const { return wrongDrops_; }
 
     void validateContent(std::vector<std::string>& problems) const override;
 
@@ -63,6 +66,7 @@ private:
     ChosenSlot<ScriptableDragToColumnsChoices> pool_;
     ActivityEnd end_;
     int goal_ = 0;
+    int wrongDrops_ = 0;
 };
 
 }  // namespace dalawa

@@ -1,9 +1,13 @@
 #include "activities/drag/DragToFieldsBodyPartsScene.h"
 
 #include "activities/drag/DraggingPair.h"
+#include "core/AudioManager.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
+#include "shell/ActivityContext.h"
+#include "shell/ContentSlots.h"
 #include "shell/Shuffler.h"
 
 namespace dalawa {
@@ -13,6 +17,12 @@ namespace {
 DraggingHandler* handlerOf(const rt::Text* label) {
     rt::Transform* parent = label ? label->transform().parent() : nullptr;
     return parent ? parent->gameObject().getComponent<DraggingHandler>() : nullptr;
+}
+
+bool names(const ScriptableImageAssets& r, const std::string& key) {
+    for (const std::string& n : r.objectName)
+        if (rt::utf8::sameWord(n, key)) return true;
+    return false;
 }
 
 }  // namespace
@@ -25,13 +35,21 @@ void DragToFieldsBodyPartsScene::reflect(rt::TypeBuilder<DragToFieldsBodyPartsSc
     t.op("CorrectAnswers", static_cast<void (DragToFieldsBodyPartsScene::*)()>(&DragToFieldsBodyPartsScene::CorrectAnswers));
 }
 
+const ScriptableImageAssets* DragToFieldsBodyPartsScene::recordOf(const std::string& key) const {
+    for (const ScriptableImageAssets* r : scriptableImageAssets)
+        if (r && names(*r, key)) return r;
+    return nullptr;
+}
+
 void DragToFieldsBodyPartsScene::start() {
     end_.hideNext(*this);
+    currentLanguage = ActivityContext::current().track == Track::FAP ? 0 : 1;
     Shuffler::Shuffle(partsName);
     if (choices.size() < partsName.size())
         rt::log::error("DragToFieldsBodyPartsScene: " + std::to_string(choices.size()) + " cards for " +
                        std::to_string(partsName.size()) + " part names; the activity ends when the cards are placed");
     goal_ = 0;
+    unplaced_.clear();
     for (std::size_t i = 0; i < choices.size(); ++i) {
         rt::Text* label = choices[i].get();
         if (!label) continue;
@@ -44,9 +62,21 @@ void DragToFieldsBodyPartsScene::start() {
                                         : label->gameObject().setActive(false);
             continue;
         }
-        label->setText(partsName[i]);
+        const std::string& key = partsName[i];
+        std::string shown = key;
+        const rt::AudioClip* voice = nullptr;
+        if (const ScriptableImageAssets* r = recordOf(key)) {
+            // Without its name in this language the card shows the key, so it can still be placed.
+            if (const std::string* name = languageEntry(r->objectName, currentLanguage, r, "objectName"))
+                shown = rt::utf8::trim(*name);
+            if (const auto* clip = languageEntry(r->voiceOver, currentLanguage, r, "voiceOver")) voice = *clip;
+        } else if (!scriptableImageAssets.empty()) {
+            rt::log::error("DragToFieldsBodyPartsScene: no picture record is named \"" + key + "\"; its card shows the name as it is");
+        }
+        label->setText(shown);
         if (card) {
-            card->SetHandlerName(partsName[i]);
+            card->SetHandlerName(key);
+            unplaced_.push_back({card, voice});
             ++goal_;
         } else {
             rt::log::error("DragToFieldsBodyPartsScene: the card of label " + label->gameObject().path() +
@@ -57,7 +87,22 @@ void DragToFieldsBodyPartsScene::start() {
 
 void DragToFieldsBodyPartsScene::CorrectAnswers() {
     ++correctAnswers;
-    if (correctAnswers == goal_) end_.showEndPanel();
+    // The card just placed is the one whose handler has turned itself off.
+    for (auto it = unplaced_.begin(); it != unplaced_.end(); ++it) {
+        DraggingHandler* h = it->handler.get();
+        if (h && h->enabled()) continue;
+        if (it->voice) startRoutine(_SayPart(it->voice));
+        unplaced_.erase(it);
+        break;
+    }
+    if (correctAnswers == goal_) end_.complete("(none)", wrongDrops_, ActivityEnd::Visit::NotCounted);
+}
+
+rt::Routine DragToFieldsBodyPartsScene::_SayPart(const rt::AudioClip* clip) {
+    // After the right-answer sound, so the two are not heard over each other.
+    const AudioManager* am = AudioManager::instance.get();
+    co_await rt::wait(am && am->correctAnswerSFX ? am->correctAnswerSFX->length : 0.0);
+    if (AudioManager::instance) AudioManager::instance->PlayVoiceOver(clip, true);
 }
 
 void DragToFieldsBodyPartsScene::validateContent(std::vector<std::string>& problems) const {
@@ -67,6 +112,24 @@ void DragToFieldsBodyPartsScene::validateContent(std::vector<std::string>& probl
     for (std::size_t i = 0; i < choices.size(); ++i)
         if (choices[i] && !handlerOf(choices[i].get()))
             problems.push_back("choices[" + std::to_string(i) + "]: the label's parent has no DraggingHandler");
+    // The names the cards show: each part in both languages, when the scene gives the records.
+    for (std::size_t i = 0; i < scriptableImageAssets.size(); ++i)
+        if (!scriptableImageAssets[i]) problems.push_back("scriptableImageAssets[" + std::to_string(i) + "] names no record");
+    if (!scriptableImageAssets.empty()) {
+        for (const std::string& key : partsName) {
+            const ScriptableImageAssets* r = recordOf(key);
+            if (!r) {
+                problems.push_back("no picture record in scriptableImageAssets is named \"" + key + "\"");
+                continue;
+            }
+            if (r->objectName.size() < 2)
+                problems.push_back("picture record " + quotedRecordId(r) + " has " + std::to_string(r->objectName.size()) +
+                                   " names; it needs one per language (2)");
+            if (r->voiceOver.size() < 2)
+                problems.push_back("picture record " + quotedRecordId(r) + " has " + std::to_string(r->voiceOver.size()) +
+                                   " voice-overs; it needs one per language (2)");
+        }
+    }
     // Every name needs a field of the same name, in the playing field that holds the cards.
     const rt::Text* first = nullptr;
     for (const auto& c : choices) first = first ? first : c.get();

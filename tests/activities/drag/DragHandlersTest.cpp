@@ -1,6 +1,7 @@
 // The drag protocol in a running app: the drop test under the release point (rotated and
 // overlapping targets, by index and by name), snapping, sending back, lifting while dragged,
 // cancelled presses; and the basket, column and field controllers on top of it.
+#include <map>
 #include <string>
 
 #include "../../shell/ActivityScene.h"
@@ -10,6 +11,7 @@
 #include "activities/drag/DragToFieldsBodyPartsScene.h"
 #include "activities/drag/DraggingPair.h"
 #include "core/AudioManager.h"
+#include "core/Journal.h"
 #include "platform/Physics2D.h"
 #include "platform/Utf8.h"
 
@@ -51,6 +53,16 @@ protected:
         std::vector<std::string> out;
         for (const auto& e : played("AudioManager#1")) out.push_back(e.clip);
         return out;
+    }
+    // The last completed activity in the journal of the data folder.
+    JournalEvent lastCompletion() {
+        JournalContents c;
+        std::string error;
+        EXPECT_TRUE(Journal::read(dataDir(), c, error)) << error;
+        for (auto it = c.events.rbegin(); it != c.events.rend(); ++it)
+            if (it->kind == "activity_completed") return *it;
+        ADD_FAILURE() << "no activity_completed row in the journal";
+        return {};
     }
     rt::Vec2 canvasPosOf(const rt::Component& c) { return c.transform().position().xy() * 100.0f; }
     void openScene(const std::string& name, bool fap = true, int lesson = 1) {
@@ -256,6 +268,10 @@ TEST_F(DragTest, BasketPlaysARecordToItsEnd) {
         std::vector<std::string> expected(static_cast<std::size_t>(wrong), "wrong");
         expected.insert(expected.end(), static_cast<std::size_t>(answers), "right");
         EXPECT_EQ(sounds(), expected) << where;
+        const JournalEvent done = lastCompletion();
+        EXPECT_EQ(done.scene, "DragToBasketGame") << where;
+        EXPECT_EQ(done.slot, c.slot) << where;
+        EXPECT_EQ(done.wrongAnswers, wrong) << where;
         gm().LoadScene(1);
         settle();
     }
@@ -323,20 +339,40 @@ TEST_F(DragTest, ColumnsSortThreeCardsIntoATheRestIntoBAndEnd) {
             EXPECT_EQ(columns.next()->activeSelf(), sorted == 3 + columnB) << where;
         }
         EXPECT_EQ(columns.score, 3 + columnB) << where;
+        const JournalEvent done = lastCompletion();
+        EXPECT_EQ(done.scene, "DragToColumnsGame") << where;
+        EXPECT_EQ(done.slot, "CSP16_2Pool") << where;
+        EXPECT_EQ(done.wrongAnswers, 3 + columnB) << where;  // each card once on the other column
         gm().LoadScene(1);
         settle();
     }
 }
 
-// The body-part cards: names shuffled onto the cards, matched by name; more cards than names hides
-// the extra ones and the activity still ends; Csp1_1_SharePlay binds the same way.
+// The body-part cards: names shuffled onto the cards and shown in the track's language, matched by
+// name; a placed card says its name. More cards than names hides the extra one; a part whose record
+// lacks the language's name, and a part without a record, show the key; the activity still ends and
+// is journaled with its wrong drops. Csp1_1_SharePlay binds the same way.
 TEST_F(DragTest, BodyPartCardsSnapOntoTheirFieldsByName) {
-    for (const char* scene : {"Csp1_DragToFields", "Csp1_1_SharePlay"}) {
-        openScene(scene, false, 1);
+    struct Case {
+        const char* scene;
+        bool fap;
+        std::map<std::string, std::string> shown;  // key -> the card's text
+    };
+    const Case cases[] = {
+        {"Csp1_DragToFields", false, {{"Kamay", "kamay"}, {"Ilong", "Ilong"}, {"Paa", "Paa"}}},
+        {"Csp1_1_SharePlay", false, {{"Kamay", "kamay"}, {"Ilong", "Ilong"}, {"Paa", "Paa"}}},
+        {"Csp1_DragToFields", true, {{"Kamay", "Hand"}, {"Ilong", "Ilong"}, {"Paa", "Paa"}}},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.scene) + (c.fap ? " FAP" : " CSP");
+        openScene(c.scene, c.fap, 1);
         endPanel({}, {});
         rt::GameObject& gmObject = uiObject("Controller", nullptr, {0, 0}, {1, 1});
         auto& fields = gmObject.addComponent<DragToFieldsBodyPartsScene>();
         fields.partsName = {"Kamay", "Ilong", "Paa"};
+        auto* nose = record<ScriptableImageAssets>("things/body/nose");
+        nose->objectName = {"Ilong"};  // one name only: none for Filipino
+        fields.scriptableImageAssets = {thing("Hand", "kamay "), nose};
         const std::vector<std::string> fieldNames = {"ilong ", "PAA", "kamay"};
         for (std::size_t k = 0; k < fieldNames.size(); ++k) {
             rt::GameObject& f = target("Field" + std::to_string(k), {-400.0f + 400 * k, 250}, {250, 120});
@@ -352,25 +388,45 @@ TEST_F(DragTest, BodyPartCardsSnapOntoTheirFieldsByName) {
         }
         rt::LogCapture logs;
         step();
-        EXPECT_TRUE(logs.containsError("no part name for card 4 of 4")) << scene;
-        EXPECT_FALSE(fields.choices[3]->transform().parent()->gameObject().activeSelf()) << scene;
-        EXPECT_EQ(fields.cardsToPlace(), 3) << scene;
+        EXPECT_TRUE(logs.containsError("no part name for card 4 of 4")) << where;
+        EXPECT_TRUE(logs.containsError("no picture record is named \"Paa\"")) << where;
+        EXPECT_EQ(logs.containsError("Record \"things/body/nose\": objectName has no entry 1"), !c.fap) << where;
+        EXPECT_FALSE(fields.choices[3]->transform().parent()->gameObject().activeSelf()) << where;
+        EXPECT_EQ(fields.cardsToPlace(), 3) << where;
+        engine().audio().clearPlayLog();
         for (int i = 0; i < 3; ++i) {
-            auto* h = fields.choices[static_cast<std::size_t>(i)]->transform().parent()->gameObject().getComponent<DraggingHandler>();
-            EXPECT_EQ(h->handlerName, fields.choices[static_cast<std::size_t>(i)]->text()) << scene;
+            const rt::Text& label = *fields.choices[static_cast<std::size_t>(i)];
+            auto* h = label.transform().parent()->gameObject().getComponent<DraggingHandler>();
+            EXPECT_EQ(label.text(), c.shown.at(h->handlerName)) << where;
             std::size_t own = 0;
             for (std::size_t k = 0; k < fieldNames.size(); ++k)
                 if (rt::utf8::sameWord(fieldNames[k], h->handlerName)) own = k;
             const std::size_t other = (own + 1) % fieldNames.size();
             const rt::Vec2 from = canvasPosOf(*h);
             dragTo(from, {-400.0f + 400 * other, 250});
-            EXPECT_TRUE(h->enabled()) << scene;
+            EXPECT_TRUE(h->enabled()) << where;
             dragTo(from, {-400.0f + 400 * own, 250});
-            EXPECT_FALSE(h->enabled()) << scene;
-            EXPECT_NEAR(canvasPosOf(*h).x, -400.0f + 400 * own, 0.01) << scene;
-            EXPECT_EQ(fields.next()->activeSelf(), i == 2) << scene;
+            EXPECT_FALSE(h->enabled()) << where;
+            EXPECT_NEAR(canvasPosOf(*h).x, -400.0f + 400 * own, 0.01) << where;
+            EXPECT_EQ(fields.next()->activeSelf(), i == 2) << where;
+            // The hand says its name once the right-answer sound is over; the others have no voice.
+            const double placed = now();
+            advance(0.5);
+            const auto said = played("AudioManager#2");
+            if (h->handlerName == "Kamay") {
+                ASSERT_EQ(said.size(), 1u) << where;
+                EXPECT_EQ(said[0].clip, c.fap ? "en/Hand" : "fil/kamay ") << where;
+                EXPECT_GE(said[0].time, placed + 0.3 - 1e-6) << where;
+            } else {
+                EXPECT_TRUE(said.empty()) << where << " " << h->handlerName;
+            }
+            engine().audio().clearPlayLog();
         }
-        EXPECT_EQ(fields.correctAnswers, 3) << scene;
+        EXPECT_EQ(fields.correctAnswers, 3) << where;
+        EXPECT_EQ(fields.wrongDrops(), 3) << where;
+        const JournalEvent done = lastCompletion();
+        EXPECT_EQ(done.scene, c.scene) << where;
+        EXPECT_EQ(done.wrongAnswers, 3) << where;
         gm().LoadScene(1);
         settle();
     }

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(DragScripts, BasketAndColumnLessonsOfBothTracksAreFiled) {
+TEST(DragScripts, BasketColumnAndFieldLessonsOfBothTracksAreFiled) {
     struct Case {
         const char* script;
         bool fap;
@@ -25,7 +25,9 @@ TEST(DragScripts, BasketAndColumnLessonsOfBothTracksAreFiled) {
     for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, "DragToBasketGame"},
                           Case{"drag_basket_csp4.txt", false, 4, "DragToBasketGame"},
                           Case{"drag_columns_fap24.txt", true, 24, "DragToColumnsGame"},
-                          Case{"drag_columns_csp10.txt", false, 10, "DragToColumnsGame"}}) {
+                          Case{"drag_columns_csp10.txt", false, 10, "DragToColumnsGame"},
+                          Case{"drag_fields_fap12.txt", true, 12, "Csp1_DragToFields"},
+                          Case{"drag_fields_csp1.txt", false, 1, "Csp1_DragToFields"}}) {
         const fs::path dir = fs::temp_directory_path() / ("dalawa-drag-" + std::to_string(::getpid()) + "-" + c.script);
         fs::remove_all(dir);
         fs::create_directories(dir);
