@@ -45,12 +45,16 @@ Camera* Camera::main(const Engine& engine) {
         if (!first) first = c;
     }
     if (first) return first;
+    return builtIn();
+}
+
+Camera* Camera::builtIn() {
     // Shared by every engine; its settings are restored on each use so that no caller can skew it.
-    static Camera builtIn;
-    builtIn.builtIn_ = true;
-    builtIn.orthographicSize = kDefaultSize;
-    builtIn.backgroundColor = Color::black();
-    return &builtIn;
+    static Camera camera;
+    camera.builtIn_ = true;
+    camera.orthographicSize = kDefaultSize;
+    camera.backgroundColor = Color::black();
+    return &camera;
 }
 
 void Camera::validateContent(std::vector<std::string>& problems) const {

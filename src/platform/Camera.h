@@ -26,6 +26,8 @@ public:
     // camera at the origin with size 5.4 (which has no object: do not ask it for one).
     static Camera* main();
     static Camera* main(const Engine& engine);
+    // The built-in camera main() falls back on, with its settings restored.
+    static Camera* builtIn();
     bool isBuiltIn() const { return builtIn_; }
 
     void validateContent(std::vector<std::string>& problems) const override;

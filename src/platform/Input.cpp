@@ -114,9 +114,14 @@ void EventSystem::press(Vec2 screen) {
 
 void EventSystem::move(Vec2 screen) {
     if (!down_) return;
-    PointerEvent e = makeEvent(screen, raycast(screen));
+    // The pressed object keeps the drag, so nothing under the pointer is searched while it moves:
+    // a move costs the same on a crowded canvas as on an empty one.
+    if (!dragTarget_) {
+        lastPosition_ = screen;
+        return;
+    }
+    PointerEvent e = makeEvent(screen, nullptr);
     lastPosition_ = screen;
-    if (!dragTarget_) return;
     if (!dragging_) {
         dragging_ = true;
         send<BeginDragHandler>(dragTarget_.get(), [&](BeginDragHandler& h) { h.onBeginDrag(e); });

@@ -11,7 +11,9 @@
 //   enabled PointerClickHandler) and the drag target (first with an enabled DragHandler) are found
 //   the same way and kept for this press.
 // - Move: nothing unless a press is in progress. The first Move of a press sends onBeginDrag to the
-//   drag target (there is no threshold), every Move sends onDrag.
+//   drag target (there is no threshold), every Move sends onDrag. A Move searches nothing under the
+//   pointer (its event's hit is empty): the drag stays with the object pressed, and what lies under
+//   the pointer is looked up again only on release.
 // - Up: onPointerUp to the object that got Down, then onEndDrag if a drag began, then onPointerClick
 //   when the click target found under the release point is the press's click target.
 // - Cancel: the press ends where the pointer last was, as an Up with `cancelled` set and no click
@@ -46,7 +48,7 @@ struct PointerEvent {
     Vec2 delta;          // since the previous input of this press
     Vec2 pressPosition;  // where the pointer went down
     Ref<GameObject> pressed;  // the object that got Down (or the click target when none did)
-    Ref<GameObject> hit;      // the raycast target under the pointer now, if any
+    Ref<GameObject> hit;      // the raycast target under the pointer now, if any (empty on a Move)
     bool cancelled = false;   // the press was cancelled, not released: nothing is dropped or clicked
     // The pointer's point in world space through the main camera (depth 0).
     Vec3 world() const;

@@ -27,6 +27,10 @@ bool insideCanvas(rt::Vec2 screen) {
 void DragItemHandler::onPointerDown(rt::PointerEvent&) {
     startPosition = transform().position();
     dragging_ = true;
+    // The camera is looked up once per press, not on every move: finding it walks the whole scene.
+    rt::Camera* c = rt::Camera::main();
+    builtInCamera_ = c->isBuiltIn();  // the built-in one is no object, so it is kept by this flag
+    camera_ = builtInCamera_ ? nullptr : c;
     home_ = transform().parent();
     if (rt::Transform* top = rootCanvasOf(transform()); top && top != transform().parent())
         transform().setParent(top, true);
@@ -39,7 +43,9 @@ void DragItemHandler::onDrag(rt::PointerEvent& e) {
     rt::Vec2 screen = e.position;
     screen.x = std::min(std::max(screen.x, 0.0f), rt::kCanvasWidth);
     screen.y = std::min(std::max(screen.y, 0.0f), rt::kCanvasHeight);
-    const rt::Vec3 w = rt::Camera::main()->screenToWorld({screen.x, screen.y, 0});
+    rt::Camera* camera = camera_ ? camera_.get() : nullptr;
+    if (!camera) camera = builtInCamera_ ? rt::Camera::builtIn() : rt::Camera::main();
+    const rt::Vec3 w = camera->screenToWorld({screen.x, screen.y, 0});
     transform().setPosition({w.x, w.y, 0});
 }
 
@@ -68,6 +74,7 @@ void DragItemHandler::onDisable() {
 
 void DragItemHandler::settle() {
     dragging_ = false;
+    camera_.reset();
     if (rt::Transform* home = home_.get(); home && home != transform().parent()) transform().setParent(home, true);
     home_.reset();
     transform().setAsLastSibling();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics2D.h"
@@ -73,6 +74,8 @@ private:
     bool dragging_ = false;
     rt::Ref<rt::Transform> home_;  // the parent the item was lifted from
     rt::Ref<rt::GameObject> target_;
+    rt::Ref<rt::Camera> camera_;  // the main camera when the press began
+    bool builtInCamera_ = false;  // the press began with no camera in the scene
 };
 
 template <class C>
