@@ -112,24 +112,13 @@ void DragToFieldsBodyPartsScene::validateContent(std::vector<std::string>& probl
     for (std::size_t i = 0; i < choices.size(); ++i)
         if (choices[i] && !handlerOf(choices[i].get()))
             problems.push_back("choices[" + std::to_string(i) + "]: the label's parent has no DraggingHandler");
-    // The names the cards show: each part in both languages, when the scene gives the records.
     for (std::size_t i = 0; i < scriptableImageAssets.size(); ++i)
         if (!scriptableImageAssets[i]) problems.push_back("scriptableImageAssets[" + std::to_string(i) + "] names no record");
-    if (!scriptableImageAssets.empty()) {
-        for (const std::string& key : partsName) {
-            const ScriptableImageAssets* r = recordOf(key);
-            if (!r) {
-                problems.push_back("no picture record in scriptableImageAssets is named \"" + key + "\"");
-                continue;
-            }
-            if (r->objectName.size() < 2)
-                problems.push_back("picture record " + quotedRecordId(r) + " has " + std::to_string(r->objectName.size()) +
-                                   " names; it needs one per language (2)");
-            if (r->voiceOver.size() < 2)
-                problems.push_back("picture record " + quotedRecordId(r) + " has " + std::to_string(r->voiceOver.size()) +
-                                   " voice-overs; it needs one per language (2)");
-        }
-    }
+    // A name the records do not carry is shown as it is, in either language (the records' own
+    // languages are checked with the records).
+    if (!scriptableImageAssets.empty())
+        for (const std::string& key : partsName)
+            if (!recordOf(key)) problems.push_back("no picture record in scriptableImageAssets is named \"" + key + "\"");
     // Every name needs a field of the same name, in the playing field that holds the cards.
     const rt::Text* first = nullptr;
     for (const auto& c : choices) first = first ? first : c.get();

@@ -1,5 +1,6 @@
 // What `dalawa validate` reports of a body-parts scene ahead of play: cards and part names that are
-// not as many, a name without its field, and part records without a name or voice per language.
+// not as many, a name without its field or its record, and part records without a name or voice
+// per language.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -79,6 +80,7 @@ TEST(DragValidate, ReportsTheBoundsOfABodyPartsScene) {
         const char* what;
         std::function<void(FieldsPack&)> change;
         const char* reported;  // "" for a clean pack
+        const char* file = "scenes/Fields.json";
     };
     const Case cases[] = {
         {"as made", [](FieldsPack&) {}, ""},
@@ -91,9 +93,9 @@ TEST(DragValidate, ReportsTheBoundsOfABodyPartsScene) {
              p.scene["objects"][1]["children"][0]["children"][1]["components"][1]["pairName"] = "Ilongg";
          }, "no field (DraggingPair) is named \"Ilong\""},
         {"a record with no Filipino name", [](FieldsPack& p) { p.nose["objectName"] = {"Ilong"}; },
-         "picture record \"body/nose\" has 1 names; it needs one per language (2)"},
+         "objectName lacks Filipino (entry 1)", "records/body/nose.json"},
         {"a record with one voice", [](FieldsPack& p) { p.hand["voiceOver"] = {"en/hand"}; },
-         "picture record \"body/hand\" has 1 voice-overs"},
+         "voiceOver lacks the Filipino clip (entry 1)", "records/body/hand.json"},
         {"a part without a record", [](FieldsPack& p) { p.controller()["scriptableImageAssets"] = {"body/hand"}; },
          "no picture record in scriptableImageAssets is named \"Ilong\""},
     };
@@ -110,7 +112,7 @@ TEST(DragValidate, ReportsTheBoundsOfABodyPartsScene) {
         }
         ASSERT_EQ(found.size(), 1u) << c.what << "\n" << all;
         EXPECT_NE(found[0].find(c.reported), std::string::npos) << c.what << "\n" << all;
-        EXPECT_NE(found[0].find("scenes/Fields.json"), std::string::npos) << c.what << "\n" << all;
+        EXPECT_NE(found[0].find(c.file), std::string::npos) << c.what << "\n" << all;
     }
 }
 
