@@ -1,5 +1,6 @@
 // The demo lessons of the drag scenes played to their end by the built program, headless, with
-// wrong drops first and then right ones through the real input path; the player record is read back.
+// wrong drops first and then right ones through the real input path; the player record and the
+// journal are read back.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../app/ProgramRunner.h"
+#include "core/Journal.h"
 
 namespace dalawa::testing {
 namespace {
@@ -21,13 +23,14 @@ TEST(DragScripts, BasketColumnAndFieldLessonsOfBothTracksAreFiled) {
         bool fap;
         int lesson;
         const char* scene;
+        int wrong;  // the wrong drops the script makes
     };
-    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, "DragToBasketGame"},
-                          Case{"drag_basket_csp4.txt", false, 4, "DragToBasketGame"},
-                          Case{"drag_columns_fap24.txt", true, 24, "DragToColumnsGame"},
-                          Case{"drag_columns_csp10.txt", false, 10, "DragToColumnsGame"},
-                          Case{"drag_fields_fap12.txt", true, 12, "Csp1_DragToFields"},
-                          Case{"drag_fields_csp1.txt", false, 1, "Csp1_DragToFields"}}) {
+    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, "DragToBasketGame", 2},
+                          Case{"drag_basket_csp4.txt", false, 4, "DragToBasketGame", 2},
+                          Case{"drag_columns_fap24.txt", true, 24, "DragToColumnsGame", 2},
+                          Case{"drag_columns_csp10.txt", false, 10, "DragToColumnsGame", 2},
+                          Case{"drag_fields_fap12.txt", true, 12, "Csp1_DragToFields", 2},
+                          Case{"drag_fields_csp1.txt", false, 1, "Csp1_DragToFields", 2}}) {
         const fs::path dir = fs::temp_directory_path() / ("dalawa-drag-" + std::to_string(::getpid()) + "-" + c.script);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -45,6 +48,18 @@ TEST(DragScripts, BasketColumnAndFieldLessonsOfBothTracksAreFiled) {
         EXPECT_EQ(filed[0]["sessions"][0]["sessionName"], c.scene) << c.script;
         EXPECT_GT(filed[0]["sessions"][0]["sessionDuration"].get<double>(), 0.0) << c.script;
         EXPECT_EQ(j[c.fap ? "cspSesh" : "fapSesh"], nlohmann::json::array()) << c.script;
+        // The journal has the completion with the wrong drops the script made.
+        JournalContents journal;
+        std::string error;
+        ASSERT_TRUE(Journal::read(dir, journal, error)) << c.script << ": " << error;
+        int completions = 0;
+        for (const JournalEvent& e : journal.events) {
+            if (e.kind != "activity_completed") continue;
+            ++completions;
+            EXPECT_EQ(e.scene, c.scene) << c.script;
+            EXPECT_EQ(e.wrongAnswers, c.wrong) << c.script;
+        }
+        EXPECT_EQ(completions, 1) << c.script;
         fs::remove_all(dir);
     }
 }
