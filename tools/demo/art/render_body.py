@@ -2,7 +2,7 @@
 """Renders the body picture of the demo pack from body.svg, whole (with its fields and leader lines)
 and as one square close-up per body part (without them), with rsvg-convert.
 
-    python3 tools/demo/pictures/render_body.py
+    python3 tools/demo/art/render_body.py
 """
 import os
 import re
