@@ -79,6 +79,10 @@ LESSONS = [
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
+    ("flows/FAP18", True, 18, "Lesson 18", ["Conversation", "ConversationGame"], "FAPSelectionScreen"),
+    ("flows/CSP9", False, 9, "Aralin 9", ["ConversationGame"], "CSPSelectionScreen"),
+    ("flows/FAP14", True, 14, "Lesson 14", ["SongWithLyrics"], "FAPSelectionScreen"),
+    ("flows/CSP1", False, 1, "Aralin 1", ["SongWithLyrics"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

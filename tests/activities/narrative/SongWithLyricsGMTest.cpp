@@ -61,8 +61,11 @@ TEST_F(SongTest, LeavingDuringTheSongStopsItAndBringsTheMusicBack) {
     struct Case {
         const char* how;
         bool home;
+        bool click;  // the button's click shares the song's channel; without it only the scene change ends the song
     };
-    for (Case k : {Case{"home", true}, Case{"back", false}}) {
+    const rt::AudioClip* click = AudioManager::instance->clickSFX;
+    for (Case k : {Case{"home", true, true}, Case{"back", false, true}, Case{"home, silent", true, false},
+                   Case{"back, silent", false, false}}) {
         SCOPED_TRACE(k.how);
         startLesson(card(true, 5, {"StepByStep", "SongWithLyrics"}));
         next();
@@ -72,6 +75,7 @@ TEST_F(SongTest, LeavingDuringTheSongStopsItAndBringsTheMusicBack) {
         advance(10);
         ASSERT_FALSE(music().isPlaying());
         ASSERT_TRUE(effects().isPlaying());
+        AudioManager::instance->clickSFX = k.click ? click : nullptr;
         if (k.home) gm().LoadScene(1);
         else back();
         settle();
@@ -79,6 +83,7 @@ TEST_F(SongTest, LeavingDuringTheSongStopsItAndBringsTheMusicBack) {
         EXPECT_TRUE(music().isPlaying());
         advance(1);
         EXPECT_FALSE(effects().isPlaying());  // the song ended with its scene
+        AudioManager::instance->clickSFX = click;
         gm().LoadScene(1);
         settle();
     }
