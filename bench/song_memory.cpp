@@ -15,7 +15,6 @@
 
 #include "platform/Audio.h"
 #include "platform/Resources.h"
-#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
 
 namespace {
@@ -41,16 +40,14 @@ int main(int argc, char** argv) {
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::string error;
     auto device = dalawa::sdl::createAudioDevice(error);
-    auto* mixer = dynamic_cast<dalawa::sdl::detail::MixerDevice*>(device.get());
-    if (!mixer) {
+    if (!device || !dalawa::sdl::setAudioStreamThreshold(*device, mode == "stream" ? 0 : 1e9)) {
         std::fprintf(stderr, "no audio device: %s\n", error.c_str());
         return 1;
     }
-    mixer->setStreamThreshold(mode == "stream" ? 0 : 1e9);
     dalawa::rt::AudioClip song{"song", "song", argv[2], 0};
     song.length = mode == "stream" ? 1e6 : 0;  // over or under the threshold, whatever the file's length
     const long before = rssKib();
-    mixer->play(1, song, 1.0f, false, true);
+    device->play(1, song, 1.0f, false, true);
     long peak = before;
     for (int t = 0; t <= seconds; ++t) {
         const long now = rssKib();
