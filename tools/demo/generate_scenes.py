@@ -44,7 +44,7 @@ CSP_ACTIVITIES = [
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play"]
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -81,8 +81,8 @@ LESSONS = [
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
     ("flows/FAP18", True, 18, "Lesson 18", ["Conversation", "ConversationGame"], "FAPSelectionScreen"),
     ("flows/CSP9", False, 9, "Aralin 9", ["ConversationGame"], "CSPSelectionScreen"),
-    ("flows/FAP14", True, 14, "Lesson 14", ["SongWithLyrics"], "FAPSelectionScreen"),
-    ("flows/CSP1", False, 1, "Aralin 1", ["SongWithLyrics"], "CSPSelectionScreen"),
+    ("flows/FAP14", True, 14, "Lesson 14", ["Presentation", "SongWithLyrics", "SongSheet"], "FAPSelectionScreen"),
+    ("flows/CSP1", False, 1, "Aralin 1", ["Presentation", "SongWithLyrics"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

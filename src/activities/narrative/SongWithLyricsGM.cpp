@@ -165,6 +165,8 @@ void SongScene::reflect(rt::TypeBuilder<SongScene>& t) {
 }
 
 void SongScene::start() {
+    // The frame's end panel belongs to activities that end; the sheet is left by its scene's own button.
+    ActivityEnd().hideNext(*this);
     if (!scriptableSong) rt::log::error(typeName() + ": scriptableSong names no song; the sheet stays empty");
     if (songTitle) songTitle->setText(scriptableSong ? scriptableSong->titleText : std::string());
     if (songLyrics) songLyrics->setText(scriptableSong ? songLyricsShown(scriptableSong->lyricsText) : std::string());

@@ -77,7 +77,8 @@ private:
     bool finished_ = false;
 };
 
-// The song sheet: the title and lyrics of a song, nothing played; the scene's own buttons lead on.
+// The song sheet: the title and lyrics of a song, nothing played; the frame's end panel stays hidden
+// and the scene's own buttons lead on.
 class SongScene : public rt::Component {
     DALAWA_TYPE(SongScene, rt::Component)
 public:

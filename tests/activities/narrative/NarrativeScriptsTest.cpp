@@ -67,13 +67,16 @@ TEST_F(NarrativeScriptsTest, CspConversationLessonsAreFiled) {
     EXPECT_EQ(sceneNames(j["cspSesh"][1]), (std::vector<std::string>{"Conversation", "ReflectionGame"}));
 }
 
-TEST_F(NarrativeScriptsTest, SongLessonsOfBothTracksAreFiledAfterTheSong) {
+TEST_F(NarrativeScriptsTest, CardAndSongLessonsOfBothTracksAreFiled) {
     const auto j = play("song_lessons.txt");
     for (const char* track : {"fapSesh", "cspSesh"}) {
         ASSERT_EQ(j[track].size(), 1u) << track;
         EXPECT_EQ(j[track][0]["sessionIndex"], std::string(track) == "fapSesh" ? 14 : 1) << track;
-        EXPECT_EQ(sceneNames(j[track][0]), std::vector<std::string>{"SongWithLyrics"}) << track;
-        EXPECT_GT(j[track][0]["sessions"][0]["sessionDuration"].get<double>(), 0.0) << track;
+        const bool fap = std::string(track) == "fapSesh";
+        EXPECT_EQ(sceneNames(j[track][0]), fap ? (std::vector<std::string>{"Presentation", "SongWithLyrics", "SongSheet"})
+                                               : (std::vector<std::string>{"Presentation", "SongWithLyrics"}))
+            << track;
+        for (const auto& scene : j[track][0]["sessions"]) EXPECT_GT(scene["sessionDuration"].get<double>(), 0.0) << track;
     }
 }
 
