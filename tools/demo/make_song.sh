@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Makes the demo pack's song "The Sun Says Hello" / "Bumabati ang Araw" in English and Filipino:
 # a plucked melody of our own in C major, with one spoken lyric line over each of its four phrases
-# (espeak-ng, the second conversation voice). Written to content/demo/clips/<language>/songs/sun.ogg.
+# (espeak-ng, the second conversation voice), levelled like the voices it sits with (loudness.sh).
+# Written to content/demo/clips/<language>/songs/sun.ogg.
 #
 # The timing is fixed, so the song records can name the second each lyric line starts: a two-bar
 # intro of 2.4 s, four phrases of 4.8 s starting at 2.4, 7.2, 12.0 and 16.8 s, and a 2.4 s ending.
 # Needs: espeak-ng, sox (apt-get install espeak-ng sox libsox-fmt-all).
 set -euo pipefail
-pack="$(cd "$(dirname "$0")/../.." && pwd)/content/demo"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+pack="$root/content/demo"
+# shellcheck source=../voices/loudness.sh
+source "$root/tools/voices/loudness.sh"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 rate=22050
@@ -59,7 +63,9 @@ make_song() {  # make_song LANGUAGE VOICE SPEED LINE1 LINE2 LINE3 LINE4
   melody "$tmp/end.wav" "${ending[@]}"
   pieces+=("$tmp/end.wav")
   mkdir -p "$pack/clips/$lang/songs"
-  sox -q "${pieces[@]}" -C 3 "$pack/clips/$lang/songs/sun.ogg" norm -3
+  sox -q "${pieces[@]}" "$tmp/song.wav"
+  level_to "$tmp/song.wav" "$tmp/level.wav" "${LOUDNESS_TARGET[voice]}"
+  sox -q "$tmp/level.wav" -C 3 "$pack/clips/$lang/songs/sun.ogg"
 }
 
 make_song en en-us 135 \
