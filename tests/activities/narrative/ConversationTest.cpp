@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "../../shell/ActivityScene.h"
+#include "activities/narrative/CharacterKid.h"
 #include "activities/narrative/ConversationGameGM.h"
 #include "activities/narrative/ConversationScene.h"
 
@@ -227,6 +228,34 @@ TEST_F(ConversationGameTest, LeavingDuringALineStopsItsVoice) {
     EXPECT_EQ(scene(), "MainSelection");
 }
 
+TEST_F(ConversationGameTest, ValidationReportsLinesOutsideTheirBounds) {
+    auto& c = controller();
+    auto* oneLanguage = record<ScriptableConversationGame>("conversations/one");
+    oneLanguage->characterImage = sprite("people/girl");
+    oneLanguage->dialogueText = {"hello"};
+    oneLanguage->voiceOver = {clip("en/hello", 1)};
+    auto* silent = record<ScriptableConversationGame>("conversations/silent");
+    silent->dialogueText = {"a", "b"};
+    silent->voiceOver = {clip("en/a", 1), nullptr};
+    for (const auto& row : ConversationGameGM::slots().rows()) (c.*row.slot) = {line(row.name, "people/boy", 1)};
+    c.FAP17_1 = {oneLanguage, silent, nullptr};
+    c.CSP45_1 = {};
+    std::vector<std::string> problems;
+    c.validateContent(problems);
+    const std::vector<std::string> want = {
+        "content slot FAP17_1[0]: line \"conversations/one\" has no text in both languages",
+        "content slot FAP17_1[0]: line \"conversations/one\" has no voice-over in both languages",
+        "content slot FAP17_1[1]: line \"conversations/silent\" names no voice-over clip at language 1",
+        "content slot FAP17_1[1]: line \"conversations/silent\" has no speaker picture",
+        "content slot FAP17_1[2] names no record",
+        "content slot CSP45_1 is empty",
+    };
+    std::sort(problems.begin(), problems.end());
+    std::vector<std::string> sorted = want;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(problems, sorted);
+}
+
 class ConversationSceneTest : public ActivityFixture {
 protected:
     ConversationScene& controller(const ScriptableConversationScene* r) {
@@ -307,6 +336,56 @@ TEST_F(ConversationSceneTest, MissingRecordLanguageOrBubbleIsLoggedAndTheTapsSti
     advance(1.1);
     ASSERT_TRUE(tapPanel(c));
     EXPECT_TRUE(panel.gameObject().activeSelf());
+}
+
+TEST_F(ConversationSceneTest, ValidationReportsAMissingRecordBubbleOrLanguage) {
+    struct Case {
+        bool record;
+        int bubbles;
+        int languages;
+        std::vector<std::string> problems;
+    };
+    const Case cases[] = {
+        {true, 2, 2, {}},
+        {false, 2, 2, {"scriptableConversationScene names no conversation"}},
+        {true, 1, 2, {"conversationBubbles needs two bubbles"}},
+        {true, 2, 1, {"conversation \"conversations/talk\" needs both lines in both languages"}},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> one = {"Hello!", "Kumusta!"}, two = {"Hi!", "Mabuti!"};
+        one.resize(static_cast<std::size_t>(k.languages));
+        auto& c = controller(k.record ? talk(one, two) : nullptr);
+        c.conversationBubbles.resize(static_cast<std::size_t>(k.bubbles));
+        std::vector<std::string> problems;
+        c.validateContent(problems);
+        EXPECT_EQ(problems, k.problems) << k.record << k.bubbles << k.languages;
+        engine().destroy(c.gameObject());
+        step();
+    }
+}
+
+TEST_F(ConversationSceneTest, CharacterFigureShowsItsRecordsHeadAndBody) {
+    auto* kid = record<ScriptableCharacterKid>("characters/ana");
+    kid->headImageAsset = sprite("people/ana_head");
+    kid->bodyImageAsset = sprite("people/ana_body");
+    rt::LogCapture logs;
+    for (bool withRecord : {true, false}) {
+        rt::GameObject& o = uiObject(withRecord ? "Ana" : "Nobody", nullptr, {0, 0}, {300, 600});
+        auto& figure = o.addComponent<CharacterKid>();
+        figure.characterKid = withRecord ? kid : nullptr;
+        figure.characterHead = &uiObject("Head", &o.transform(), {0, 200}, {200, 200}).addComponent<rt::Image>();
+        figure.characterBody = &uiObject("Body", &o.transform(), {0, -100}, {300, 400}).addComponent<rt::Image>();
+        const rt::Sprite* before = sprite("people/before");
+        figure.characterHead->sprite = before;
+        step();
+        if (withRecord) {
+            EXPECT_EQ(figure.characterHead->sprite->id, "people/ana_head");
+            EXPECT_EQ(figure.characterBody->sprite->id, "people/ana_body");
+        } else {
+            EXPECT_EQ(figure.characterHead->sprite, before);
+            EXPECT_TRUE(logs.containsError("CharacterKid on Nobody: characterKid names no character"));
+        }
+    }
 }
 
 }  // namespace

@@ -180,6 +180,34 @@ TEST_F(SongTest, SongByLanguageAndMissingSongs) {
     }
 }
 
+TEST_F(SongTest, ValidationReportsSongsOutsideTheirBounds) {
+    struct Case {
+        double length;
+        std::vector<float> starts;
+        const char* problem;  // nullptr: none
+    };
+    const Case cases[] = {
+        {10, {}, nullptr},
+        {10, {0, 3, 6}, nullptr},
+        {0, {}, "Csp1_1[0]: song \"songs/x\" has no clip"},
+        {10, {0, 3}, "Csp1_1[0]: song \"songs/x\" gives 2 line start times for 3 lines"},
+        {10, {0, 5, 4}, "Csp1_1[0]: song \"songs/x\" line start times go backwards at line 2"},
+        {5, {0, 3, 6}, "Csp1_1[0]: song \"songs/x\" starts a line after its clip ends"},
+    };
+    for (const Case& k : cases) {
+        auto& c = controller({song("x", k.length, "one\\ntwo\\nthree", k.starts)});
+        std::vector<std::string> problems;
+        c.validateContent(problems);
+        EXPECT_EQ(problems, k.problem ? std::vector<std::string>{k.problem} : std::vector<std::string>{}) << k.length;
+        engine().destroy(c.gameObject());
+        step();
+    }
+    auto& none = controller({});
+    std::vector<std::string> problems;
+    none.validateContent(problems);
+    EXPECT_EQ(problems, std::vector<std::string>{"Csp1_1 names no song"});
+}
+
 TEST_F(SongTest, SongSheetShowsTheSongAndPlaysNothing) {
     startLesson(card(false, 1, {"SongWithLyrics"}));
     auto& sheet = uiObject("Sheet", nullptr, {0, 0}, {10, 10}).addComponent<SongScene>();
