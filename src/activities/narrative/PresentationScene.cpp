@@ -49,6 +49,9 @@ void PresentationScene::start() {
         const rt::AudioClip* word = nullptr;
         if (content) {
             if (const rt::AudioClip* const* c = languageEntry(content->voiceOver, currentLanguage, content, "voiceOver")) word = *c;
+            if (!word)
+                rt::log::error(typeName() + ": card " + quotedRecordId(content) + " has no word clip at language " +
+                               std::to_string(currentLanguage) + "; its tap stays silent");
         }
         auto* handler = card.getComponent<PresentationAudioHandler>();
         if (handler) handler->ImageAudioClip(word);
@@ -74,7 +77,6 @@ void PresentationScene::PlayAudioClip(const rt::AudioClip* audio) {
         AudioManager::instance->ButtonClick();
         AudioManager::instance->PlayVoiceOver(audio, true);
     }
-    if (!audio) rt::log::error(typeName() + ": a card has no word clip; it stays silent");
     int cards = 0;
     for (const auto& c : imageCards)
         if (c) ++cards;

@@ -97,16 +97,23 @@ TEST_F(PresentationTest, NextCardCutsOffTheWordPlaying) {
 
 TEST_F(PresentationTest, TooFewCardsAreLoggedAndTheBlankCardStillEndsIt) {
     startLesson(card(true, 4, {"Fap4_2_Play"}));
+    gm().GameLanguage(0);
     auto& panel = endPanel({phrase("Great job!", 1.0)}, {});
     rt::LogCapture logs;
     auto& c = controller(3);
-    c.scriptableImageAssets = {thing("apple", "mansanas", 1), thing("ball", "bola", 1)};
+    auto* mute = record<ScriptableImageAssets>("things/mute");
+    mute->imageAsset = sprite("pictures/mute");
+    mute->voiceOver = {nullptr, nullptr};
+    c.scriptableImageAssets = {mute, thing("ball", "bola", 1)};
     step();
     EXPECT_TRUE(logs.containsError("scriptableImageAssets holds 2 cards for 3 pictures"));
+    EXPECT_TRUE(logs.containsError("card \"things/mute\" has no word clip at language 0"));
     EXPECT_EQ(c.imageCards[2]->sprite, nullptr);
-    for (int i : {2, 0, 1}) ASSERT_TRUE(cardButton(c, i).click());
-    advance(1.6);
-    EXPECT_TRUE(panel.gameObject().activeSelf());
+    // The blank card last: no word to wait for, so the end follows half a second after its tap.
+    for (int i : {0, 1, 2}) ASSERT_TRUE(cardButton(c, i).click());
+    const double tapped = now();
+    const double ended = timeWhen([&] { return panel.gameObject().activeSelf(); }, 3);
+    EXPECT_NEAR(ended - tapped, PresentationScene::kPauseAfterLastWord, 2 * kFrame);
     std::vector<std::string> problems;
     c.validateContent(problems);
     EXPECT_NE(std::find(problems.begin(), problems.end(), "scriptableImageAssets holds 2 cards for 3 pictures"), problems.end());
