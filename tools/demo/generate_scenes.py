@@ -44,7 +44,7 @@ CSP_ACTIVITIES = [
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play"]
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -79,6 +79,10 @@ LESSONS = [
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
+    ("flows/FAP18", True, 18, "Lesson 18", ["Conversation", "ConversationGame"], "FAPSelectionScreen"),
+    ("flows/CSP9", False, 9, "Aralin 9", ["ConversationGame"], "CSPSelectionScreen"),
+    ("flows/FAP14", True, 14, "Lesson 14", ["Presentation", "SongWithLyrics", "SongSheet"], "FAPSelectionScreen"),
+    ("flows/CSP1", False, 1, "Aralin 1", ["Presentation", "SongWithLyrics"], "CSPSelectionScreen"),
 ]
 
 # What each lesson's card shows and says: a short title in the track's language, a picture, and the
@@ -116,6 +120,10 @@ LESSON_TITLES = {
     "flows/CSP23": ("Pag-isipan", "things/flower"),
     "flows/CSP41": ("Maglaro at pumili", "things/banana"),
     "flows/CSP43": ("Kuwento", "things/book"),
+    "flows/FAP14": ("Sing a song", "things/note"),
+    "flows/FAP18": ("Let us talk", "people/girl"),
+    "flows/CSP1": ("Umawit tayo", "things/note"),
+    "flows/CSP9": ("Mag-usap tayo", "people/boy"),
 }
 
 
