@@ -52,7 +52,6 @@ LESSONS = [
     ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
     ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices", "ScrabbleGame"], "FAPSelectionScreen"),
     ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame", "ScrabbleGame"], "FAP6SelectionScreen"),
-    ("flows/FAP628", True, 628, "Lesson 6.28", ["OrganizeTheItemsGame"], "FAP6SelectionScreen"),
     ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"], "FAP7SelectionScreen"),
     ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
     ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"], "CSPSelectionScreen"),
@@ -79,6 +78,9 @@ LESSONS = [
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
+    ("flows/FAP37", True, 37, "Lesson 37", ["OrganizeTheItemsGame", "OrganizeTheItemsGame"], "FAPSelectionScreen"),
+    ("flows/FAP22", True, 22, "Lesson 22", ["OrganizeTheWordsGame", "OrganizeTheWordsGame"], "FAPSelectionScreen"),
+    ("flows/CSP5", False, 5, "Aralin 5", ["OrganizeTheItemsGame", "OrganizeTheWordsGame"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

@@ -19,5 +19,6 @@ list(APPEND DALAWA_APP_SOURCES
 list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
   tests/activities/drag/DragScriptsTest.cpp
+  tests/activities/drag/OrganizeScriptsTest.cpp
   tests/activities/drag/OrganizeTest.cpp
 )
