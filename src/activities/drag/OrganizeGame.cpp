@@ -37,7 +37,7 @@ void OrganizeGame::SetupGame() {
     }
     if (played_ > 0) {
         // The records after the last one played had nothing to place.
-        end_.complete(slotName(), wrongDrops_);
+        finish();
         return;
     }
     const ActivityContext at = ActivityContext::current();
@@ -103,8 +103,15 @@ void OrganizeGame::GameEndChecker() {
     if (score != goal_) return;
     ++currentPoolIndex;
     score = 0;
-    if (static_cast<std::size_t>(currentPoolIndex) == records()) end_.complete(slotName(), wrongDrops_);
+    if (static_cast<std::size_t>(currentPoolIndex) == records()) finish();
     else startRoutine(_DelaySetup());
+}
+
+void OrganizeGame::finish() {
+    // SetupGame is bindable: called again after the end, it must not journal the visit twice.
+    if (ended_) return;
+    ended_ = true;
+    end_.complete(slotName(), wrongDrops_);
 }
 
 rt::Routine OrganizeGame::_DelaySetup() {

@@ -79,13 +79,15 @@ private:
     // Lays out one record; returns the cards in play (0: nothing to place).
     int layOut(const rt::Record& r);
     void hideField();
-    void finishRecord();
+    // The visit is complete: journaled, Next shown, the visit counted; once.
+    void finish();
     rt::Routine _DelaySetup();
 
     ActivityEnd end_;
     int goal_ = 0;
     int wrongDrops_ = 0;
     int played_ = 0;  // records laid out with something to place
+    bool ended_ = false;
 };
 
 }  // namespace dalawa

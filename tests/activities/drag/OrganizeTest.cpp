@@ -272,6 +272,9 @@ TEST_F(OrganizeTest, PicturesArePlacedRecordAfterRecord) {
     }
     EXPECT_NE(seen[0], seen[1]);
     EXPECT_TRUE(game.next()->activeSelf());
+    // Laid out again after the end (the operation is bindable), the visit is neither journaled nor
+    // counted twice.
+    game.SetupGame();
     EXPECT_EQ(gm().repeatableScenesDict[kItems], 1);
     EXPECT_EQ(completions(), std::vector<std::string>{std::string(kItems) + " wrong=2 slot=CSP5_AssetPool"});
 }
