@@ -9,8 +9,13 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/drag/DragToFieldsBodyPartsScene.cpp
   src/activities/drag/DraggingHandler.cpp
   src/activities/drag/DraggingPair.cpp
+  src/activities/drag/ScrabbleAnswerData.cpp
+  src/activities/drag/ScrabbleGameHandler.cpp
+  src/activities/drag/ScrabbleGameManager.cpp
+  src/activities/drag/ScrabbleScrollHandler.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
   tests/activities/drag/DragScriptsTest.cpp
+  tests/activities/drag/ScrabbleGameTest.cpp
 )
