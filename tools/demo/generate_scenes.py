@@ -50,8 +50,8 @@ BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen",
 LESSONS = [
     ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"], "FAPSelectionScreen"),
     ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
-    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices", "ScrabbleGame"], "FAPSelectionScreen"),
-    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame", "ScrabbleGame"], "FAP6SelectionScreen"),
+    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
+    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame"], "FAP6SelectionScreen"),
     ("flows/FAP628", True, 628, "Lesson 6.28", ["OrganizeTheItemsGame"], "FAP6SelectionScreen"),
     ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"], "FAP7SelectionScreen"),
     ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
@@ -79,6 +79,10 @@ LESSONS = [
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
+    # Letter tiles: FAP 21 plays the English slot Fap21; every CSP lesson plays Fap22_2, which holds
+    # the Filipino words (so the FAP lessons the table does not name, which play it too, list none).
+    ("flows/FAP21", True, 21, "Lesson 21", ["ScrabbleGame"], "FAPSelectionScreen"),
+    ("flows/CSP22", False, 22, "Aralin 22", ["ScrabbleGame"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

@@ -18,4 +18,5 @@ list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
   tests/activities/drag/DragScriptsTest.cpp
   tests/activities/drag/ScrabbleGameTest.cpp
+  tests/activities/drag/ScrabbleScriptsTest.cpp
 )

@@ -165,7 +165,8 @@ void ScrabbleGameManager::SetupGame() {
     maxCorrectAnswers = static_cast<int>(allLetters.size());
     Shuffler::Shuffle(allLetters);
     for (const std::string& letter : allLetters) layTile(letter);
-    fitStrip(maxCorrectAnswers);
+    if (rt::RectTransform* strip = choicesContainerRect.get()) strip->anchoredPosition = {0, 0};
+    fitStrip();
 }
 
 void ScrabbleGameManager::layRow(const std::vector<std::string>& letters, const char* rowLoc, rt::Transform* parent) {
@@ -201,24 +202,32 @@ void ScrabbleGameManager::layTile(const std::string& letter) {
     tile.setName("choicesRow-" + letter);
 }
 
-void ScrabbleGameManager::fitStrip(int tiles) {
-    // The strip grows to hold its tiles, so that its width beyond the viewport is how far it scrolls.
+void ScrabbleGameManager::fitStrip() {
+    // The strip is as wide as the tiles still in it (at least as wide as its viewport), so its width
+    // beyond the viewport is how far it scrolls; a strip scrolled further than that comes back.
     rt::RectTransform* strip = choicesContainerRect.get();
     rt::RectTransform* card = cardTemplate ? cardTemplate->rectTransform() : nullptr;
-    if (!strip || !card) return;
+    rt::Transform* row = choicesRowParent.get();
+    if (!strip || !card || !row) return;
+    int tiles = 0;
+    for (rt::Transform* c : row->children())
+        if (c->gameObject().activeSelf() && c->gameObject().getComponent<ScrabbleGameHandler>()) ++tiles;
     float content = card->size().x * static_cast<float>(tiles);
-    if (rt::Transform* row = choicesRowParent.get())
-        if (auto* layout = row->gameObject().getComponent<rt::HorizontalLayoutGroup>())
-            content += layout->spacing * static_cast<float>(std::max(tiles - 1, 0)) + layout->paddingLeft +
-                       layout->paddingRight;
+    if (auto* layout = row->gameObject().getComponent<rt::HorizontalLayoutGroup>())
+        content += layout->spacing * static_cast<float>(std::max(tiles - 1, 0)) + layout->paddingLeft +
+                   layout->paddingRight;
     const auto* viewport = strip->parent() ? strip->parent()->gameObject().rectTransform() : nullptr;
     const float shown = viewport ? viewport->size().x : content;
     strip->setSize({std::max(content, shown), strip->size().y});
-    strip->anchoredPosition = {0, 0};
     containerRectPos = strip->sizeDelta.x;
+    const float x = strip->anchoredPosition.x;
+    strip->anchoredPosition = {std::clamp(x, -std::max(containerRectPos, 0.0f), 0.0f), 0};
 }
 
-void ScrabbleGameManager::GameEndChecker() { startRoutine(_GameEndCheck()); }
+void ScrabbleGameManager::GameEndChecker() {
+    fitStrip();  // the placed tile has left the row
+    startRoutine(_GameEndCheck());
+}
 
 rt::Routine ScrabbleGameManager::_GameEndCheck() {
     ++currentCorrectLetters;

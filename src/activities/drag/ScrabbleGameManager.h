@@ -93,7 +93,7 @@ private:
     rt::Routine _ShowClueInfo();
     void layRow(const std::vector<std::string>& letters, const char* rowLoc, rt::Transform* parent);
     void layTile(const std::string& letter);
-    void fitStrip(int tiles);
+    void fitStrip();
     void showClueWord(std::size_t i);
     void finish();
 
