@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
 
@@ -232,6 +233,17 @@ AutomationDriver::Result AutomationDriver::tap(const std::string& sel) {
     return {};
 }
 
+AutomationDriver::Result AutomationDriver::hold(const std::string& sel, double seconds) {
+    GameObject* o = select(sel);
+    if (!o) return fail("no object " + sel);
+    const rt::Vec2 p = rt::screenCentre(*o);
+    engine_.events().queue({rt::PointerAction::Down, p});
+    if (!frames(1) || !advance(seconds)) return fail("the program stopped");
+    engine_.events().queue({rt::PointerAction::Up, p});
+    if (!frames(1)) return fail("the program stopped");
+    return {};
+}
+
 AutomationDriver::Result AutomationDriver::drag(const std::string& from, const std::string& to, const std::string& shot) {
     GameObject* a = select(from);
     if (!a) return fail("no object " + from);
@@ -265,6 +277,11 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
     if (cmd == "tap") {
         if (!args(1, 1)) return fail("usage: tap SEL");
         return tap(w[1]);
+    }
+    if (cmd == "hold") {
+        double s = 0;
+        if (!args(2, 2) || !parseSeconds(w[2], s)) return fail("usage: hold SEL SECONDS");
+        return hold(w[1], s);
     }
     if (cmd == "drag") {
         if (!args(2, 3)) return fail("usage: drag SEL SEL [FILE]");
@@ -334,22 +351,29 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
         return {true, {}, dump()};
     }
     if (cmd == "screenshot") {
-        if (!args(1, 1)) return fail("usage: screenshot FILE");
-        return screenshot(w[1]);
+        if (!args(1, 2)) return fail("usage: screenshot FILE [WIDTH:HEIGHT]");
+        if (w.size() == 2) return screenshot(w[1]);
+        // A screen of another shape (4:3, 16:10): the canvas letterboxed into a picture 1080 high.
+        int rw = 0, rh = 0;
+        char colon = 0;
+        std::istringstream ratio(w[2]);
+        if (!(ratio >> rw >> colon >> rh) || colon != ':' || !ratio.eof() || rw <= 0 || rh <= 0 || rw > 10 * rh || rh > 10 * rw)
+            return fail("usage: screenshot FILE [WIDTH:HEIGHT], such as 4:3");
+        return screenshot(w[1], static_cast<int>(std::lround(1080.0 * rw / rh)), 1080);
     }
     return fail("unknown command \"" + cmd + "\"");
 }
 
-AutomationDriver::Result AutomationDriver::screenshot(const std::string& name) {
-    {
-        std::filesystem::path file = name;
-        if (file.is_relative() && !screenshotDir_.empty()) file = std::filesystem::path(screenshotDir_) / file;
-        std::error_code ec;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-        std::string why;
-        if (!backend_.screenshot(engine_, file.string(), why)) return fail("screenshot: " + why);
-        return {};
-    }
+AutomationDriver::Result AutomationDriver::screenshot(const std::string& name, int width, int height) {
+    std::filesystem::path file = name;
+    if (file.is_relative() && !screenshotDir_.empty()) file = std::filesystem::path(screenshotDir_) / file;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::string why;
+    const bool ok = width > 0 ? rt::renderOffscreen(rt::buildDrawList(engine_), file.string(), why, width, height)
+                              : backend_.screenshot(engine_, file.string(), why);
+    if (!ok) return fail("screenshot: " + why);
+    return {};
 }
 
 int AutomationDriver::runScript(std::istream& in, std::ostream& out, std::ostream& err) {

@@ -1,8 +1,8 @@
 // The automation driver: runs script commands against the real input path.
 //
 // One command a line; a '#' at the start of a line or before a blank starts a comment:
-//   tap SEL | drag SEL SEL [FILE] | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
-//   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE
+//   tap SEL | hold SEL SECONDS | drag SEL SEL [FILE] | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
+//   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE [W:H]
 // drag with FILE writes a screenshot halfway through the move, while the item is held.
 // SEL is an object path from the scene root ("Canvas/Panel/Answer1"; where several objects on the path
 // share a name, the first active one), #Tag (the first active object with
@@ -55,8 +55,10 @@ private:
     bool frames(int n);
     bool advance(double seconds);
     Result tap(const std::string& sel);
+    Result hold(const std::string& sel, double seconds);
     Result drag(const std::string& from, const std::string& to, const std::string& shot = {});
-    Result screenshot(const std::string& name);
+    // The backend's screenshot; with a size, the canvas letterboxed into a picture of that size.
+    Result screenshot(const std::string& name, int width = 0, int height = 0);
 
     rt::Engine& engine_;
     rt::Backend& backend_;
