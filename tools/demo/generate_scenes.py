@@ -50,8 +50,8 @@ BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen",
 LESSONS = [
     ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"], "FAPSelectionScreen"),
     ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
-    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices", "ScrabbleGame"], "FAPSelectionScreen"),
-    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame", "ScrabbleGame"], "FAP6SelectionScreen"),
+    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
+    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame"], "FAP6SelectionScreen"),
     ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"], "FAP7SelectionScreen"),
     ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
     ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"], "CSPSelectionScreen"),
@@ -85,6 +85,10 @@ LESSONS = [
     ("flows/FAP37", True, 37, "Lesson 37", ["OrganizeTheItemsGame", "OrganizeTheItemsGame"], "FAPSelectionScreen"),
     ("flows/FAP22", True, 22, "Lesson 22", ["OrganizeTheWordsGame", "OrganizeTheWordsGame"], "FAPSelectionScreen"),
     ("flows/CSP5", False, 5, "Aralin 5", ["OrganizeTheItemsGame", "OrganizeTheWordsGame"], "CSPSelectionScreen"),
+    # Letter tiles: FAP 21 plays the English slot Fap21; every CSP lesson plays Fap22_2, which holds
+    # the Filipino words (so the FAP lessons the table does not name, which play it too, list none).
+    ("flows/FAP21", True, 21, "Lesson 21", ["ScrabbleGame"], "FAPSelectionScreen"),
+    ("flows/CSP22", False, 22, "Aralin 22", ["ScrabbleGame"], "CSPSelectionScreen"),
 ]
 
 # What each lesson's card shows and says: a short title in the track's language, a picture, and the
@@ -111,6 +115,7 @@ LESSON_TITLES = {
     "flows/FAP701": ("Spin the wheel", "things/house"),
     "flows/FAP702": ("Name it", "things/car"),
     "flows/FAP3001": ("Tap the pictures", "things/shoe"),
+    "flows/FAP21": ("Letter tiles", "things/rainbow"),
     "flows/CSP2": ("Usapan", "things/happy"),
     "flows/CSP3": ("Dalawang salita", "things/egg"),
     "flows/CSP4": ("Basket ng prutas", "things/basket"),
@@ -121,6 +126,7 @@ LESSON_TITLES = {
     "flows/CSP12": ("Piliin ang tama", "things/cat"),
     "flows/CSP18": ("Alin ang tama?", "things/fish"),
     "flows/CSP21": ("Ano ito?", "things/ball"),
+    "flows/CSP22": ("Mga titik", "things/monkey"),
     "flows/CSP23": ("Pag-isipan", "things/flower"),
     "flows/CSP41": ("Maglaro at pumili", "things/banana"),
     "flows/CSP43": ("Kuwento", "things/book"),
