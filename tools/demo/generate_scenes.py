@@ -44,7 +44,7 @@ CSP_ACTIVITIES = [
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play"]
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "FeelingCheck", "FapPlacesToExplore", "CspPlacesToExplore"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -79,6 +79,8 @@ LESSONS = [
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
+    ("flows/FAP11", True, 11, "Lesson 11", ["FapPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "FAPSelectionScreen"),
+    ("flows/CSP11", False, 11, "Aralin 11", ["CspPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.

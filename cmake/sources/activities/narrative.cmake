@@ -1,5 +1,9 @@
 # The narrative family: stories, steps, conversations and songs the child follows. Keep sorted.
 list(APPEND DALAWA_APP_SOURCES
+  src/activities/narrative/CompleteTheSentenceScene.cpp
+  src/activities/narrative/FAPFeedbackScene.cpp
+  src/activities/narrative/InteractablePlacesScene.cpp
+  src/activities/narrative/QuestionsScript.cpp
   src/activities/narrative/ReflectionGM.cpp
   src/activities/narrative/StepByStepScene.cpp
   src/activities/narrative/StoryScene.cpp
@@ -7,6 +11,8 @@ list(APPEND DALAWA_APP_SOURCES
 list(APPEND DALAWA_APP_TESTS
   tests/activities/narrative/NarrativeScriptsTest.cpp
   tests/activities/narrative/ReflectionGMTest.cpp
+  tests/activities/narrative/ResponseScenesTest.cpp
+  tests/activities/narrative/ResponseScriptsTest.cpp
   tests/activities/narrative/StepByStepSceneTest.cpp
   tests/activities/narrative/StorySceneTest.cpp
 )
