@@ -31,6 +31,9 @@ void FAPFeedbackScene::start() {
 
     shown_ = recordForLanguage(feedbackByLanguage, "feedbackByLanguage", scriptableFAPFeedbackScene,
                                "scriptableFAPFeedbackScene", ActivityContext::current().language, typeName(), field_);
+    if (!shown_)
+        rt::log::error(typeName() + ": neither scriptableFAPFeedbackScene nor feedbackByLanguage names a record; the "
+                                    "question stays as the scene shows it");
     if (shown_ && question) question->setText(shown_->question);
 
     // The faces may outlive this component: their actions reach it through a handle.

@@ -173,21 +173,24 @@ TEST_F(ResponseTest, FeelingCheckWithoutFacesOrLanguageStaysSafe) {
     struct Case {
         bool yes, no;
         int language;  // the lesson's language index, beyond the list when 2
+        bool records;
         bool endsAtOnce;
         const char* question;
         const char* error;
     };
     const Case cases[] = {
-        {false, false, 0, true, "How?", "no button tagged \"EmojiYes\" or \"EmojiNo\""},
-        {false, true, 0, false, "How?", "only one face button"},
-        {true, true, 2, false, "How?", "feedbackByLanguage has no record for language index 2 (2 entries)"},
+        {false, false, 0, true, true, "How?", "no button tagged \"EmojiYes\" or \"EmojiNo\""},
+        {false, true, 0, true, false, "How?", "only one face button"},
+        {true, true, 2, true, false, "How?", "feedbackByLanguage has no record for language index 2 (2 entries)"},
+        {true, true, 0, false, false, "as laid out", "neither scriptableFAPFeedbackScene nor feedbackByLanguage"},
     };
     for (const Case& k : cases) {
         open("Extra", true);
         gm().GameLanguage(k.language);
         auto& panel = endPanel({}, {});
         auto& c = feelingCheck(k.yes, k.no);
-        c.feedbackByLanguage = {feeling("How?"), feeling("Paano?")};
+        c.question->setText("as laid out");
+        if (k.records) c.feedbackByLanguage = {feeling("How?"), feeling("Paano?")};
         rt::LogCapture logs;
         step();
         EXPECT_EQ(c.question->text(), k.question);
