@@ -63,6 +63,7 @@ void InteractablePlacesScene::ExplorePlace(int index) {
     const rt::AudioClip* clip = entry ? *entry : nullptr;
     if (!clip && entry) rt::log::error(typeName() + ": place " + quotedRecordId(place) + " has no voice-over clip");
     if (clip && AudioManager::instance) AudioManager::instance->PlayVoiceOver(clip, true);
+    if (explored_.size() != interactableSound.size()) explored_.resize(interactableSound.size(), false);
     explored_[at] = true;
     if (done_) return;
     if (std::all_of(explored_.begin(), explored_.end(), [](bool e) { return e; })) {
