@@ -42,8 +42,8 @@ void FAPFeedbackScene::start() {
     for (auto [face, happy] : {std::pair{yesEmoji.get(), true}, std::pair{noEmoji.get(), false}}) {
         rt::Button* button = face ? face->getComponent<rt::Button>() : nullptr;
         if (!button) continue;
-        button->onClick.addListener([self, happy] {
-            if (self) self->Feedback(happy);
+        button->onClick.addListener([self, isHappy = happy] {
+            if (self) self->Feedback(isHappy);
         });
         ++faces;
     }
