@@ -24,10 +24,18 @@ TEST_F(ResponseScriptsTest, LessonsOfBothTracksPlayThePlacesTheSentenceAndTheFee
         const char* track;   // the lesson log it files
         const char* other;
         const char* places;  // its places scene
-        const char* language;  // the index of the records its scenes chose
+        // The journal's completions and visits left: scene, slot or how it was left, wrong answers.
+        std::vector<std::string> journal;
     };
-    for (Case k : {Case{"response_fap11.txt", "fapSesh", "cspSesh", "FapPlacesToExplore", "0"},
-                   Case{"response_csp11.txt", "cspSesh", "fapSesh", "CspPlacesToExplore", "1"}}) {
+    const Case cases[] = {
+        {"response_fap11.txt", "fapSesh", "cspSesh", "FapPlacesToExplore",
+         {"FapPlacesToExplore interactableSound 0", "Fap1_DragToFields Back", "FapPlacesToExplore interactableSound 0",
+          "Fap1_DragToFields sentenceByLanguage[0] 1", "FeelingCheck feedbackByLanguage[0] 0"}},
+        {"response_csp11.txt", "cspSesh", "fapSesh", "CspPlacesToExplore",
+         {"CspPlacesToExplore Home", "CspPlacesToExplore interactableSound 0",
+          "Fap1_DragToFields sentenceByLanguage[1] 1", "FeelingCheck feedbackByLanguage[1] 0"}},
+    };
+    for (const Case& k : cases) {
         std::filesystem::remove_all(dir_);  // each lesson in a data folder of its own
         std::filesystem::create_directories(dir_);
         const auto j = play(k.script);
@@ -38,19 +46,18 @@ TEST_F(ResponseScriptsTest, LessonsOfBothTracksPlayThePlacesTheSentenceAndTheFee
                   (std::vector<std::string>{k.places, "Fap1_DragToFields", "FeelingCheck"}));
         for (const auto& s : j[k.track][0]["sessions"]) EXPECT_GT(s["sessionDuration"].get<double>(), 0.0) << k.script;
 
-        // The journal has each completion with the content played and the one wrong drop of the sentence.
+        // Each completion with the content played and the sentence's one wrong drop, and the visits
+        // left with Back or Home, which complete nothing.
         JournalContents c;
         std::string error;
         ASSERT_TRUE(Journal::read(dir_, c, error)) << error;
-        std::vector<std::string> completed;
-        for (const auto& e : c.events)
+        std::vector<std::string> rows;
+        for (const auto& e : c.events) {
             if (e.kind == "activity_completed")
-                completed.push_back(e.scene + " " + e.slot + " " + std::to_string(e.wrongAnswers.value_or(-1)));
-        const std::string lang = k.language;
-        EXPECT_EQ(completed, (std::vector<std::string>{std::string(k.places) + " interactableSound 0",
-                                                       "Fap1_DragToFields sentenceByLanguage[" + lang + "] 1",
-                                                       "FeelingCheck feedbackByLanguage[" + lang + "] 0"}))
-            << k.script;
+                rows.push_back(e.scene + " " + e.slot + " " + std::to_string(e.wrongAnswers.value_or(-1)));
+            if (e.kind == "visit_left") rows.push_back(e.scene + " " + e.leftWith);
+        }
+        EXPECT_EQ(rows, k.journal) << k.script;
     }
 }
 
