@@ -428,12 +428,12 @@ def browser_scene():
              op_button("Prev", "Prev", -280, -350, 240, 110, BUTTON["nav"], dbg("LoadPrevAsset")),
              op_button("Play", "Play", 0, -350, 240, 110, BUTTON["go"], dbg("PlayAsset")),
              op_button("Next", "Next", 280, -350, 240, 110, BUTTON["next"], dbg("LoadNextAsset")),
-             op_button("StartCount", "Start timer", -280, -470, 300, 90, BUTTON["debug"], dbg("StartCount"), 36),
-             op_button("EndCount", "Stop timer", 60, -470, 300, 90, BUTTON["debug"], dbg("EndCount"), 36),
+             op_button("StartCount", "Start timer", -280, -468, 300, 100, BUTTON["debug"], dbg("StartCount"), 36),
+             op_button("EndCount", "Stop timer", 60, -468, 300, 100, BUTTON["debug"], dbg("EndCount"), 36),
          ]},
         op_button("PrevInfo", "Prev guide", 340, -350, 260, 110, BUTTON["nav"], dbg("LoadPrevInfo"), 40),
         op_button("NextInfo", "Next guide", 620, -350, 260, 110, BUTTON["next"], dbg("LoadNextInfo"), 40),
-        op_button("Quit", "Quit", 800, -470, 240, 90, BUTTON["nav"], dbg("QuitDebugging"), 40),
+        op_button("Quit", "Quit", 800, -468, 240, 100, BUTTON["nav"], dbg("QuitDebugging"), 40),
     ])])
 
 
