@@ -44,7 +44,8 @@ CSP_ACTIVITIES = [
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet"]
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "FeelingCheck",
+           "FapPlacesToExplore", "CspPlacesToExplore"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -89,6 +90,8 @@ LESSONS = [
     # the Filipino words (so the FAP lessons the table does not name, which play it too, list none).
     ("flows/FAP21", True, 21, "Lesson 21", ["ScrabbleGame"], "FAPSelectionScreen"),
     ("flows/CSP22", False, 22, "Aralin 22", ["ScrabbleGame"], "CSPSelectionScreen"),
+    ("flows/FAP11", True, 11, "Lesson 11", ["FapPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "FAPSelectionScreen"),
+    ("flows/CSP11", False, 11, "Aralin 11", ["CspPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "CSPSelectionScreen"),
 ]
 
 # What each lesson's card shows and says: a short title in the track's language, a picture, and the
@@ -134,6 +137,8 @@ LESSON_TITLES = {
     "flows/FAP18": ("Let us talk", "people/girl"),
     "flows/CSP1": ("Umawit tayo", "things/note"),
     "flows/CSP9": ("Mag-usap tayo", "people/boy"),
+    "flows/FAP11": ("Places and feelings", "things/school"),
+    "flows/CSP11": ("Mga lugar at damdamin", "things/school"),
 }
 
 
