@@ -32,7 +32,7 @@ void DragItemHandler::onPointerDown(rt::PointerEvent&) {
     builtInCamera_ = c->isBuiltIn();  // the built-in one is no object, so it is kept by this flag
     camera_ = builtInCamera_ ? nullptr : c;
     home_ = transform().parent();
-    if (rt::Transform* top = rootCanvasOf(transform()); top && top != transform().parent())
+    if (rt::Transform* top = carrier(); top && top != transform().parent())
         transform().setParent(top, true);
     transform().setAsLastSibling();
 }
@@ -71,6 +71,8 @@ void DragItemHandler::onDisable() {
     settle();
     sendBack();
 }
+
+rt::Transform* DragItemHandler::carrier() { return rootCanvasOf(transform()); }
 
 void DragItemHandler::settle() {
     dragging_ = false;
