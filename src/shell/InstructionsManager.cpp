@@ -23,7 +23,7 @@ struct SceneInstruction {
     const char* scene;
     int position;
 };
-constexpr std::array<SceneInstruction, 28> kTable{{
+constexpr std::array<SceneInstruction, 32> kTable{{
     {"Fap1_DragToFields", 0}, {"Csp1_DragToFields", 0},
     {"Fap2_DragToFields", 1}, {"CSP8_DragToFields", 1},
     {"MatchingImageToImageGame", 2},
@@ -45,6 +45,9 @@ constexpr std::array<SceneInstruction, 28> kTable{{
     {"OrganizeTheWordsGame", 17},
     {"FlashingCards", 18},
     {"ScrabbleGame", 19},
+    // The simple multiple-choice scenes: one picture with word buttons, and picture buttons.
+    {"Fap4_1_Play", 20}, {"Csp4_1_Play", 20},
+    {"Fap4_2_Play", 21}, {"Csp4_2_Play", 21},
 }};
 }  // namespace
 

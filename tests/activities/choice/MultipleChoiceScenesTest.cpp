@@ -1,7 +1,8 @@
 // The two simple multiple-choice controllers in a running app: the answer checks, silent colours
 // against sounds, the 0.8 s pause against the next question at once, and the end of each.
 #include "../../shell/ActivityScene.h"
-#include "activities/choice/MultipleChoiceScenes.h"
+#include "activities/choice/MultipleChoiceIllustrationsScene.h"
+#include "activities/choice/MultipleChoiceOneImageScene.h"
 #include "core/AudioManager.h"
 
 namespace dalawa::testing {
