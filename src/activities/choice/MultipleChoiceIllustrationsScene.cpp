@@ -93,6 +93,12 @@ void MultipleChoiceIllustrationsScene::finish() {
     end_.openFeedbackPanel();
 }
 
+std::vector<std::string> MultipleChoiceIllustrationsScene::tagsNeeded(const std::vector<std::string>& sceneNames) const {
+    for (const std::string& n : sceneNames)
+        if (n == "Fap4_2_Play") return {"Next"};
+    return {"Next", "FeedbackManager"};
+}
+
 void MultipleChoiceIllustrationsScene::validateContent(std::vector<std::string>& problems) const {
     if (choices.empty()) problems.push_back("choices names no answer button");
     for (std::size_t i = 0; i < choices.size(); ++i) {

@@ -12,10 +12,11 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/SceneNeeds.h"
 
 namespace dalawa {
 
-class MultipleChoiceIllustrationsScene : public rt::Component {
+class MultipleChoiceIllustrationsScene : public rt::Component, public NeedsTaggedObjects {
     DALAWA_TYPE(MultipleChoiceIllustrationsScene, rt::Component)
 public:
     std::vector<const ScriptableMultipleChoiceIllustrationsItems*> scriptableMultipleChoiceIllustrationsItems;
@@ -34,6 +35,8 @@ public:
     // The wrong taps of this visit.
     int wrongAnswers() const { return wrongAnswers_; }
     void validateContent(std::vector<std::string>& problems) const override;
+    // The end panel, and the feedback panel in every scene but "Fap4_2_Play".
+    std::vector<std::string> tagsNeeded(const std::vector<std::string>& sceneNames) const override;
 
 protected:
     void start() override;

@@ -12,11 +12,12 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/SceneNeeds.h"
 #include "shell/AnswerFeedback.h"
 
 namespace dalawa {
 
-class MultipleChoiceOneImageScene : public rt::Component {
+class MultipleChoiceOneImageScene : public rt::Component, public NeedsEndPanel {
     DALAWA_TYPE(MultipleChoiceOneImageScene, rt::Component)
 public:
     std::vector<const ScriptableMultipleChoiceIllustrationsItems*> scriptableMultipleChoiceItems;

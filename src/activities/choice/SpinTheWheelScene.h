@@ -13,13 +13,14 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/SceneNeeds.h"
 #include "shell/ContentRecords.h"
 
 namespace dalawa {
 
 class HeadLocationsData;
 
-class SpinTheWheelScene : public rt::Component {
+class SpinTheWheelScene : public rt::Component, public NeedsEndPanel {
     DALAWA_TYPE(SpinTheWheelScene, rt::Component)
 public:
     // The question of every spin, in every language.
