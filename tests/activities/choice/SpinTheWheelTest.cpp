@@ -10,7 +10,6 @@
 #include "activities/choice/SpinTheWheelScene.h"
 #include "activities/choice/WheelDetection.h"
 #include "core/AudioManager.h"
-#include "core/Journal.h"
 #include "platform/Physics2D.h"
 
 namespace dalawa::testing {
@@ -112,15 +111,6 @@ protected:
         rt::Text* l = labelShowing(c, text);
         ASSERT_TRUE(l) << text;
         run("tap " + l->gameObject().transform().parent()->gameObject().path());
-    }
-    int journaledCompletions() {
-        JournalContents journal;
-        std::string error;
-        EXPECT_TRUE(Journal::read(dataDir(), journal, error)) << error;
-        int n = 0;
-        for (const JournalEvent& e : journal.events)
-            if (e.kind == "activity_completed" && e.scene == "SpinTheWheel") ++n;
-        return n;
     }
 };
 
@@ -253,7 +243,7 @@ TEST_F(WheelTest, AStopBetweenPlacesSpinsAgainWithoutAClick) {
 // wrong taps repeat; the right tap closes in 2 s, once, however often it is repeated.
 TEST_F(WheelTest, AnswersAndTheClosingSequence) {
     const std::vector<std::vector<std::string>> families{{"mother", "father"}, {"Baby", "baby"}, {"lolo", "Lolo", "lola"}};
-    int completions = 0;
+    std::vector<std::string> journaled;
     for (const auto& names : families) {
         auto& p = endPanel({phrase("Great job!", 0.5)}, {});
         auto& c = wheel(names, names.size() == 2, names.size() == 2 ? -1 : static_cast<int>(names.size()));
@@ -293,8 +283,8 @@ TEST_F(WheelTest, AnswersAndTheClosingSequence) {
         EXPECT_FALSE(asking(c));
         EXPECT_EQ(playedClip("sfx/right"), 1u);
         EXPECT_EQ(c.wrongAnswers(), 2);
-        EXPECT_EQ(journaledCompletions(), ++completions);
-        EXPECT_EQ(gm().repeatableScenesDict["SpinTheWheel"], 0);  // not a counted visit
+        journaled.push_back("SpinTheWheel - 2");  // once, with the two wrong taps
+        EXPECT_EQ(completions(), journaled);
         gm().LoadScene(1);
         settle();
         startLesson(card(true, 701, {"SpinTheWheel"}));
