@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "../../app/ProgramRunner.h"
 
@@ -20,12 +22,12 @@ TEST(DragScripts, BasketAndColumnLessonsOfBothTracksAreFiled) {
         const char* script;
         bool fap;
         int lesson;
-        const char* scene;
+        std::vector<std::string> scenes;
     };
-    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, "DragToBasketGame"},
-                          Case{"drag_basket_csp4.txt", false, 4, "DragToBasketGame"},
-                          Case{"drag_columns_fap24.txt", true, 24, "DragToColumnsGame"},
-                          Case{"drag_columns_csp10.txt", false, 10, "DragToColumnsGame"}}) {
+    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, {"DragToBasketGame"}},
+                          Case{"drag_basket_csp4.txt", false, 4, {"DragToBasketGame", "MCOneQuestionThreeImages"}},
+                          Case{"drag_columns_fap24.txt", true, 24, {"DragToColumnsGame"}},
+                          Case{"drag_columns_csp10.txt", false, 10, {"DragToColumnsGame"}}}) {
         const fs::path dir = fs::temp_directory_path() / ("dalawa-drag-" + std::to_string(::getpid()) + "-" + c.script);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -39,9 +41,11 @@ TEST(DragScripts, BasketAndColumnLessonsOfBothTracksAreFiled) {
         const auto& filed = j[c.fap ? "fapSesh" : "cspSesh"];
         ASSERT_EQ(filed.size(), 1u) << c.script;
         EXPECT_EQ(filed[0]["sessionIndex"], c.lesson) << c.script;
-        ASSERT_EQ(filed[0]["sessions"].size(), 1u) << c.script;
-        EXPECT_EQ(filed[0]["sessions"][0]["sessionName"], c.scene) << c.script;
-        EXPECT_GT(filed[0]["sessions"][0]["sessionDuration"].get<double>(), 0.0) << c.script;
+        ASSERT_EQ(filed[0]["sessions"].size(), c.scenes.size()) << c.script;
+        for (std::size_t i = 0; i < c.scenes.size(); ++i) {
+            EXPECT_EQ(filed[0]["sessions"][i]["sessionName"], c.scenes[i]) << c.script;
+            EXPECT_GT(filed[0]["sessions"][i]["sessionDuration"].get<double>(), 0.0) << c.script;
+        }
         EXPECT_EQ(j[c.fap ? "cspSesh" : "fapSesh"], nlohmann::json::array()) << c.script;
         fs::remove_all(dir);
     }
