@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/detail/Staging.h"
+#include "shell/SceneNeeds.h"
 
 namespace dalawa::app {
 
@@ -50,6 +51,35 @@ void checkResource(const rt::ContentPack& pack, const std::string& id, const rt:
     else if (id == "Prefabs/Managers/LoadingManager") checkManager<LoadingManager>(pack, id, root, found);
 }
 
+// The tags of every object of a staged scene, and its components that look for tagged objects.
+void collectTags(rt::GameObject& o, std::set<std::string>& tags,
+                 std::vector<std::pair<const rt::Component*, const NeedsTaggedObjects*>>& needs) {
+    tags.insert(o.tag());
+    for (const auto& c : o.components())
+        if (const auto* n = dynamic_cast<const NeedsTaggedObjects*>(c.get())) needs.emplace_back(c.get(), n);
+    for (rt::Transform* t : o.transform().children()) collectTags(t->gameObject(), tags, needs);
+}
+
+// A controller that finds the end or feedback panel by tag when it runs needs it in its scene.
+void checkTaggedObjects(const rt::ContentPack& pack, const std::string& file, const std::vector<rt::GameObject*>& roots,
+                        std::vector<rt::ContentError>& found) {
+    std::set<std::string> tags;
+    std::vector<std::pair<const rt::Component*, const NeedsTaggedObjects*>> needs;
+    for (rt::GameObject* r : roots) collectTags(*r, tags, needs);
+    if (needs.empty()) return;
+    std::vector<std::string> names;
+    for (const rt::SceneEntry& e : pack.buildList())
+        if (e.file == file) names.push_back(e.name);
+    for (const auto& [component, need] : needs)
+        for (const std::string& tag : need->tagsNeeded(names))
+            if (!tags.count(tag))
+                rt::addError(found, {pack.pathOf(file), "$",
+                                     component->typeName() + " on " + component->gameObject().path() +
+                                         " looks for an object tagged \"" + tag +
+                                         "\" when it runs; the scene has none (the activity frame holds it)",
+                                     false});
+}
+
 }  // namespace
 
 std::vector<rt::ContentError> validatePack(const std::string& dir) {
@@ -62,8 +92,10 @@ std::vector<rt::ContentError> validatePack(const std::string& dir) {
         // the ones no list names yet.
         for (const std::string& file : pack->sceneFiles()) {
             std::vector<rt::GameObject*> roots;
-            if (rt::detail::Staging::stageScene(*pack, engine, file, roots, found))
+            if (rt::detail::Staging::stageScene(*pack, engine, file, roots, found)) {
+                checkTaggedObjects(*pack, file, roots, found);
                 rt::detail::Staging::discardRoots(engine, roots);
+            }
         }
         for (const std::string& id : pack->resourceIds())
             if (rt::GameObject* o = rt::detail::Staging::stageResource(*pack, engine, id, found)) {

@@ -23,7 +23,7 @@ struct SceneInstruction {
     const char* scene;
     int position;
 };
-constexpr std::array<SceneInstruction, 31> kTable{{
+constexpr std::array<SceneInstruction, 35> kTable{{
     {"Fap1_DragToFields", 0}, {"Csp1_DragToFields", 0},
     {"Fap2_DragToFields", 1}, {"CSP8_DragToFields", 1},
     {"MatchingImageToImageGame", 2},
@@ -47,6 +47,9 @@ constexpr std::array<SceneInstruction, 31> kTable{{
     {"ScrabbleGame", 19},
     {"FeelingCheck", 20},
     {"FapPlacesToExplore", 21}, {"CspPlacesToExplore", 21},
+    // The simple multiple-choice scenes: one picture with word buttons, and picture buttons.
+    {"Fap4_1_Play", 22}, {"Csp4_1_Play", 22},
+    {"Fap4_2_Play", 23}, {"Csp4_2_Play", 23},
 }};
 }  // namespace
 

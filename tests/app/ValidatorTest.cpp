@@ -162,6 +162,47 @@ TEST(Validator, ReportsWhatTheRunWouldTripOn) {
     fs::remove_all(dir);
 }
 
+// A controller that finds the end panel ("Next") or the feedback panel ("FeedbackManager") by tag
+// when it runs is reported when its scene holds no such object; the picture scene "Fap4_2_Play"
+// needs no feedback panel.
+TEST(Validator, ReportsTaggedObjectsAnActivityLooksFor) {
+    const fs::path dir = fs::temp_directory_path() / ("dalawa-validator-tags-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string pictures = R"({"objects": [{"name": "Next", "tag": "Next"},
+        {"name": "GameController", "components": [{"type": "MultipleChoiceIllustrationsScene"}]}]})";
+    const std::map<std::string, std::string> files = {
+        {"build.json", R"({"scenes": [{"index": 0, "name": "Start", "file": "scenes/Start.json"},
+                        {"index": 1, "name": "SpinTheWheel", "file": "scenes/Wheel.json"},
+                        {"index": 2, "name": "Fap4_2_Play", "file": "scenes/Fap.json"},
+                        {"index": 3, "name": "Csp4_2_Play", "file": "scenes/Csp.json"},
+                        {"index": 4, "name": "Framed", "file": "scenes/Framed.json"}]})"},
+        {"settings.json", R"({"tags": ["Next", "FeedbackManager"]})"},
+        {"scenes/Start.json", R"({"objects": [{"name": "Canvas"}]})"},
+        {"scenes/Wheel.json", R"({"objects": [{"name": "GameController", "components": [{"type": "SpinTheWheelScene"}]}]})"},
+        {"scenes/Fap.json", pictures},
+        {"scenes/Csp.json", pictures},
+        {"scenes/Framed.json", R"({"objects": [{"name": "Frame", "children": [{"name": "EndPanel", "tag": "Next", "active": false},
+            {"name": "Feedback", "tag": "FeedbackManager"}]},
+            {"name": "GameController", "components": [{"type": "MultipleChoiceIllustrationsScene"}, {"type": "SpinTheWheelScene"}]}]})"},
+    };
+    for (const auto& [rel, text] : files) {
+        fs::create_directories((dir / rel).parent_path());
+        std::ofstream(dir / rel) << text;
+    }
+    std::vector<std::string> tagged;
+    for (const ContentError& e : validatePack(dir.string()))
+        if (e.message.find("looks for an object tagged") != std::string::npos)
+            tagged.push_back(relativeTo(e.file, dir.string()) + ": " + e.message);
+    const std::vector<std::string> expected{
+        "scenes/Csp.json: MultipleChoiceIllustrationsScene on GameController looks for an object tagged "
+        "\"FeedbackManager\" when it runs; the scene has none (the activity frame holds it)",
+        "scenes/Wheel.json: SpinTheWheelScene on GameController looks for an object tagged \"Next\" when it runs; "
+        "the scene has none (the activity frame holds it)",
+    };
+    EXPECT_EQ(tagged, expected);
+    fs::remove_all(dir);
+}
+
 TEST(Validator, GoodPacksValidateClean) {
     for (const std::string& dir : {kFixtures + "/good", kSource + "/content/demo"}) {
         std::ostringstream out;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../core/AppFixture.h"
+#include "core/Journal.h"
 #include "platform/Audio.h"
 #include "platform/UI.h"
 #include "shell/ActivityEndPanel.h"
@@ -116,6 +117,19 @@ protected:
         const double end = now() + limit;
         while (!cond() && now() < end) step();
         return now();
+    }
+
+    // The activities journaled as completed so far, each as "SCENE SLOT WRONG" (SLOT "-" when none).
+    std::vector<std::string> completions() {
+        JournalContents journal;
+        std::string error;
+        EXPECT_TRUE(Journal::read(dataDir(), journal, error)) << error;
+        std::vector<std::string> out;
+        for (const JournalEvent& e : journal.events)
+            if (e.kind == "activity_completed")
+                out.push_back(e.scene + " " + (e.slot.empty() ? "-" : e.slot) + " " +
+                              (e.wrongAnswers ? std::to_string(*e.wrongAnswers) : "?"));
+        return out;
     }
 
 private:

@@ -1,5 +1,6 @@
 # The choice family: activities where the child picks the right answer. Keep sorted.
 list(APPEND DALAWA_APP_SOURCES
+  src/activities/choice/HeadLocationsData.cpp
   src/activities/choice/MCOneImageChoicesGM.cpp
   src/activities/choice/MCOneImageThreeChoicesGM.cpp
   src/activities/choice/MCOneImageTwoChoicesGM.cpp
@@ -9,8 +10,12 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/choice/MCQuestionnaireChoicesGM.cpp
   src/activities/choice/MCQuestionnaireThreeChoicesGM.cpp
   src/activities/choice/MCQuestionnaireTwoChoicesGM.cpp
-  src/activities/choice/MultipleChoiceScenes.cpp
+  src/activities/choice/MultipleChoiceIllustrationsScene.cpp
+  src/activities/choice/MultipleChoiceOneImageScene.cpp
+  src/activities/choice/ScriptableMultipleChoiceIllustrationsItems.cpp
   src/activities/choice/SelectTheCorrectImagesScene.cpp
+  src/activities/choice/SpinTheWheelScene.cpp
+  src/activities/choice/WheelDetection.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/choice/MCOneImageChoicesTest.cpp
@@ -20,4 +25,5 @@ list(APPEND DALAWA_APP_TESTS
   tests/activities/choice/MCQuestionnaireChoicesTest.cpp
   tests/activities/choice/MultipleChoiceScenesTest.cpp
   tests/activities/choice/SelectTheCorrectImagesTest.cpp
+  tests/activities/choice/SpinTheWheelTest.cpp
 )

@@ -14,6 +14,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/SceneNeeds.h"
 #include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
 #include "shell/ContentSlots.h"
@@ -33,7 +34,7 @@ public:
 };
 
 // The part that does not depend on the record type.
-class MCOneImageChoicesBase : public rt::Component {
+class MCOneImageChoicesBase : public rt::Component, public NeedsEndPanel {
 public:
     const ScriptableImageAssets* scriptableSelectedAsset = nullptr;
     std::vector<rt::Ref<rt::Text>> choicesBox;

@@ -157,8 +157,8 @@ rt::Routine MCOneQuestionImagesBase::_PlayCorrectAnswer() {
 
 void MCOneQuestionImagesBase::finish() {
     answered_ = true;  // complete: no tap does anything more
-    if (style().countVisit) end_.complete(chosenSlotName(), wrongAnswers());
-    else end_.showEndPanel();
+    end_.complete(chosenSlotName(), wrongAnswers(),
+                  style().countVisit ? ActivityEnd::Visit::Counted : ActivityEnd::Visit::NotCounted);
 }
 
 void MCOneQuestionImagesBase::PlayLabelVO() {

@@ -15,6 +15,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/SceneNeeds.h"
 #include "shell/ContentRecords.h"
 #include "shell/ContentSlots.h"
 #include "shell/Shuffler.h"
@@ -33,7 +34,7 @@ public:
 };
 
 // The part that does not depend on the record type.
-class MCOneQuestionImagesBase : public rt::Component {
+class MCOneQuestionImagesBase : public rt::Component, public NeedsEndPanel {
 public:
     // The answer buttons: each has an Image (tinted), a first child with an Image (the picture) and a
     // second child with a Text (the name, handed to CheckAnswer).

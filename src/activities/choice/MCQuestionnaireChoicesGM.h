@@ -14,6 +14,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/SceneNeeds.h"
 #include "shell/AnswerFeedback.h"
 #include "shell/ContentSlots.h"
 #include "shell/Shuffler.h"
@@ -33,7 +34,7 @@ public:
     std::vector<std::string> choices;
 };
 
-class MCQuestionnaireChoicesBase : public rt::Component {
+class MCQuestionnaireChoicesBase : public rt::Component, public NeedsEndPanel {
 public:
     // The answer labels in screen order; each label's parent is its button.
     std::vector<rt::Ref<rt::Text>> choices;

@@ -158,7 +158,7 @@ void SelectTheCorrectImagesScene::layOut(const ScriptableSelectTheCorrectImagesC
         // Nothing on the board could be found: the child would be left with only red cards.
         rt::log::error(board + " shows no right picture; the activity is complete");
         complete_ = true;
-        end_.showEndPanel();
+        end_.complete(chosen_.name(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
     }
 }
 
@@ -179,7 +179,7 @@ void SelectTheCorrectImagesScene::CheckClickedButton(CardInfo* cardInfo) {
     ++currentCorrect;
     if (currentCorrect == maxCorrectChoices && !complete_) {
         complete_ = true;
-        end_.showEndPanel();
+        end_.complete(chosen_.name(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/SceneNeeds.h"
 #include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
 #include "shell/ContentSlots.h"
@@ -41,7 +42,7 @@ public:
     void IsCardCorrect(bool v) { isCorrect = v; }
 };
 
-class SelectTheCorrectImagesScene : public rt::Component {
+class SelectTheCorrectImagesScene : public rt::Component, public NeedsEndPanel {
     DALAWA_TYPE(SelectTheCorrectImagesScene, rt::Component)
 public:
     using Slots = ContentSlots<SelectTheCorrectImagesScene, ScriptableSelectTheCorrectImagesChoices>;

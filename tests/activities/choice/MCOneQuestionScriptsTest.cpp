@@ -34,7 +34,7 @@ TEST_F(MCOneQuestionScriptsTest, CspLessonsAreFiledInOrder) {
     EXPECT_EQ(j["fapSesh"], nlohmann::json::array());
     ASSERT_EQ(j["cspSesh"].size(), 2u);
     EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 4);
-    EXPECT_EQ(sceneNames(j["cspSesh"][0]), std::vector<std::string>{"MCOneQuestionThreeImages"});
+    EXPECT_EQ(sceneNames(j["cspSesh"][0]), (std::vector<std::string>{"DragToBasketGame", "MCOneQuestionThreeImages"}));
     EXPECT_EQ(j["cspSesh"][1]["sessionIndex"], 18);
     EXPECT_EQ(sceneNames(j["cspSesh"][1]), std::vector<std::string>{"MCOneQuestionTwoImage"});
 }
@@ -73,9 +73,34 @@ TEST_F(MCOneQuestionScriptsTest, PictureBoardLessonsOfBothTracksAreFiled) {
     ASSERT_EQ(j["fapSesh"].size(), 1u);
     ASSERT_EQ(j["cspSesh"].size(), 1u);
     EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 10);
-    EXPECT_EQ(sceneNames(j["fapSesh"][0]), std::vector<std::string>{"SelectTheCorrectImages"});
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), (std::vector<std::string>{"ReflectionGame", "SelectTheCorrectImages"}));
     EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 12);
     EXPECT_EQ(sceneNames(j["cspSesh"][0]), std::vector<std::string>{"SelectTheCorrectImages"});
+}
+
+// The wheel's scripts name the members that seed 3 stops on.
+class WheelScriptsTest : public DemoScriptTest {
+protected:
+    WheelScriptsTest() : DemoScriptTest("wheel", "3", true) {}
+};
+
+// The family wheel: a lesson of each track, spun, answered wrong then right, filed with its scene.
+TEST_F(WheelScriptsTest, WheelLessonsOfBothTracksAreFiled) {
+    struct Case {
+        const char* script;
+        bool fap;
+        int lesson;
+    };
+    for (const Case& c : {Case{"wheel_fap701.txt", true, 701}, Case{"wheel_csp13.txt", false, 13}}) {
+        const auto j = play(c.script);
+        const auto& filed = j[c.fap ? "fapSesh" : "cspSesh"];
+        ASSERT_EQ(filed.size(), 1u) << c.script;
+        EXPECT_EQ(filed[0]["sessionIndex"], c.lesson) << c.script;
+        EXPECT_EQ(sceneNames(filed[0]), std::vector<std::string>{"SpinTheWheel"}) << c.script;
+        EXPECT_GT(filed[0]["sessions"][0]["sessionDuration"].get<double>(), 2.0) << c.script;
+        EXPECT_EQ(j[c.fap ? "cspSesh" : "fapSesh"], nlohmann::json::array()) << c.script;
+        fs::remove(dir_ / "PlayerData.json");
+    }
 }
 
 }  // namespace

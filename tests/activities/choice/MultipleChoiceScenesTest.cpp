@@ -1,7 +1,8 @@
 // The two simple multiple-choice controllers in a running app: the answer checks, silent colours
 // against sounds, the 0.8 s pause against the next question at once, and the end of each.
 #include "../../shell/ActivityScene.h"
-#include "activities/choice/MultipleChoiceScenes.h"
+#include "activities/choice/MultipleChoiceIllustrationsScene.h"
+#include "activities/choice/MultipleChoiceOneImageScene.h"
 #include "core/AudioManager.h"
 
 namespace dalawa::testing {
@@ -105,6 +106,7 @@ TEST_F(SimpleChoiceTest, OneImagePausesThenEndsWithoutCountingAVisit) {
     step();
     const std::string first = c.question->text();
     EXPECT_EQ(c.questionImage->sprite->id, "pictures/cat");
+    tap("dog");
     tap("cat");
     const double tapped = now();
     const double changed = timeWhen([&] { return c.question->text() != first; }, 2);
@@ -114,6 +116,8 @@ TEST_F(SimpleChoiceTest, OneImagePausesThenEndsWithoutCountingAVisit) {
     tap("cat");
     EXPECT_TRUE(p.gameObject().activeSelf());  // at once after the last record
     EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], 0);
+    // Journaled once with the wrong tap; the scene chooses no content slot.
+    EXPECT_EQ(completions(), std::vector<std::string>{"MCOneImageThreeChoices - 1"});
 }
 
 TEST_F(SimpleChoiceTest, IllustrationsTrimAndSoundAndMoveOnAtOnce) {
@@ -142,6 +146,7 @@ TEST_F(SimpleChoiceTest, IllustrationsTrimAndSoundAndMoveOnAtOnce) {
 // At the end "Fap4_2_Play" shows the end panel; any other scene opens the feedback panel, or logs
 // and shows the end panel when the scene has none. A second tap on the last picture does nothing.
 TEST_F(SimpleChoiceTest, IllustrationsEndDependsOnTheScene) {
+    std::vector<std::string> journaled;
     for (const char* sceneName : {"Fap4_2_Play", "MCOneImageThreeChoices"}) {
         startLesson(card(true, 4, {sceneName}));
         rt::LogCapture logs;
@@ -150,9 +155,12 @@ TEST_F(SimpleChoiceTest, IllustrationsEndDependsOnTheScene) {
         c.scriptableMultipleChoiceIllustrationsItems = {item("q", "cat", {"cat", "dog"})};
         step();
         ASSERT_EQ(scene(), sceneName);
+        tap("dog");
         tap("cat");
         tap("cat");
         EXPECT_TRUE(p.gameObject().activeSelf()) << sceneName;
+        journaled.push_back(std::string(sceneName) + " - 1");
+        EXPECT_EQ(completions(), journaled) << sceneName;  // once, whichever panel comes first
         EXPECT_EQ(logs.containsError("no object tagged \"FeedbackManager\""), std::string(sceneName) != "Fap4_2_Play")
             << sceneName;
         EXPECT_EQ(c.correctAnswers, 1);

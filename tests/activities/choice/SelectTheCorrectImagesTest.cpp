@@ -91,6 +91,9 @@ TEST_F(SelectImagesTest, RightCardsInAnyOrderCompleteTheBoard) {
     EXPECT_EQ(cardNamed("hen")->gameObject().getComponent<rt::Button>()->disabledColor, (rt::Color{0.3f, 1, 0, 0.5f}));
     tapCard("Cat");
     EXPECT_TRUE(p.gameObject().activeSelf());
+    tapCard("Cat");
+    // Journaled once, with the slot and the wrong tap.
+    EXPECT_EQ(completions(), std::vector<std::string>{"SelectTheCorrectImages Fap10_2 1"});
 }
 
 TEST_F(SelectImagesTest, ABoardWithoutARightPictureShownEndsAndAnEmptySlotIsLogged) {

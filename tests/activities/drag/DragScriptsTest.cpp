@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "../../app/ProgramRunner.h"
 #include "core/Journal.h"
@@ -22,15 +24,15 @@ TEST(DragScripts, BasketColumnAndFieldLessonsOfBothTracksAreFiled) {
         const char* script;
         bool fap;
         int lesson;
-        const char* scene;
-        int wrong;  // the wrong drops the script makes
+        std::vector<std::string> scenes;  // the first is the drag scene
+        int wrong;                        // the wrong drops the script makes there
     };
-    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, "DragToBasketGame", 2},
-                          Case{"drag_basket_csp4.txt", false, 4, "DragToBasketGame", 2},
-                          Case{"drag_columns_fap24.txt", true, 24, "DragToColumnsGame", 2},
-                          Case{"drag_columns_csp10.txt", false, 10, "DragToColumnsGame", 2},
-                          Case{"drag_fields_fap12.txt", true, 12, "Csp1_DragToFields", 2},
-                          Case{"drag_fields_csp6.txt", false, 6, "Csp1_DragToFields", 2}}) {
+    for (const Case& c : {Case{"drag_basket_fap8.txt", true, 8, {"DragToBasketGame"}, 2},
+                          Case{"drag_basket_csp4.txt", false, 4, {"DragToBasketGame", "MCOneQuestionThreeImages"}, 2},
+                          Case{"drag_columns_fap24.txt", true, 24, {"DragToColumnsGame"}, 2},
+                          Case{"drag_columns_csp10.txt", false, 10, {"DragToColumnsGame"}, 2},
+                          Case{"drag_fields_fap12.txt", true, 12, {"Csp1_DragToFields"}, 2},
+                          Case{"drag_fields_csp6.txt", false, 6, {"Csp1_DragToFields"}, 2}}) {
         const fs::path dir = fs::temp_directory_path() / ("dalawa-drag-" + std::to_string(::getpid()) + "-" + c.script);
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -44,19 +46,20 @@ TEST(DragScripts, BasketColumnAndFieldLessonsOfBothTracksAreFiled) {
         const auto& filed = j[c.fap ? "fapSesh" : "cspSesh"];
         ASSERT_EQ(filed.size(), 1u) << c.script;
         EXPECT_EQ(filed[0]["sessionIndex"], c.lesson) << c.script;
-        ASSERT_EQ(filed[0]["sessions"].size(), 1u) << c.script;
-        EXPECT_EQ(filed[0]["sessions"][0]["sessionName"], c.scene) << c.script;
-        EXPECT_GT(filed[0]["sessions"][0]["sessionDuration"].get<double>(), 0.0) << c.script;
+        ASSERT_EQ(filed[0]["sessions"].size(), c.scenes.size()) << c.script;
+        for (std::size_t i = 0; i < c.scenes.size(); ++i) {
+            EXPECT_EQ(filed[0]["sessions"][i]["sessionName"], c.scenes[i]) << c.script;
+            EXPECT_GT(filed[0]["sessions"][i]["sessionDuration"].get<double>(), 0.0) << c.script;
+        }
         EXPECT_EQ(j[c.fap ? "cspSesh" : "fapSesh"], nlohmann::json::array()) << c.script;
-        // The journal has the completion with the wrong drops the script made.
+        // The journal has the drag scene's completion once, with the wrong drops the script made.
         JournalContents journal;
         std::string error;
         ASSERT_TRUE(Journal::read(dir, journal, error)) << c.script << ": " << error;
         int completions = 0;
         for (const JournalEvent& e : journal.events) {
-            if (e.kind != "activity_completed") continue;
+            if (e.kind != "activity_completed" || e.scene != c.scenes[0]) continue;
             ++completions;
-            EXPECT_EQ(e.scene, c.scene) << c.script;
             EXPECT_EQ(e.wrongAnswers, c.wrong) << c.script;
         }
         EXPECT_EQ(completions, 1) << c.script;

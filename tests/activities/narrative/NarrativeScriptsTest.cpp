@@ -40,7 +40,7 @@ TEST_F(NarrativeScriptsTest, ReflectionLessonsOfBothTracksAreFiled) {
     const auto j = play("narrative_reflection.txt");
     ASSERT_EQ(j["fapSesh"].size(), 1u);
     EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 10);
-    EXPECT_EQ(sceneNames(j["fapSesh"][0]), std::vector<std::string>{"ReflectionGame"});
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), (std::vector<std::string>{"ReflectionGame", "SelectTheCorrectImages"}));
     ASSERT_EQ(j["cspSesh"].size(), 1u);
     EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 23);
     EXPECT_EQ(sceneNames(j["cspSesh"][0]), std::vector<std::string>{"ReflectionGame"});
