@@ -76,9 +76,12 @@ LESSONS = [
     ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"], "CSPSelectionScreen"),
     ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"], "FAPSelectionScreen"),
     ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"], "FAPSelectionScreen"),
-    ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
+    ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices", "MemoryGame"],
+     "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
+    ("flows/FAP12", True, 12, "Lesson 12", ["FlashingCards", "MemoryGame"], "FAPSelectionScreen"),
+    ("flows/CSP14", False, 14, "Aralin 14", ["FlashingCards"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.
