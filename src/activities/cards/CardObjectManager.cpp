@@ -78,11 +78,13 @@ rt::Routine CardObjectManager::_Turn(bool toFaceUp) {
     const rt::Vec3 full = baseScale_;
     rt::Tween shrink = engine().tweens().scaleTo(t, {0, full.y, full.z}, half);
     shrink.setEase(rt::Ease::InOutQuad);
-    co_await rt::waitUntil([shrink] { return !shrink.isActive(); });
+    // Frame by frame rather than through waitUntil: a lambda holding a handle inside a co_await
+    // expression is a temporary that some compilers destroy twice.
+    while (shrink.isActive()) co_await rt::nextFrame();
     setBackVisible(!toFaceUp);
     rt::Tween grow = engine().tweens().scaleTo(t, full, half);
     grow.setEase(rt::Ease::InOutQuad);
-    co_await rt::waitUntil([grow] { return !grow.isActive(); });
+    while (grow.isActive()) co_await rt::nextFrame();
     t.setLocalScale(full);
     if (!toFaceUp && !locked_) {
         up_ = false;

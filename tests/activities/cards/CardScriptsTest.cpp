@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 // The scripts name the cards by position; --seed 1 fixes where the pairs lie.
 class CardScriptsTest : public DemoScriptTest {
 protected:
-    CardScriptsTest() : DemoScriptTest("cards", "1") {}
+    CardScriptsTest() : DemoScriptTest("cards", "1", true) {}
 };
 
 TEST_F(CardScriptsTest, FapLessonOfFlashingCardsAndTheMemoryGameIsFiled) {
