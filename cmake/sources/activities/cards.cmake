@@ -7,6 +7,7 @@ list(APPEND DALAWA_APP_SOURCES
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/cards/CardScriptsTest.cpp
+  tests/activities/cards/CardsValidateTest.cpp
   tests/activities/cards/FlashingCardsTest.cpp
   tests/activities/cards/MatchingPairGameTest.cpp
 )

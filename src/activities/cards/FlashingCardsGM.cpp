@@ -135,17 +135,17 @@ void FlashingCardsGM::validateContent(std::vector<std::string>& problems) const 
             problems.push_back(where + ": the card has no word label at child 1");
     }
     if (!finishButton) problems.push_back("finishButton names no object");
+    slots().forEachSlot(*this, [&](const std::string& name, const Slot& slot) {
+        if (!slot.empty() && slot.size() < cards.size())
+            problems.push_back("content slot " + name + " holds " + std::to_string(slot.size()) + " records for " +
+                               std::to_string(cards.size()) + " cards");
+    });
     slots().validate(*this, problems, [](const ScriptableImageAssets& r, const std::string& where, auto& out) {
         const std::string record = where + ": record " + quotedRecordId(&r);
         if (!r.imageAsset) out.push_back(record + " has no picture");
         if (r.objectName.size() < 2) out.push_back(record + " has no name in both languages");
         if (r.voiceOver.size() < 2 || !r.voiceOver[0] || !r.voiceOver[1])
             out.push_back(record + " has no voice-over in both languages");
-    });
-    slots().forEachSlot(*this, [&](const std::string& name, const Slot& slot) {
-        if (!slot.empty() && slot.size() < cards.size())
-            problems.push_back("content slot " + name + " holds " + std::to_string(slot.size()) + " records for " +
-                               std::to_string(cards.size()) + " cards");
     });
 }
 

@@ -155,6 +155,11 @@ void MatchingPairGame::validateContent(std::vector<std::string>& problems) const
     }
     if (cards % 2 != 0)
         problems.push_back("cardImages holds " + std::to_string(cards) + " cards, an odd number: one would have no partner");
+    slots().forEachSlot(*this, [&](const std::string& name, const Slot& slot) {
+        if (!slot.empty() && slot.size() < cards / 2)
+            problems.push_back("content slot " + name + " holds " + std::to_string(slot.size()) + " pairs for " +
+                               std::to_string(cards) + " cards");
+    });
     slots().validate(*this, problems, [](const ScriptableMatchingPairItem& r, const std::string& where, auto& out) {
         const std::string record = where + ": record " + quotedRecordId(&r);
         if (r.scriptableImageAssets.size() < 2) {
@@ -170,11 +175,6 @@ void MatchingPairGame::validateContent(std::vector<std::string>& problems) const
             else if (a->voiceOver.size() < 2 || !a->voiceOver[0] || !a->voiceOver[1])
                 out.push_back(entry + " " + quotedRecordId(a) + " has no voice-over in both languages");
         }
-    });
-    slots().forEachSlot(*this, [&](const std::string& name, const Slot& slot) {
-        if (!slot.empty() && slot.size() < cards / 2)
-            problems.push_back("content slot " + name + " holds " + std::to_string(slot.size()) + " pairs for " +
-                               std::to_string(cards) + " cards");
     });
 }
 
