@@ -1,5 +1,7 @@
 #include "activities/cards/MatchingPairGame.h"
 
+#include <algorithm>
+
 #include "platform/Log.h"
 #include "shell/ActivityContext.h"
 #include "shell/Shuffler.h"
