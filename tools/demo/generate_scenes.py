@@ -124,9 +124,18 @@ def label(value, size=56, label_id=None, both=False):
                                            "alignment": "MiddleCenter"}], label_id, both)}
 
 
+# The rounded shape of buttons and panels (pictures/ui/rounded.png), drawn nine-sliced so its corners
+# keep their radius at every size; its colour comes from the Image's tint.
+ROUNDED = {"sprite": "ui/rounded", "sliceBorder": [36, 36, 36, 44]}
+
+
+def rounded(color):
+    return dict({"type": "Image", "color": color}, **ROUNDED)
+
+
 def button(name, tag, caption, x, y, w=420, h=150, color=BUTTON["go"], size=56, extra=None, label_id=None,
            both=False, **rect_args):
-    components = [{"type": "Image", "color": color}, {"type": "Button"}, {"type": "NavigationManager"}]
+    components = [rounded(color), {"type": "Button"}, {"type": "NavigationManager"}]
     if extra:
         components.append(extra)
     return {"name": name, "tag": tag, "rect": rect(x, y, w, h, **rect_args), "components": components,
@@ -202,7 +211,7 @@ def placeholder(name, fap):
 def op_button(name, caption, x, y, w, h, color, calls, size=44, label_id=None):
     """A button that calls bound operations (no navigation tag)."""
     return {"name": name, "rect": rect(x, y, w, h),
-            "components": [{"type": "Image", "color": color}, {"type": "Button", "onClick": calls}],
+            "components": [rounded(color), {"type": "Button", "onClick": calls}],
             "children": [label(caption, size, label_id)]}
 
 
@@ -214,37 +223,37 @@ def call(target, component, op, arg=None):
 
 
 def panel(name, x, y, w, h, color, children=None):
-    o = {"name": name, "rect": rect(x, y, w, h), "components": [{"type": "Image", "color": color}]}
+    o = {"name": name, "rect": rect(x, y, w, h), "components": [rounded(color)]}
     if children:
         o["children"] = children
     return o
 
 
 def volume_slider(name, path, op, x, y):
-    """A slider over 0..1 whose value change calls the settings operation with the slider itself."""
+    """A slider over 0..1 whose value change calls the settings operation with the slider itself. The
+    handle moves inside an area inset by half its width, so at either end it stays on its track."""
     return {"name": name, "rect": rect(x, y, 560, 56),
-            "components": [{"type": "Image", "color": "#CFD8DC"},
+            "components": [rounded("#CFD8DC"),
                            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
-                            "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                            "fillRect": path + "/Fill", "handleRect": path + "/HandleArea/Handle",
                             "onValueChanged": [call("Canvas/Settings", "PelkoGameSettings", op, path)]}],
             "children": [
                 {"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
                                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-                 "components": [{"type": "Image", "color": "#4FC3F7"}]},
-                {"name": "Handle", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
-                                            "anchoredPosition": [0, 0], "sizeDelta": [64, 100]},
-                 "components": [{"type": "Image", "color": "#0277BD"}]},
+                 "components": [rounded("#4FC3F7")]},
+                {"name": "HandleArea", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                                "anchoredPosition": [0, 0], "sizeDelta": [-80, 0]},
+                 "children": [
+                     {"name": "Handle", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
+                                                 "anchoredPosition": [0, 0], "sizeDelta": [80, 100]},
+                      "components": [rounded("#0277BD")]}]},
             ]}
 
 
-def gear(background, color="#546E7A"):
-    """A gear drawn from squares: two turned teeth squares, a body and a hole of the background colour."""
-    def square(name, size, angle, c):
-        r = rect(0, 0, size, size)
-        r["rotation"] = [0, 0, angle]
-        return {"name": name, "rect": r, "components": [{"type": "Image", "color": c, "raycastTarget": False}]}
-    return [square("Teeth1", 84, 0, color), square("Teeth2", 84, 45, color), square("Body", 70, 22.5, color),
-            square("Hole", 30, 0, background)]
+def gear():
+    """The gear picture of the sound settings button."""
+    return [{"name": "Icon", "rect": stretch(),
+             "components": [{"type": "Image", "sprite": "ui/gear", "preserveAspect": True, "raycastTarget": False}]}]
 
 
 def settings_panel(background):
@@ -257,7 +266,7 @@ def settings_panel(background):
                 {"name": "Gear", "rect": rect(850, 440, 130, 130),
                  "components": [{"type": "Image", "color": "#FFFFFF00"},
                                 {"type": "Button", "onClick": [call("Canvas/Settings", "PelkoGameSettings", "ShowSettings")]}],
-                 "children": gear(background)},
+                 "children": gear()},
                 {"name": "Panel", "active": False, "rect": stretch(), "children": [
                     # Swallows taps, so nothing behind the open panel reacts.
                     {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
