@@ -128,9 +128,23 @@ bool Button::click() {
     return true;
 }
 
-void Button::onPointerDown(PointerEvent&) { pressed_ = isInteractable(); }
+void Button::cancelClick() {
+    pressed_ = false;
+    clickCancelled_ = true;
+}
+
+void Button::onPointerDown(PointerEvent&) {
+    pressed_ = isInteractable();
+    clickCancelled_ = false;
+}
 void Button::onPointerUp(PointerEvent&) { pressed_ = false; }
-void Button::onPointerClick(PointerEvent&) { click(); }
+void Button::onPointerClick(PointerEvent&) {
+    if (clickCancelled_) {
+        clickCancelled_ = false;
+        return;
+    }
+    click();
+}
 
 // ---- Slider ----
 

@@ -122,6 +122,9 @@ public:
     Color stateColor() const;
     // True between a press on the button and its release, while it can be clicked.
     bool isPressed() const { return pressed_ && isInteractable(); }
+    // Ends the current press without a click: its release does nothing (a press held for another
+    // purpose, such as hearing a card's title).
+    void cancelClick();
 
     void onPointerDown(PointerEvent& e) override;
     void onPointerUp(PointerEvent& e) override;
@@ -133,6 +136,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    bool clickCancelled_ = false;
 };
 
 // A horizontal value control, left (minValue) to right (maxValue). Pressing or dragging along the
