@@ -9,8 +9,16 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/drag/DragToFieldsBodyPartsScene.cpp
   src/activities/drag/DraggingHandler.cpp
   src/activities/drag/DraggingPair.cpp
+  src/activities/drag/OrganizeGame.cpp
+  src/activities/drag/OrganizeHandler.cpp
+  src/activities/drag/OrganizeItemsHandler.cpp
+  src/activities/drag/OrganizeTheItemsGM.cpp
+  src/activities/drag/OrganizeTheWordsGM.cpp
+  src/activities/drag/OrganizeWordsHandler.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
   tests/activities/drag/DragScriptsTest.cpp
+  tests/activities/drag/OrganizeScriptsTest.cpp
+  tests/activities/drag/OrganizeTest.cpp
 )
