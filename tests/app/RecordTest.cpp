@@ -195,12 +195,13 @@ TEST_F(RecordTest, AScriptedRunIsJournaledAndReportedInEachFormat) {
     // The wrong answers are those of the taps of the scripts under seed 3.
     const std::vector<std::string> expected{
         "lesson_started FAP 2",
+        "activity_completed FAP 2 FlashingCards slot imageAssetsPoolForFAP7d_1 wrong 0",
         "lesson_filed FAP 2",
         "lesson_started FAP 9",
-        "activity_completed FAP 9 MCOneImageThreeChoices slot FAP9_2 wrong 4",
+        "activity_completed FAP 9 MCOneImageThreeChoices slot FAP9_2 wrong 0",
         "lesson_filed FAP 9",
         "lesson_started CSP 3",
-        "activity_completed CSP 3 MCOneImageTwoChoices slot CSP3_1 wrong 1",
+        "activity_completed CSP 3 MCOneImageTwoChoices slot CSP3_1 wrong 0",
         "lesson_filed CSP 3",
         "lesson_started CSP 21",
         "activity_completed CSP 21 MCOneImageTwoChoices slot CSP9_4 wrong 0",

@@ -65,7 +65,7 @@ TEST_F(MCOneQuestionScriptsTest, QuestionnaireLessonsAreFiled) {
     ASSERT_EQ(csp["cspSesh"].size(), 1u);
     EXPECT_EQ(csp["cspSesh"][0]["sessionIndex"], 7);
     EXPECT_EQ(sceneNames(csp["cspSesh"][0]),
-              (std::vector<std::string>{"MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"}));
+              (std::vector<std::string>{"MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices", "MemoryGame"}));
 }
 
 TEST_F(MCOneQuestionScriptsTest, PictureBoardLessonsOfBothTracksAreFiled) {

@@ -1,0 +1,152 @@
+#include "activities/cards/FlashingCardsGM.h"
+
+#include "platform/Log.h"
+#include "shell/ActivityContext.h"
+#include "shell/Shuffler.h"
+
+namespace dalawa {
+
+// In the order the fields are declared; no visit-count variants.
+const FlashingCardsGM::Slots& FlashingCardsGM::slots() {
+    using GM = FlashingCardsGM;
+    static const Slots table{
+        {Track::FAP, kOtherLesson, kAnyVisit, &GM::imageAssetsPoolForFAP7d_1, "imageAssetsPoolForFAP7d_1"},
+        {Track::FAP, 5, kAnyVisit, &GM::Fap5_1, "Fap5_1"},
+        {Track::FAP, 601, kAnyVisit, &GM::Fap601, "Fap601"},
+        {Track::FAP, 602, kAnyVisit, &GM::Fap602, "Fap602"},
+        {Track::FAP, 603, kAnyVisit, &GM::Fap603, "Fap603"},
+        {Track::FAP, 604, kAnyVisit, &GM::Fap604, "Fap604"},
+        {Track::FAP, 605, kAnyVisit, &GM::Fap605, "Fap605"},
+        {Track::FAP, 606, kAnyVisit, &GM::Fap606, "Fap606"},
+        {Track::FAP, 607, kAnyVisit, &GM::Fap607, "Fap607"},
+        {Track::FAP, 608, kAnyVisit, &GM::Fap608, "Fap608"},
+        {Track::FAP, 609, kAnyVisit, &GM::Fap609, "Fap609"},
+        {Track::FAP, 610, kAnyVisit, &GM::Fap610, "Fap610"},
+        {Track::FAP, 611, kAnyVisit, &GM::Fap611, "Fap611"},
+        {Track::FAP, 612, kAnyVisit, &GM::Fap612, "Fap612"},
+        {Track::FAP, 613, kAnyVisit, &GM::Fap613, "Fap613"},
+        {Track::FAP, 614, kAnyVisit, &GM::Fap614, "Fap614"},
+        {Track::FAP, 615, kAnyVisit, &GM::Fap615, "Fap615"},
+        {Track::FAP, 616, kAnyVisit, &GM::Fap616, "Fap616"},
+        {Track::FAP, 617, kAnyVisit, &GM::Fap617, "Fap617"},
+        {Track::FAP, 618, kAnyVisit, &GM::Fap618, "Fap618"},
+        {Track::FAP, 619, kAnyVisit, &GM::Fap619, "Fap619"},
+        {Track::FAP, 620, kAnyVisit, &GM::Fap620, "Fap620"},
+        {Track::FAP, 621, kAnyVisit, &GM::Fap621, "Fap621"},
+        {Track::FAP, 622, kAnyVisit, &GM::Fap622, "Fap622"},
+        {Track::FAP, 623, kAnyVisit, &GM::Fap623, "Fap623"},
+        {Track::FAP, 624, kAnyVisit, &GM::Fap624, "Fap624"},
+        {Track::FAP, 625, kAnyVisit, &GM::Fap625, "Fap625"},
+        {Track::FAP, 626, kAnyVisit, &GM::Fap626, "Fap626"},
+        {Track::FAP, 12, kAnyVisit, &GM::Fap12_1, "Fap12_1"},
+        {Track::FAP, 21, kAnyVisit, &GM::Fap21_1, "Fap21_1"},
+        {Track::FAP, 22, kAnyVisit, &GM::Fap22_1, "Fap22_1"},
+        {Track::FAP, 23, kAnyVisit, &GM::Fap23_1, "Fap23_1"},
+        {Track::FAP, 25, kAnyVisit, &GM::Fap25_1, "Fap25_1"},
+        {Track::FAP, 40, kAnyVisit, &GM::Fap40_1, "Fap40_1"},
+        {Track::CSP, 14, kAnyVisit, &GM::Csp14_1, "Csp14_1"},
+        {Track::CSP, 17, kAnyVisit, &GM::Csp17_1, "Csp17_1"},
+        {Track::CSP, 18, kAnyVisit, &GM::Csp18_1, "Csp18_1"},
+        {Track::CSP, 40, kAnyVisit, &GM::Csp40_1, "Csp40_1"},
+        {Track::CSP, kOtherLesson, kAnyVisit, &GM::imageAssetsPoolForFAP7d_1, "imageAssetsPoolForFAP7d_1", "CESP"},
+    };
+    return table;
+}
+
+DALAWA_REGISTER(FlashingCardsGM)
+void FlashingCardsGM::reflect(rt::TypeBuilder<FlashingCardsGM>& t) {
+    slots().reflect(t);
+    t.field("cards", &FlashingCardsGM::cards);
+    t.field("finishButton", &FlashingCardsGM::finishButton);
+    t.op("ViewCardsHandler", &FlashingCardsGM::ViewCardsHandler);
+    t.op("MoveToNext", &FlashingCardsGM::MoveToNext);
+}
+
+void FlashingCardsGM::start() {
+    end_.hideNext(*this);
+    if (finishButton) finishButton->setActive(false);
+    else rt::log::error("FlashingCardsGM: finishButton names no object; the activity cannot be finished");
+    selectedPool_ = slots().choose(*this, ActivityContext::current());
+    Shuffler::Shuffle(selectedPool());
+    layOutCards();
+}
+
+void FlashingCardsGM::layOutCards() {
+    const int language = ActivityContext::current().language;
+    const Slot& pool = selectedPool();
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        CardClickHandler* card = cards[i].get();
+        if (!card) {
+            rt::log::error("FlashingCardsGM: cards[" + std::to_string(i) + "] names no card");
+            continue;
+        }
+        const ScriptableImageAssets* content = i < pool.size() ? pool[i] : nullptr;
+        if (!content) {
+            // A card without content would show an empty face: it is hidden, and the finish
+            // button waits only for the cards shown.
+            card->gameObject().setActive(false);
+            continue;
+        }
+        ++shown;
+        const auto* clip = languageEntry(content->voiceOver, language, content, "voiceOver");
+        card->ObjectNameAudioClip(clip ? *clip : nullptr);
+        if (clip && !*clip)
+            rt::log::error("FlashingCardsGM: record " + quotedRecordId(content) + " of content slot " + selectedPoolName() +
+                           " has no voice-over in language " + std::to_string(language) + "; its card stays large in silence");
+        rt::Transform* picture = card->transform().child(0);
+        if (auto* image = picture ? picture->gameObject().getComponent<rt::Image>() : nullptr) image->sprite = content->imageAsset;
+        rt::Transform* word = card->transform().child(1);
+        const auto* name = languageEntry(content->objectName, language, content, "objectName");
+        if (auto* text = word ? word->gameObject().getComponent<rt::Text>() : nullptr) text->setText(name ? *name : std::string());
+    }
+    if (shown < cards.size())
+        rt::log::error("FlashingCardsGM: content slot " + selectedPoolName() + " holds " + std::to_string(pool.size()) +
+                       " records for " + std::to_string(cards.size()) + " cards; " + std::to_string(cards.size() - shown) +
+                       " cards are hidden");
+    viewsToFinish_ = static_cast<int>(shown);
+}
+
+void FlashingCardsGM::ViewCardsHandler() {
+    ++clickedCards;
+    // Every finished view counts, the same card's again too.
+    if (clickedCards == viewsToFinish_ && finishButton) finishButton->setActive(true);
+}
+
+void FlashingCardsGM::MoveToNext() {
+    if (finishButton) finishButton->setActive(false);
+    end_.complete(selectedPoolName(), 0, ActivityEnd::Visit::NotCounted);
+}
+
+void FlashingCardsGM::validateContent(std::vector<std::string>& problems) const {
+    if (cards.empty()) problems.push_back("cards names no card");
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        const std::string where = "cards[" + std::to_string(i) + "]";
+        const CardClickHandler* card = cards[i].get();
+        if (!card) {
+            problems.push_back(where + " names no card");
+            continue;
+        }
+        rt::Transform* picture = card->transform().child(0);
+        rt::Transform* word = card->transform().child(1);
+        if (!picture || !picture->gameObject().getComponent<rt::Image>())
+            problems.push_back(where + ": the card has no picture at child 0");
+        if (!word || !word->gameObject().getComponent<rt::Text>())
+            problems.push_back(where + ": the card has no word label at child 1");
+    }
+    if (!finishButton) problems.push_back("finishButton names no object");
+    slots().forEachSlot(*this, [&](const std::string& name, const Slot& slot) {
+        if (!slot.empty() && slot.size() < cards.size())
+            problems.push_back("content slot " + name + " holds " + std::to_string(slot.size()) + " records for " +
+                               std::to_string(cards.size()) + " cards");
+    });
+    slots().validate(*this, problems, [](const ScriptableImageAssets& r, const std::string& where, auto& out) {
+        const std::string record = where + ": record " + quotedRecordId(&r);
+        if (!r.imageAsset) out.push_back(record + " has no picture");
+        if (r.objectName.size() < 2) out.push_back(record + " has no name in both languages");
+        if (r.voiceOver.size() < 2 || !r.voiceOver[0] || !r.voiceOver[1])
+            out.push_back(record + " has no voice-over in both languages");
+    });
+}
+
+}  // namespace dalawa
