@@ -9,6 +9,9 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/drag/DragToFieldsBodyPartsScene.cpp
   src/activities/drag/DraggingHandler.cpp
   src/activities/drag/DraggingPair.cpp
+  src/activities/drag/LineHandler.cpp
+  src/activities/drag/LineHandlerEnd.cpp
+  src/activities/drag/MatchLinesManager.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
