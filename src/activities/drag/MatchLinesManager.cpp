@@ -127,6 +127,8 @@ void MatchLinesManager::start() {
                        " entries for " + std::to_string(lineHandlers.size()) + " words and " +
                        std::to_string(lineHandlerEndPoints.size()) + " pictures; the rest are hidden");
 
+    // A picture is shown only beside a word of its entry: without one it could never be matched.
+    std::vector<bool> wordShown(pairs, false);
     int starts = 0;
     for (std::size_t i = 0; i < lineHandlers.size(); ++i) {
         rt::GameObject* start = lineHandlers[i].get();
@@ -139,6 +141,7 @@ void MatchLinesManager::start() {
         }
         handler->SetCorrectAnswer(words[i]);
         if (rt::Text* label = wordOfStart(start)) label->setText(words[i]);
+        wordShown[i] = true;
         ++starts;
     }
     int ends = 0;
@@ -146,7 +149,7 @@ void MatchLinesManager::start() {
         rt::GameObject* end = lineHandlerEndPoints[i].get();
         if (!end) continue;
         LineHandlerEnd* handler = handlerOfEnd(end);
-        if (!handler || words[i].empty()) {
+        if (!handler || !wordShown[i]) {
             if (!handler) rt::log::error("MatchLinesManager: the picture " + end->path() + " has no LineHandlerEnd under its first child");
             end->setActive(false);
             continue;
@@ -155,10 +158,11 @@ void MatchLinesManager::start() {
         if (rt::Image* picture = pictureOfEnd(end)) picture->sprite = phrases[i]->imageAsset;
         ++ends;
     }
+    if (lineHandlerEndPoints.size() > lineHandlers.size())
+        rt::log::error("MatchLinesManager: " + std::to_string(lineHandlers.size()) + " words for " +
+                       std::to_string(lineHandlerEndPoints.size()) + " pictures; the pictures without a word are hidden");
+    // More words than pictures: the activity ends when every picture holds a line.
     goal_ = std::min(starts, ends);
-    if (ends > starts)
-        rt::log::error("MatchLinesManager: " + std::to_string(starts) + " words for " + std::to_string(ends) +
-                       " pictures; the activity ends after " + std::to_string(goal_) + " lines");
     if (goal_ == 0) {
         // Nothing to match: Next shows at once, so the lesson goes on.
         rt::log::error("MatchLinesManager: content slot " + chosenSlotName() + " gives nothing to match; the end panel shows");

@@ -49,7 +49,8 @@ public:
     Slot& phrasesChoices() { return selected_.list(); }
     const std::string& chosenSlotName() const { return selected_.name(); }
     rt::GameObject* next() const { return end_.next(); }
-    // The lines that end the activity: as many as there are starts and ends laid out, the fewer of the two.
+    // The lines that end the activity: one per picture laid out (a picture is laid out only beside
+    // a word of its entry).
     int linesToMatch() const { return goal_; }
     int wrongLines() const { return wrongLines_; }
 
