@@ -6,4 +6,5 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/cards/MatchingTypeScene.cpp
 )
 list(APPEND DALAWA_APP_TESTS
+  tests/activities/cards/ImageMatchingTest.cpp
 )
