@@ -44,12 +44,12 @@ CSP_ACTIVITIES = [
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play"]
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Fap4_3_Explore", "Csp1_2_Explore"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
     ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"], "FAPSelectionScreen"),
-    ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
+    ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards", "Fap2_DragToFields"], "FAPSelectionScreen"),
     ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices", "ScrabbleGame"], "FAPSelectionScreen"),
     ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame", "ScrabbleGame"], "FAP6SelectionScreen"),
     ("flows/FAP628", True, 628, "Lesson 6.28", ["OrganizeTheItemsGame"], "FAP6SelectionScreen"),
@@ -72,13 +72,17 @@ LESSONS = [
     ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"], "FAPSelectionScreen"),
     ("flows/CSP4b", False, 4, "Aralin 4b", ["MCOneQuestionThreeImages"], "CSPSelectionScreen"),
     ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"], "CSPSelectionScreen"),
-    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play"], "FAPSelectionScreen"),
+    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play", "Fap4_3_Explore"], "FAPSelectionScreen"),
     ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"], "CSPSelectionScreen"),
     ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"], "FAPSelectionScreen"),
     ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"], "FAPSelectionScreen"),
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
+    ("flows/FAP12", True, 12, "Lesson 12", ["MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore"], "FAPSelectionScreen"),
+    ("flows/CSP1", False, 1, "Aralin 1", ["Csp1_2_Explore", "MatchingImageToImageGame"], "CSPSelectionScreen"),
+    ("flows/CSP8", False, 8, "Aralin 8", ["CSP8_DragToFields", "MatchingImageToImageGame"], "CSPSelectionScreen"),
+    ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"], "CSPSelectionScreen"),
 ]
 
 # Colours: calm backgrounds, strong buttons with dark text.
