@@ -49,7 +49,7 @@ BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen",
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
     ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"], "FAPSelectionScreen"),
-    ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards", "Fap2_DragToFields"], "FAPSelectionScreen"),
+    ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
     ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices", "ScrabbleGame"], "FAPSelectionScreen"),
     ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame", "ScrabbleGame"], "FAP6SelectionScreen"),
     ("flows/FAP628", True, 628, "Lesson 6.28", ["OrganizeTheItemsGame"], "FAP6SelectionScreen"),
@@ -79,7 +79,8 @@ LESSONS = [
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
-    ("flows/FAP12", True, 12, "Lesson 12", ["MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore"], "FAPSelectionScreen"),
+    ("flows/FAP12", True, 12, "Lesson 12", ["MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore",
+                                              "Fap2_DragToFields"], "FAPSelectionScreen"),
     ("flows/CSP1", False, 1, "Aralin 1", ["Csp1_2_Explore", "MatchingImageToImageGame"], "CSPSelectionScreen"),
     ("flows/CSP8", False, 8, "Aralin 8", ["CSP8_DragToFields", "MatchingImageToImageGame"], "CSPSelectionScreen"),
     ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"], "CSPSelectionScreen"),

@@ -7,4 +7,5 @@ list(APPEND DALAWA_APP_SOURCES
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/cards/ImageMatchingTest.cpp
+  tests/activities/cards/MatchingScriptsTest.cpp
 )

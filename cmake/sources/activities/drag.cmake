@@ -16,5 +16,6 @@ list(APPEND DALAWA_APP_SOURCES
 list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
   tests/activities/drag/DragScriptsTest.cpp
+  tests/activities/drag/MatchLinesScriptsTest.cpp
   tests/activities/drag/MatchLinesTest.cpp
 )
