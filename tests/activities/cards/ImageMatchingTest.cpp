@@ -319,3 +319,55 @@ TEST_F(ImageMatchingTest, MatchingTypesPlacesEveryHeadOnItsPlace) {
 
 }  // namespace
 }  // namespace dalawa::testing
+
+namespace dalawa::testing {
+namespace {
+
+// What `dalawa validate` reports ahead of time: pair lists shorter than the board, pairs with fewer
+// than two pictures, columns of different lengths, rows without their handler; pictures and places
+// fewer than the records of matching types.
+TEST_F(ImageMatchingTest, ValidationReportsTheContentBounds) {
+    open("MatchingImageToImageGame", false, 8);
+    auto& b = uiObject("Controller", nullptr, {0, 0}, {1, 1}).addComponent<MatchingImageToImageGame>();
+    const std::vector<const ScriptableMatchingPairItem*> four{pair("cat", "fish"), pair("monkey", "banana"),
+                                                              pair("rabbit", "carrot"), pair("bee", "flower")};
+    for (auto* slot : {&b.CSP1_3, &b.CSP6_2, &b.CSP8_3, &b.CSP15_4, &b.CSP40_3}) *slot = four;
+    b.scriptableMatchingPairItem = four;
+    auto* lonely = record<ScriptableMatchingPairItem>("pairs/lonely");
+    lonely->scriptableImageAssets = {thing("egg", "itlog")};
+    lonely->reference = "egg";
+    b.CSP6_2 = {four[0], lonely, four[2], four[3]};
+    b.CSP15_4 = {four[0], four[1]};
+    rows(b, 4, 3);
+    rt::GameObject& bare = uiObject("BareRow", nullptr, {0, 0}, {10, 10});
+    b.choicesLeftPanel[1] = &uiObject("Picture", &bare.transform(), {0, 0}, {10, 10}).addComponent<rt::Image>();
+
+    auto& types = uiObject("Types", nullptr, {0, 0}, {1, 1}).addComponent<MatchingTypeScene>();
+    types.scriptableImageAssets = {thing("apple", "mansanas"), thing("ball", "bola"), thing("car", "kotse")};
+    rt::GameObject& head = uiObject("Head", nullptr, {0, 0}, {10, 10});
+    add(head, "DraggingHandler");
+    types.headChoices = {&head.addComponent<rt::Image>()};
+    rt::GameObject& place = uiObject("Place", nullptr, {0, 0}, {10, 10});
+    add(place, "DraggingPair");
+    types.headEndLocations = {&place, &uiObject("NoPair", nullptr, {0, 0}, {10, 10})};
+
+    std::vector<std::string> problems;
+    b.validateContent(problems);
+    types.validateContent(problems);
+    std::string all;
+    for (const auto& p : problems) all += p + "\n";
+    auto reported = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    for (const char* expected : {"content slot CSP6_2[1]: record \"pairs/lonely\" has 1 pictures; a pair needs two",
+                                 "content slot CSP15_4 has 2 pairs for 4 rows", "3 right pictures for 4 left ones",
+                                 "choicesLeftPanel[1]: the row's child 1 carries no line start",
+                                 "1 pictures (headChoices) for 3 records", "2 places (headEndLocations) for 3 records",
+                                 "headEndLocations[1] carries no drop place"})
+        EXPECT_TRUE(reported(expected)) << expected << "\n" << all;
+    EXPECT_FALSE(reported("CSP8_3")) << all;
+    EXPECT_FALSE(reported("scriptableMatchingPairItem")) << all;
+}
+
+}  // namespace
+}  // namespace dalawa::testing

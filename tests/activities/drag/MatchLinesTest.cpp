@@ -343,3 +343,45 @@ TEST_F(MatchLinesTest, ShortContentHidesWhatCannotBePlayedAndStillEnds) {
 
 }  // namespace
 }  // namespace dalawa::testing
+
+namespace dalawa::testing {
+namespace {
+
+// What `dalawa validate` reports ahead of time: slots shorter than the board, records without a
+// picture or a word in the languages the words need, more pictures than words, rows without their
+// handler.
+TEST_F(MatchLinesTest, ValidationReportsTheContentBounds) {
+    startLesson(card(true, 601, {"MatchingWordsToImageGame"}));
+    auto& m = uiObject("Controller", nullptr, {0, 0}, {1, 1}).addComponent<MatchLinesManager>();
+    auto* noPicture = record<ScriptableImageAssets>("things/blank");
+    noPicture->objectName = {"blank", "wala"};
+    auto* english = record<ScriptableImageAssets>("things/english");
+    english->objectName = {"only"};
+    english->imageAsset = sprite("pictures/english");
+    const std::vector<const ScriptableImageAssets*> good{thing("dog", "aso"), thing("cat", "pusa"), thing("sun", "araw")};
+    for (const auto& row : MatchLinesManager::slots().rows()) m.*(row.slot) = good;
+    m.Fap601 = {good[0], good[1]};
+    m.Csp20_3 = {good[0], noPicture, english};
+    for (int i = 0; i < 2; ++i) m.lineHandlers.push_back(&word(i));
+    for (int i = 0; i < 3; ++i) m.lineHandlerEndPoints.push_back(&picture(i));
+    rt::GameObject& bare = uiObject("Bare", nullptr, {0, 0}, {10, 10});
+    uiObject("Empty", &bare.transform(), {0, 0}, {10, 10});
+    m.lineHandlers.push_back(&bare);
+    std::vector<std::string> problems;
+    m.validateContent(problems);
+    auto reported = [&](const std::string& text) {
+        return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) { return p.find(text) != std::string::npos; });
+    };
+    std::string all;
+    for (const auto& p : problems) all += p + "\n";
+    for (const char* expected : {"content slot Fap601 has 2 entries for 3 words and pictures",
+                                 "content slot Csp20_3[1]: record \"things/blank\" has no picture",
+                                 "content slot Csp20_3[2]: record \"things/english\" has 1 names; the words need 2",
+                                 "lineHandlers[2]: no LineHandler under its first child"})
+        EXPECT_TRUE(reported(expected)) << expected << "\n" << all;
+    EXPECT_FALSE(reported("content slot Fap8_3")) << all;
+    EXPECT_FALSE(reported("pictures for")) << all;  // three pictures for three words
+}
+
+}  // namespace
+}  // namespace dalawa::testing
