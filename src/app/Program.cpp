@@ -73,6 +73,7 @@ void installStopHandlers() {
     sigaction(SIGTERM, &stop, nullptr);
 }
 
+#if DALAWA_HAVE_SDL
 std::string defaultFontPath(const rt::ContentPack* pack) {
     if (pack) {
         if (const rt::Font* f = pack->defaultFont()) return f->path;
@@ -88,6 +89,7 @@ bool hasDisplay() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
 }
+#endif
 
 // Where the bundled pack may be, beside the program itself (never the working folder): the
 // installed data folder, then the build folder's link to the source tree.

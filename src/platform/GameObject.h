@@ -300,6 +300,10 @@ public:
     virtual ~Record() = default;
     std::string id;  // "flows/FAP1": the path below records/ without ".json"
 
+    // Problems of the record's content that the app copes with at run time (a missing language),
+    // reported by the validator and logged when the pack loads.
+    virtual void validateContent(std::vector<std::string>& /*problems*/) const {}
+
     // The record's own object name, the last part of its id: "things/apple" gives "apple".
     std::string name() const {
         const std::size_t slash = id.rfind('/');

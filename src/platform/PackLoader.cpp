@@ -322,6 +322,11 @@ void PackLoader::readRecords() {
         readFields(p.record->typeInfo(), static_cast<void*>(p.record), p.json, ctx, "$", p.record->typeInfo().name,
                    {"type", "$schema"});
     }
+    for (const Pending& p : pending) {
+        std::vector<std::string> problems;
+        p.record->validateContent(problems);
+        for (const auto& problem : problems) addError(errors_, {p.file, "$", problem, false});
+    }
 }
 
 // ---- ContentPack ----

@@ -48,6 +48,56 @@ bool clipOf(const detail::GroupState& group, const Projection& px, DrawClip& out
 
 }  // namespace
 
+std::vector<DrawQuad> nineSlice(const DrawQuad& quad, Vec4 border, float scale) {
+    const Sprite* sprite = quad.sprite;
+    const Vec2 origin = quad.corners[0];
+    const Vec2 u = quad.corners[1] - origin, v = quad.corners[3] - origin;
+    const float width = u.length(), height = v.length();
+    if (!sprite || sprite->width <= 0 || sprite->height <= 0 || width <= 0 || height <= 0 || !(scale > 0) ||
+        border == Vec4{})
+        return {quad};
+    const float pw = static_cast<float>(sprite->width), ph = static_cast<float>(sprite->height);
+    // Borders in picture pixels, kept inside the picture.
+    const float bl = std::clamp(border.x, 0.0f, pw), bt = std::clamp(border.y, 0.0f, ph);
+    const float br = std::clamp(border.z, 0.0f, pw - bl), bb = std::clamp(border.w, 0.0f, ph - bt);
+    // The same borders in canvas pixels, shrunk together when the quad is too small for them.
+    float left = bl * scale, right = br * scale, top = bt * scale, bottom = bb * scale;
+    if (left + right > width) {
+        const float k = width / (left + right);
+        left *= k;
+        right *= k;
+    }
+    if (top + bottom > height) {
+        const float k = height / (top + bottom);
+        top *= k;
+        bottom *= k;
+    }
+    const Vec2 ux = u * (1 / width), vy = v * (1 / height);
+    const float xs[4] = {0, left, width - right, width}, ys[4] = {0, top, height - bottom, height};
+    const float us[4] = {0, bl / pw, 1 - br / pw, 1}, vs[4] = {0, bt / ph, 1 - bb / ph, 1};
+    std::vector<DrawQuad> parts;
+    parts.reserve(9);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (xs[col + 1] - xs[col] <= 0 || ys[row + 1] - ys[row] <= 0) continue;
+            DrawQuad part = quad;
+            part.preserveAspect = false;
+            const Vec2 a = origin + ux * xs[col] + vy * ys[row], b = origin + ux * xs[col + 1] + vy * ys[row];
+            const Vec2 c = origin + ux * xs[col + 1] + vy * ys[row + 1], d = origin + ux * xs[col] + vy * ys[row + 1];
+            part.corners[0] = a;
+            part.corners[1] = b;
+            part.corners[2] = c;
+            part.corners[3] = d;
+            part.uv[0] = us[col];
+            part.uv[1] = vs[row];
+            part.uv[2] = us[col + 1];
+            part.uv[3] = vs[row + 1];
+            parts.push_back(part);
+        }
+    }
+    return parts;
+}
+
 DrawList buildDrawList(const Engine& engine) {
     detail::prepareCanvases(engine);
     const Camera& camera = *Camera::main(engine);
@@ -83,6 +133,16 @@ DrawList buildDrawList(const Engine& engine) {
                 item.quad.color = color;
                 item.quad.sprite = image->sprite;
                 item.quad.preserveAspect = image->preserveAspect;
+                if (image->sprite && image->sliceBorder != Vec4{}) {
+                    // The border scales with its object, as a label does.
+                    const float scale = g.transform().worldMatrix().applyVector({0, 1}).length() * ppu;
+                    for (const DrawQuad& part : nineSlice(item.quad, image->sliceBorder, image->sliceScale * scale)) {
+                        DrawItem piece = item;
+                        piece.quad = part;
+                        list.items.push_back(std::move(piece));
+                    }
+                    continue;
+                }
                 list.items.push_back(std::move(item));
             } else if (const auto* text = typeCast<Text>(component)) {
                 if (text->text().empty()) continue;

@@ -26,7 +26,13 @@ struct DrawQuad {
     Color color;      // tint, alpha included (group alphas already applied)
     const Sprite* sprite = nullptr;  // nullptr: a plain rectangle of the colour
     bool preserveAspect = false;     // fit the picture inside the quad, keeping its proportions
+    float uv[4] = {0, 0, 1, 1};      // the part of the picture drawn: left, top, right, bottom, in 0..1
 };
+
+// The quads of a nine-slice picture drawn into a quad: the corners keep their size (border, in
+// picture pixels, times scale), the edges stretch along one side and the middle along both. A
+// border wider than the quad is shrunk in proportion. An empty border gives the quad itself.
+std::vector<DrawQuad> nineSlice(const DrawQuad& quad, Vec4 border, float scale);
 
 struct DrawText {
     Vec2 corners[4];  // the label's rectangle, same order as DrawQuad

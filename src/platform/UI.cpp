@@ -77,6 +77,8 @@ DALAWA_REGISTER(Image)
 void Image::reflect(TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite);
     t.field("preserveAspect", &Image::preserveAspect);
+    t.field("sliceBorder", &Image::sliceBorder);
+    t.field("sliceScale", &Image::sliceScale);
 }
 
 Text::Text() {

@@ -71,6 +71,11 @@ class Image : public Graphic {
 public:
     const Sprite* sprite = nullptr;
     bool preserveAspect = false;
+    // Nine-slice drawing: the picture's border (left, top, right, bottom, in picture pixels) keeps its
+    // size while the rest stretches, so one rounded panel picture serves every size. All zero: the
+    // picture is stretched whole. sliceScale is canvas pixels per picture pixel for the border.
+    Vec4 sliceBorder;
+    float sliceScale = 1;
 };
 
 // A UTF-8 label; the text may hold <color=#RRGGBB>..</color> runs.

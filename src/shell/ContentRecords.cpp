@@ -1,5 +1,6 @@
 #include "shell/ContentRecords.h"
 
+#include "core/LanguageLabel.h"
 #include "platform/Log.h"
 
 namespace dalawa {
@@ -9,6 +10,11 @@ void ScriptableImageAssets::reflect(rt::TypeBuilder<ScriptableImageAssets>& t) {
     t.field("objectName", &ScriptableImageAssets::objectName);
     t.field("imageAsset", &ScriptableImageAssets::imageAsset);
     t.field("voiceOver", &ScriptableImageAssets::voiceOver);
+}
+
+void ScriptableImageAssets::validateContent(std::vector<std::string>& problems) const {
+    checkLanguages(objectName, "objectName", problems);
+    checkLanguages(voiceOver, "voiceOver", problems);
 }
 
 DALAWA_REGISTER(ScriptableMatchingPairItem)
@@ -21,6 +27,11 @@ DALAWA_REGISTER(ScriptableGameInstruction)
 void ScriptableGameInstruction::reflect(rt::TypeBuilder<ScriptableGameInstruction>& t) {
     t.field("instruction", &ScriptableGameInstruction::instruction);
     t.field("vo", &ScriptableGameInstruction::vo);
+}
+
+void ScriptableGameInstruction::validateContent(std::vector<std::string>& problems) const {
+    checkLanguages(instruction, "instruction", problems);
+    checkLanguages(vo, "vo", problems);
 }
 
 DALAWA_REGISTER(ScriptableActivityInformation)

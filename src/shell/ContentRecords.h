@@ -16,6 +16,8 @@ public:
     std::vector<std::string> objectName;
     const rt::Sprite* imageAsset = nullptr;
     std::vector<const rt::AudioClip*> voiceOver;
+
+    void validateContent(std::vector<std::string>& problems) const override;
 };
 
 // Two things that belong together, for the card and line-matching activities: entry 0 and entry 1 of
@@ -34,6 +36,8 @@ class ScriptableGameInstruction : public rt::Record {
 public:
     std::vector<std::string> instruction;
     std::vector<const rt::AudioClip*> vo;
+
+    void validateContent(std::vector<std::string>& problems) const override;
 };
 
 // The guide texts of one lesson; the texts may hold the escapes \t and \n.

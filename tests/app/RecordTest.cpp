@@ -250,9 +250,12 @@ KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& 
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> delay(0.0, runSeconds * 1.1);
     std::string documentId;
-    // The last run is played out, so the record must end up holding all three lessons.
-    for (int i = 0; i <= 2 * killsWanted; ++i) {
-        const bool last = s.kills == killsWanted || i == 2 * killsWanted;
+    // The last run is played out, so the record must end up holding all three lessons. A run may end
+    // before its kill (runs get quicker than the timed one on a machine whose load falls), so there
+    // are attempts to spare.
+    const int attempts = 4 * killsWanted;
+    for (int i = 0; i <= attempts; ++i) {
+        const bool last = s.kills == killsWanted || i == attempts;
         const std::string run = "run " + std::to_string(i) + " in " + folder.string() + ": ";
         const ProgramResult r = last ? runProgram(args) : runProgramKilledAfter(args, delay(random));
         if (r.exitCode == 128 + 9) ++s.kills;

@@ -225,6 +225,39 @@ TEST(Validator, ReportsSlotsFromTheControllersTable) {
     EXPECT_FALSE(reported(gm, "content slot FAP5_2 is empty")) << all;
 }
 
+// Every text of the pack is written in both languages: a record that lacks one, or leaves it blank,
+// is reported naming the record and the language, and so is a label component with nothing to show.
+TEST(Validator, ReportsATextOrClipThatLacksALanguage) {
+    const std::string dir = kFixtures + "/languages";
+    const std::vector<ContentError> found = validatePack(dir);
+    std::string all;
+    for (const auto& e : found) all += e.str() + "\n";
+    struct Case {
+        const char* file;
+        const char* path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"records/labels/home.json", "$", "text lacks Filipino (entry 1)"},
+        {"records/labels/back.json", "$", "text has an empty Filipino text"},
+        {"records/things/cat.json", "$", "voiceOver lacks the English clip (entry 0)"},
+        {"records/things/cat.json", "$", "voiceOver lacks the Filipino clip (entry 1)"},
+        {"scenes/Start.json", "$.objects[0].components[1]", "LanguageLabel has no label"},
+        {"scenes/Start.json", "$.objects[1].components[0]", "LanguageLabel has no Text on its object"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const ContentError& e) {
+            return relativeTo(e.file, dir) == c.file && e.path == c.path && e.message.find(c.message) != std::string::npos;
+        })) << c.message << "\n" << all;
+    }
+    // A record with both languages, and a label on a text, are not reported.
+    for (const ContentError& e : found) {
+        EXPECT_NE(relativeTo(e.file, dir), "records/labels/next.json") << e.str();
+        EXPECT_NE(e.path, "$.objects[2].components[1]") << e.str();
+    }
+    EXPECT_EQ(found.size(), std::size(cases)) << all;
+}
+
 TEST(Schema, DescribesEveryTypeFromTheRegistry) {
     const Json schema = contentSchema();
     EXPECT_EQ(schema["$schema"], "https://json-schema.org/draft/2020-12/schema");

@@ -199,4 +199,65 @@ TEST(DrawList, OffscreenRendererIsAnInstalledHook) {
     setOffscreenRenderer({});
 }
 
+TEST(DrawList, NineSliceCornersKeepTheirSizeHoweverThePictureIsStretched) {
+    const Sprite panel{"ui/panel", "", 40, 40};
+    struct Case {
+        Vec2 size;
+        float scale;
+        float cornerWidth, cornerHeight;  // as drawn
+        std::size_t parts;
+    };
+    const Case cases[] = {
+        {{600, 200}, 1, 10, 10, 9},
+        {{1200, 90}, 1, 10, 10, 9},
+        {{600, 200}, 2, 20, 20, 9},  // a bigger border scale
+        {{20, 200}, 1, 10, 10, 6},   // just room for the two side columns: no middle column
+        {{12, 200}, 1, 6, 10, 6},    // too narrow: the side columns shrink in proportion
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.x << " x " << c.size.y << " at " << c.scale);
+        Engine e;
+        GameObject& canvas = makeCanvas(e, "Canvas");
+        Image& image = makeImage(e, "Panel", canvas, c.size);
+        image.sprite = &panel;
+        image.sliceBorder = {10, 10, 10, 10};
+        image.sliceScale = c.scale;
+        const DrawList list = buildDrawList(e);
+        ASSERT_EQ(list.items.size(), c.parts);
+        const float left = 960 - c.size.x / 2, top = 540 - c.size.y / 2;
+        const float right = left + c.size.x, bottom = top + c.size.y;
+        const DrawQuad& first = list.items.front().quad;
+        const DrawQuad& last = list.items.back().quad;
+        const float w = c.cornerWidth, h = c.cornerHeight;
+        expectCorners(first.corners, {left, top}, {left + w, top}, {left + w, top + h}, {left, top + h});
+        expectCorners(last.corners, {right - w, bottom - h}, {right, bottom - h}, {right, bottom}, {right - w, bottom});
+        // The corners show the picture's own corners: 10 of its 40 pixels each way.
+        EXPECT_FLOAT_EQ(first.uv[2], 0.25f);
+        EXPECT_FLOAT_EQ(first.uv[3], 0.25f);
+        EXPECT_FLOAT_EQ(last.uv[0], 0.75f);
+        EXPECT_FLOAT_EQ(last.uv[1], 0.75f);
+        for (const DrawItem& item : list.items) EXPECT_EQ(item.quad.sprite, &panel);
+    }
+}
+
+TEST(DrawList, NineSliceFollowsATurnedRectAndAnEmptyBorderStretchesThePictureWhole) {
+    const Sprite panel{"ui/panel", "", 40, 40};
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas");
+    Image& image = makeImage(e, "Panel", canvas, {200, 100});
+    image.sprite = &panel;
+    image.transform().setLocalEulerAngles({0, 0, 90});
+    image.sliceBorder = {10, 10, 10, 10};
+    DrawList list = buildDrawList(e);
+    ASSERT_EQ(list.items.size(), 9u);
+    // Turned a quarter to the left about (960, 540): the picture's top-left corner is now at the bottom left.
+    expectCorners(list.items[0].quad.corners, {910, 640}, {910, 630}, {920, 630}, {920, 640});
+
+    image.sliceBorder = {};
+    list = buildDrawList(e);
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_FLOAT_EQ(list.items[0].quad.uv[0], 0);
+    EXPECT_FLOAT_EQ(list.items[0].quad.uv[3], 1);
+}
+
 }  // namespace

@@ -54,6 +54,28 @@ TEST_F(SdlDraw, PngAndJpegPicturesFillTheirQuad) {
     }
 }
 
+TEST_F(SdlDraw, NineSlicePiecesKeepThePicturesFrameThinWhenStretched) {
+    // A 30 x 30 picture: a red frame 10 pixels wide around a blue middle.
+    const rt::Sprite sprite{"framed", fixture("framed.png"), 30, 30};
+    const rt::DrawItem whole = quadItem(100, 100, 600, 180, rt::Color::white(), &sprite);
+    std::vector<rt::DrawItem> items;
+    for (const rt::DrawQuad& q : rt::nineSlice(whole.quad, {10, 10, 10, 10}, 1)) {
+        rt::DrawItem piece = whole;
+        piece.quad = q;
+        items.push_back(piece);
+    }
+    const sdl::Pixels px = render(items);
+    for (auto [x, y] : {std::pair{104, 104}, {695, 275}, {400, 104}, {104, 190}}) {
+        EXPECT_TRUE(near(px.at(x, y), {255, 0, 0}, 40)) << x << "," << y << show(px.at(x, y));
+    }
+    // Stretched whole, the frame would be 200 pixels wide on the left; sliced it stays 10.
+    for (auto [x, y] : {std::pair{130, 190}, {400, 190}, {670, 190}}) {
+        EXPECT_TRUE(near(px.at(x, y), {0, 0, 255}, 40)) << x << "," << y << show(px.at(x, y));
+    }
+    const sdl::Pixels stretched = render({whole});
+    EXPECT_TRUE(near(stretched.at(130, 190), {255, 0, 0}, 40)) << show(stretched.at(130, 190));
+}
+
 TEST_F(SdlDraw, RotatedQuadTurnsThePicture) {
     // The picture turned a quarter clockwise: its left (red) half is now on top.
     const rt::Sprite sprite{"halves", fixture("halves.png"), 64, 32};

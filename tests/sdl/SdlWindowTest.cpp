@@ -108,6 +108,12 @@ TEST_P(SdlWindow, ScreenshotShowsTheButtonAndBlackBarsAtFourByThree) {
     for (int y : {99, 668}) {
         EXPECT_TRUE(near(square.at(5, y), kClearRgb, 3)) << y << show(square.at(5, y));
     }
+
+    // Dragged smaller than its minimum, the window stops there.
+    window->setWindowSize(320, 200);
+    const sdl::Pixels small = shot(*window, list);
+    EXPECT_EQ(small.width, sdl::kMinimumWindowWidth);
+    EXPECT_EQ(small.height, sdl::kMinimumWindowHeight);
 }
 
 TEST_P(SdlWindow, PresentDrawsOnlyWhenTheFrameChanges) {

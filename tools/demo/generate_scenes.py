@@ -103,22 +103,36 @@ def stretch():
     return {"anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]}
 
 
-def text(name, value, size, x=0, y=0, w=1600, h=160, color=INK, align="MiddleCenter", **rect_args):
+def language_label(components, label_id, both):
+    """Shows a label record (records/labels) in the child's language, or in both languages."""
+    if label_id:
+        c = {"type": "LanguageLabel", "label": label_id}
+        if both:
+            c["bothLanguages"] = True
+        components.append(c)
+    return components
+
+
+def text(name, value, size, x=0, y=0, w=1600, h=160, color=INK, align="MiddleCenter", label_id=None, both=False,
+         **rect_args):
     return {"name": name, "rect": rect(x, y, w, h, **rect_args),
-            "components": [{"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align}]}
+            "components": language_label([{"type": "Text", "text": value, "fontSize": size, "color": color,
+                                           "alignment": align}], label_id, both)}
 
 
-def label(value, size=56):
+def label(value, size=56, label_id=None, both=False):
     return {"name": "Label", "rect": stretch(),
-            "components": [{"type": "Text", "text": value, "fontSize": size, "color": INK, "alignment": "MiddleCenter"}]}
+            "components": language_label([{"type": "Text", "text": value, "fontSize": size, "color": INK,
+                                           "alignment": "MiddleCenter"}], label_id, both)}
 
 
-def button(name, tag, caption, x, y, w=420, h=150, color=BUTTON["go"], size=56, extra=None, **rect_args):
+def button(name, tag, caption, x, y, w=420, h=150, color=BUTTON["go"], size=56, extra=None, label_id=None,
+           both=False, **rect_args):
     components = [{"type": "Image", "color": color}, {"type": "Button"}, {"type": "NavigationManager"}]
     if extra:
         components.append(extra)
     return {"name": name, "tag": tag, "rect": rect(x, y, w, h, **rect_args), "components": components,
-            "children": [label(caption, size)]}
+            "children": [label(caption, size, label_id, both)]}
 
 
 def camera():
@@ -187,11 +201,11 @@ def placeholder(name, fap):
         text("Note", name + " is still being made. Tap Next to go on.", 48, 60, -470, 1400, 100)])
 
 
-def op_button(name, caption, x, y, w, h, color, calls, size=44):
+def op_button(name, caption, x, y, w, h, color, calls, size=44, label_id=None):
     """A button that calls bound operations (no navigation tag)."""
     return {"name": name, "rect": rect(x, y, w, h),
             "components": [{"type": "Image", "color": color}, {"type": "Button", "onClick": calls}],
-            "children": [label(caption, size)]}
+            "children": [label(caption, size, label_id)]}
 
 
 def call(target, component, op, arg=None):
@@ -250,13 +264,14 @@ def settings_panel(background):
                     # Swallows taps, so nothing behind the open panel reacts.
                     {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
                     panel("Box", 0, 0, 1100, 680, "#FFFFFF", [
-                        text("Title", "Sound", 80, 0, 240, 900, 120),
-                        text("MusicLabel", "Music", 46, -320, 90, 440, 100, align="MiddleRight"),
+                        text("Title", "Sound", 80, 0, 240, 900, 120, label_id="labels/sound"),
+                        text("MusicLabel", "Music", 46, -320, 90, 440, 100, align="MiddleRight", label_id="labels/music"),
                         volume_slider("MusicSlider", box + "/MusicSlider", "BGMSlider", 210, 90),
-                        text("VoiceLabel", "Voices and sounds", 46, -320, -50, 440, 100, align="MiddleRight"),
+                        text("VoiceLabel", "Voices and sounds", 46, -320, -50, 440, 100, align="MiddleRight",
+                             label_id="labels/voices"),
                         volume_slider("VoiceSlider", box + "/VoiceSlider", "VOSlider", 210, -50),
                         op_button("Close", "Done", 0, -230, 320, 130, BUTTON["next"],
-                                  [call("Canvas/Settings", "PelkoGameSettings", "HideSettings")], 60),
+                                  [call("Canvas/Settings", "PelkoGameSettings", "HideSettings")], 60, "labels/done"),
                     ]),
                 ]},
             ]}
@@ -349,15 +364,15 @@ def generate():
         canvas(BG["Start"], [
             text("Title", "dalawa", 200, 0, 260, 1400, 260),
             text("Subtitle", "English \u00b7 Filipino", 64, 0, 90),
-            button("Start", "Start", "Start", -260, -200, 440, 170, BUTTON["go"], 72),
-            button("Guest", "Guest", "Guest", 260, -200, 440, 170, BUTTON["nav"], 72),
+            button("Start", "Start", "Start", -260, -220, 440, 230, BUTTON["go"], 60, label_id="labels/start", both=True),
+            button("Guest", "Guest", "Guest", 260, -220, 440, 230, BUTTON["nav"], 60, label_id="labels/guest", both=True),
             {"name": "Version", "rect": rect(-30, 20, 400, 60, anchor=(1, 0), pivot=(1, 0)),
              "components": [{"type": "Text", "text": "", "fontSize": 36, "color": "#607D8B", "alignment": "LowerRight"},
                             {"type": "VersionManager"}]},
         ]),
     ]))
     write_scene("MainSelection", scene([camera(), canvas(BG["MainSelection"], [
-        text("Title", "Choose a track", 96, 0, 330),
+        text("Title", "Choose a track", 68, 0, 320, 1600, 260, label_id="labels/choose-track", both=True),
         button("FAP", "FSP", "FAP", -300, -20, 480, 260, BUTTON["track"], 96),
         button("CSP", "CSP", "CSP", 300, -20, 480, 260, BUTTON["cardcsp"], 96),
     ])]))
@@ -365,16 +380,16 @@ def generate():
         button("Lessons6", "SubSelection6", "Lessons 6", -480, -275, 420, 120, BUTTON["track"]),
         button("Lessons7", "SubSelection7", "Lessons 7", 0, -275, 420, 120, BUTTON["track"]),
         button("Lessons30", "SubSelection30", "Lessons 30", 480, -275, 420, 120, BUTTON["track"]),
-        button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"]),
+        button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
         button("Browser", "DebuggingButton", "Browse", 760, -440, 300, 120, BUTTON["debug"], 48),
     ]))
     write_scene("CSPSelectionScreen", selection_screen("Mga aralin ng CSP", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
-        button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"]),
+        button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
     ]))
     for name, title in [("FAP6SelectionScreen", "FAP lessons 6"), ("FAP7SelectionScreen", "FAP lessons 7"),
                         ("FAP30SelectionScreen", "FAP lessons 30")]:
         write_scene(name, selection_screen(title, BG["SUB"], lessons_on.get(name, []), False, [
-            button("Back", "SubSelectionBack", "Back", -760, -440, 300, 120, BUTTON["nav"]),
+            button("Back", "SubSelectionBack", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
         ]))
     write_scene("DebugginScene", browser_scene())
     for name in FAP_ACTIVITIES:

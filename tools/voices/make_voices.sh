@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the demo pack's spoken clips from words.tsv with espeak-ng: mono Ogg Vorbis, 22.05 kHz,
-# quality 2, written to content/demo/clips/<language>/<clip id>.ogg.
+# quality 2, levelled to the voices' loudness (loudness.sh), written to
+# content/demo/clips/<language>/<clip id>.ogg.
 #
 #   bash tools/voices/make_voices.sh [--missing] [WORDS_FILE] [PACK_DIR]
 #
@@ -14,6 +15,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=loudness.sh
+source "$here/loudness.sh"
 missing_only=0
 if [[ "${1:-}" == "--missing" ]]; then
     missing_only=1
@@ -43,7 +46,8 @@ while IFS=$'\t' read -r lang id text; do
     espeak-ng -v "${voice[$lang]}" -s "${speed[$lang]}" -w "$tmp/raw.wav" -- "$text"
     # Trim the leading silence, pad a little at the end, and make it mono 22.05 kHz.
     sox "$tmp/raw.wav" -r 22050 -c 1 "$tmp/clip.wav" silence 1 0.02 0.5% pad 0 0.15
-    oggenc -Q -q 2 -o "$out" "$tmp/clip.wav"
+    level_to "$tmp/clip.wav" "$tmp/level.wav" "${LOUDNESS_TARGET[voice]}"
+    oggenc -Q -q 2 -o "$out" "$tmp/level.wav"
     count=$((count + 1))
 done < "$words"
 echo "make_voices: wrote $count clips under $pack/clips"

@@ -134,6 +134,9 @@ public:
 
     void setWindowSize(int width, int height) override {
         SDL_SetWindowSize(window_, width, height);
+        // The window keeps to its minimum size, so that is the size to wait for.
+        width = std::max(width, kMinimumWindowWidth);
+        height = std::max(height, kMinimumWindowHeight);
         for (int i = 0; i < 200; ++i) {
             SDL_PumpEvents();
             int w = 0, h = 0;
@@ -448,6 +451,7 @@ std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::str
                              (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
         if (!window) error = SDL_GetError();
+        else SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
     }
     if (choose && !g_openGlOnTheCpu) {
         const std::string gl = probe.pid > 0 ? finishProbe(probe) : probeHere();

@@ -31,7 +31,8 @@ public:
     virtual void presentList(const rt::DrawList& list) = 0;
     // Draws the list, writes the window's pixels (bars included) to a PNG and shows the frame.
     virtual bool screenshotList(const rt::DrawList& list, const std::string& file, std::string& error) = 0;
-    // Asks for a new window size in window coordinates and waits for it to take effect.
+    // Asks for a new window size in window coordinates (no smaller than the minimum) and waits for it
+    // to take effect.
     virtual void setWindowSize(int width, int height) = 0;
     // The drawable size in pixels.
     virtual void outputSize(int& width, int& height) const = 0;
@@ -52,6 +53,10 @@ public:
 
 // The action values of pushMouse and pushFinger.
 inline constexpr int kPushDown = 0, kPushMove = 1, kPushUp = 2;
+
+// Below this size the canvas's texts and touch targets get too small for a child; the window does not
+// shrink further (both 16:9 and 4:3 fit in it with bars).
+inline constexpr int kMinimumWindowWidth = 800, kMinimumWindowHeight = 450;
 
 // Opens the window (1280 x 720, resizable, or full screen) with the renderer SDL_RENDER_DRIVER
 // names; without one, the accelerated renderer where there is a GPU, else the software renderer

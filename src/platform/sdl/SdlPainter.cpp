@@ -29,7 +29,8 @@ bool sameItem(const rt::DrawItem& a, const rt::DrawItem& b) {
     switch (a.kind) {
     case rt::DrawItem::Kind::Quad:
         return sameCorners(a.quad.corners, b.quad.corners) && a.quad.color == b.quad.color &&
-               a.quad.sprite == b.quad.sprite && a.quad.preserveAspect == b.quad.preserveAspect;
+               a.quad.sprite == b.quad.sprite && a.quad.preserveAspect == b.quad.preserveAspect &&
+               std::equal(a.quad.uv, a.quad.uv + 4, b.quad.uv);
     case rt::DrawItem::Kind::Text:
         return sameCorners(a.text.corners, b.text.corners) && a.text.font == b.text.font &&
                a.text.fontSize == b.text.fontSize && a.text.color == b.text.color && a.text.align == b.text.align &&
@@ -161,7 +162,9 @@ void Painter::draw(const rt::DrawList& list, int outputWidth, int outputHeight) 
 void Painter::geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Color color, const float uv[8]) {
     const bool upright = corners[0].y == corners[1].y && corners[1].x == corners[2].x && corners[2].y == corners[3].y &&
                          corners[3].x == corners[0].x && corners[0].x < corners[1].x && corners[0].y < corners[3].y;
-    if (upright && uv == kFullUv) {
+    // The part of the texture is a rectangle when its coordinates follow the corners' order.
+    const bool uvRect = uv[1] == uv[3] && uv[2] == uv[4] && uv[5] == uv[7] && uv[6] == uv[0];
+    if (upright && uvRect) {
         // Most quads are upright: a plain copy gives the same pixels and is much cheaper than
         // triangles for the software renderer.
         const SDL_FPoint a = box_.toOutput(corners[0]), b = box_.toOutput(corners[2]);
@@ -169,7 +172,17 @@ void Painter::geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Colo
         if (texture) {
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            const bool whole = uv == kFullUv || (uv[0] == 0 && uv[1] == 0 && uv[4] == 1 && uv[5] == 1);
+            if (whole) {
+                SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            } else {
+                int tw = 0, th = 0;
+                SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+                const SDL_Rect src{static_cast<int>(std::lround(uv[0] * tw)), static_cast<int>(std::lround(uv[1] * th)),
+                                   static_cast<int>(std::lround((uv[4] - uv[0]) * tw)),
+                                   static_cast<int>(std::lround((uv[5] - uv[1]) * th))};
+                SDL_RenderCopyF(renderer_, texture, &src, &dst);
+            }
         } else {
             SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
             SDL_RenderFillRectF(renderer_, &dst);
@@ -224,6 +237,12 @@ void Painter::drawQuad(const rt::DrawQuad& q) {
     const Picture& p = picture(*q.sprite);
     if (!p.texture) {
         geometry(nullptr, q.corners, SDL_Color{255, 0, 255, color.a}, kFullUv);
+        return;
+    }
+    if (q.uv[0] != 0 || q.uv[1] != 0 || q.uv[2] != 1 || q.uv[3] != 1) {
+        // A part of the picture (a nine-slice piece) fills its quad.
+        const float uv[8] = {q.uv[0], q.uv[1], q.uv[2], q.uv[1], q.uv[2], q.uv[3], q.uv[0], q.uv[3]};
+        geometry(p.texture, q.corners, color, uv);
         return;
     }
     if (!q.preserveAspect || p.width <= 0 || p.height <= 0) {
