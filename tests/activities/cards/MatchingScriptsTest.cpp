@@ -10,7 +10,7 @@ namespace {
 
 class MatchingScriptsTest : public DemoScriptTest {
 protected:
-    MatchingScriptsTest() : DemoScriptTest("matching") {}
+    MatchingScriptsTest() : DemoScriptTest("matching", "3", true) {}
 };
 
 TEST_F(MatchingScriptsTest, MatchingLessonsOfBothTracksAreFiled) {

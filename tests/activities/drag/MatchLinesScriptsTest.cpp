@@ -10,7 +10,7 @@ namespace {
 
 class MatchLinesScriptsTest : public DemoScriptTest {
 protected:
-    MatchLinesScriptsTest() : DemoScriptTest("lines") {}
+    MatchLinesScriptsTest() : DemoScriptTest("lines", "3", true) {}
 };
 
 // CSP lesson 35 plays the scene twice, a slot for each visit; both visits are filed.
