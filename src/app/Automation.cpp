@@ -205,6 +205,17 @@ AutomationDriver::Result AutomationDriver::tap(const std::string& sel) {
     return {};
 }
 
+AutomationDriver::Result AutomationDriver::hold(const std::string& sel, double seconds) {
+    GameObject* o = select(sel);
+    if (!o) return fail("no object " + sel);
+    const rt::Vec2 p = rt::screenCentre(*o);
+    engine_.events().queue({rt::PointerAction::Down, p});
+    if (!frames(1) || !advance(seconds)) return fail("the program stopped");
+    engine_.events().queue({rt::PointerAction::Up, p});
+    if (!frames(1)) return fail("the program stopped");
+    return {};
+}
+
 AutomationDriver::Result AutomationDriver::drag(const std::string& from, const std::string& to, const std::string& shot) {
     GameObject* a = select(from);
     if (!a) return fail("no object " + from);
@@ -238,6 +249,11 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
     if (cmd == "tap") {
         if (!args(1, 1)) return fail("usage: tap SEL");
         return tap(w[1]);
+    }
+    if (cmd == "hold") {
+        double s = 0;
+        if (!args(2, 2) || !parseSeconds(w[2], s)) return fail("usage: hold SEL SECONDS");
+        return hold(w[1], s);
     }
     if (cmd == "drag") {
         if (!args(2, 3)) return fail("usage: drag SEL SEL [FILE]");

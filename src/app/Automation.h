@@ -1,7 +1,7 @@
 // The automation driver: runs script commands against the real input path.
 //
 // One command a line; a '#' at the start of a line or before a blank starts a comment:
-//   tap SEL | drag SEL SEL [FILE] | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
+//   tap SEL | hold SEL SECONDS | drag SEL SEL [FILE] | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
 //   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE
 // drag with FILE writes a screenshot halfway through the move, while the item is held.
 // SEL is an object path from the scene root ("Canvas/Panel/Answer1"), #Tag (the first active object with
@@ -54,6 +54,7 @@ private:
     bool frames(int n);
     bool advance(double seconds);
     Result tap(const std::string& sel);
+    Result hold(const std::string& sel, double seconds);
     Result drag(const std::string& from, const std::string& to, const std::string& shot = {});
     Result screenshot(const std::string& name);
 

@@ -37,6 +37,13 @@ bool rectCorners(const GameObject& g, const Projection& px, Vec2 out[4]) {
     return true;
 }
 
+// Draws corners smaller about a pressed button's centre.
+void pressCorners(const detail::GroupState& group, const Projection& px, Vec2 corners[4]) {
+    if (group.pressScale == 1) return;
+    const Vec2 centre = px(group.pressCentre);
+    for (int i = 0; i < 4; ++i) corners[i] = centre + (corners[i] - centre) * group.pressScale;
+}
+
 // The group's mask as canvas pixels; false when it hides everything.
 bool clipOf(const detail::GroupState& group, const Projection& px, DrawClip& out) {
     if (!group.clipped) return true;
@@ -127,6 +134,7 @@ DrawList buildDrawList(const Engine& engine) {
                 item.clip = clip;
                 item.kind = DrawItem::Kind::Quad;
                 if (!rectCorners(g, px, item.quad.corners)) continue;
+                pressCorners(group, px, item.quad.corners);
                 Color color = fade(image->color, group.alpha);
                 if (auto t = tints.find(image); t != tints.end()) color = color * t->second;
                 if (color.a <= 0) continue;
@@ -136,7 +144,7 @@ DrawList buildDrawList(const Engine& engine) {
                 if (image->sprite && image->sliceBorder != Vec4{}) {
                     // The border scales with its object, as a label does.
                     const float scale = g.transform().worldMatrix().applyVector({0, 1}).length() * ppu;
-                    for (const DrawQuad& part : nineSlice(item.quad, image->sliceBorder, image->sliceScale * scale)) {
+                    for (const DrawQuad& part : nineSlice(item.quad, image->sliceBorder, image->sliceScale * scale * group.pressScale)) {
                         DrawItem piece = item;
                         piece.quad = part;
                         list.items.push_back(std::move(piece));
@@ -150,13 +158,14 @@ DrawList buildDrawList(const Engine& engine) {
                 item.clip = clip;
                 item.kind = DrawItem::Kind::Text;
                 if (!rectCorners(g, px, item.text.corners)) continue;
+                pressCorners(group, px, item.text.corners);
                 const Color color = fade(text->color, group.alpha);
                 if (color.a <= 0) continue;
                 // The label scales with its object (a button that grows grows its label).
                 const float scale = g.transform().worldMatrix().applyVector({0, 1}).length() * ppu;
                 item.text.text = text->text();
                 item.text.font = text->font;
-                item.text.fontSize = text->fontSize * scale;
+                item.text.fontSize = text->fontSize * scale * group.pressScale;
                 item.text.color = color;
                 item.text.align = text->alignment;
                 item.text.wrap = text->wrap;

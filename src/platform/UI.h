@@ -100,7 +100,9 @@ private:
 // A click handler with a colour state. A click runs onClick only while the component is enabled,
 // its object active, interactable is true and no enclosing CanvasGroup is non-interactable. A
 // disabled Button does not take the click at all: it goes on to a handler further up. The state
-// colour (normal, pressed, disabled) multiplies the target graphic's colour when drawn.
+// colour (normal, pressed, disabled) multiplies the target graphic's colour when drawn; while
+// pressed the button and everything on it are also drawn pressedScale times their size, about the
+// button's centre, so a finger sees the press (hit tests keep the full size).
 class Button : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
     DALAWA_TYPE(Button, Component)
 public:
@@ -109,6 +111,7 @@ public:
     Color normalColor = Color::white();
     Color pressedColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
     Color disabledColor{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 128 / 255.0f};
+    float pressedScale = 0.94f;
     Event onClick;
 
     // Runs onClick as a tap would: only when the button can be clicked. True if it ran.
@@ -117,6 +120,11 @@ public:
     bool isInteractable() const;
     // The colour the target graphic is multiplied by now.
     Color stateColor() const;
+    // True between a press on the button and its release, while it can be clicked.
+    bool isPressed() const { return pressed_ && isInteractable(); }
+    // Ends the current press without a click: its release does nothing (a press held for another
+    // purpose, such as hearing a card's title).
+    void cancelClick();
 
     void onPointerDown(PointerEvent& e) override;
     void onPointerUp(PointerEvent& e) override;
@@ -128,6 +136,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    bool clickCancelled_ = false;
 };
 
 // A horizontal value control, left (minValue) to right (maxValue). Pressing or dragging along the
@@ -256,6 +265,9 @@ struct GroupState {
     bool interactable = true;
     bool clipped = false;
     Rect clip;  // world units, axis-aligned; only while clipped (may be empty: nothing shows)
+    // A pressed button above draws its subtree this much smaller about pressCentre (world units).
+    float pressScale = 1;
+    Vec2 pressCentre;
 
     // False when a mask hides the world point.
     bool shows(Vec2 world) const { return !clipped || clip.contains(world); }

@@ -54,6 +54,7 @@ void GuideHandler::start() {
     if (guideCloseButton) guideCloseButton->onClick.addListener([self] {
         if (self) self->GuideClose();
     });
+    markSelectedTab();
     SetupGuideText();
 }
 
@@ -71,6 +72,26 @@ void GuideHandler::TabClick(rt::Button* button) {
     if (!button) return;
     rt::Transform* tab = button->transform().parent();
     if (tab) tab->setSiblingIndex(1);
+    markSelectedTab();
+}
+
+void GuideHandler::markSelectedTab() {
+    // The tab drawn last is the one shown.
+    const rt::Transform* shown = nullptr;
+    int shownIndex = -1;
+    for (rt::Button* b : {guideTabButton.get(), activityTabButton.get()}) {
+        const rt::Transform* tab = b ? b->transform().parent() : nullptr;
+        if (tab && tab->siblingIndex() > shownIndex) {
+            shown = tab;
+            shownIndex = tab->siblingIndex();
+        }
+    }
+    for (rt::Button* b : {guideTabButton.get(), activityTabButton.get()}) {
+        if (!b) continue;
+        const bool selected = b->transform().parent() == shown;
+        b->normalColor = selected ? rt::Color::white() : kUnselectedTab;
+        b->pressedColor = selected ? rt::Color{0.85f, 0.85f, 0.85f, 1} : kUnselectedTab * rt::Color{0.85f, 0.85f, 0.85f, 1};
+    }
 }
 
 void GuideHandler::SetupGuideText() {

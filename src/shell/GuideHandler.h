@@ -28,8 +28,11 @@ public:
     void GuideButtonBehaviour();
     // Click sound; hides the panel.
     void GuideClose();
-    // Brings the clicked tab (the button's parent object) to sibling position 1.
+    // Brings the clicked tab (the button's parent object) to sibling position 1, and shows its
+    // header as the selected one: in its own colour, the other tab's header dimmed.
     void TabClick(rt::Button* button);
+    // The colour a tab header's own colour is multiplied by while its tab is not the one shown.
+    static constexpr rt::Color kUnselectedTab{0.72f, 0.75f, 0.78f, 1};
     // Fills both texts from the current track's record for the current lesson.
     void SetupGuideText();
     // Fills both texts from the record; empty texts show the "Missing" captions.
@@ -38,6 +41,8 @@ public:
     static std::string stringFormatFixer(std::string message);
 
 protected:
+    // Dims the header of every tab but the one on top.
+    void markSelectedTab();
     void start() override;
 };
 

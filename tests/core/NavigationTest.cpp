@@ -256,5 +256,45 @@ TEST_F(NavigationTest, TapUnderTheLoadingOverlayReachesNothing) {
     EXPECT_TRUE(gm().currentGameSession.empty());
 }
 
+// The demo pack's own selection screens.
+class DemoCardTest : public AppFixture {
+protected:
+    std::filesystem::path packDir() const override { return std::string(DALAWA_SOURCE_DIR) + "/content/demo"; }
+    bool voiceSaid(const std::string& clip) {
+        const auto& log = engine().audio().playLog();
+        return std::any_of(log.begin(), log.end(), [&](const rt::PlayLogEntry& e) {
+            return e.kind != rt::PlayLogEntry::Stop && e.clip == clip;
+        });
+    }
+};
+
+// A lesson card shows its lesson's picture and title; held, it says the title and does not start
+// the lesson, so a child who cannot read can hear what each card is before choosing.
+TEST_F(DemoCardTest, ACardShowsItsTitleAndPictureAndHeldSaysTheTitleInsteadOfStarting) {
+    run("tap #Start");
+    settle();
+    run("tap #FSP");
+    settle();
+    ASSERT_EQ(scene(), "FAPSelectionScreen");
+    const rt::GameObject* title = engine().findByPath("Canvas/Card9/Title");
+    const rt::GameObject* picture = engine().findByPath("Canvas/Card9/Picture");
+    ASSERT_TRUE(title && picture);
+    EXPECT_EQ(title->getComponent<rt::Text>()->text(), "What is this?");
+    ASSERT_TRUE(picture->getComponent<rt::Image>()->sprite);
+    EXPECT_EQ(picture->getComponent<rt::Image>()->sprite->id, "things/cat");
+
+    engine().audio().clearPlayLog();
+    run("hold Canvas/Card9 1");
+    settle();
+    EXPECT_EQ(scene(), "FAPSelectionScreen");
+    EXPECT_TRUE(voiceSaid("en/lessons/FAP9"));
+
+    engine().audio().clearPlayLog();
+    run("hold Canvas/Card9 0.2");  // shorter than a hold: a tap
+    settle();
+    EXPECT_FALSE(voiceSaid("en/lessons/FAP9"));
+    EXPECT_EQ(scene(), "MCOneImageThreeChoices");
+}
+
 }  // namespace
 }  // namespace dalawa::testing

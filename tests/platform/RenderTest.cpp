@@ -260,4 +260,36 @@ TEST(DrawList, NineSliceFollowsATurnedRectAndAnEmptyBorderStretchesThePictureWho
     EXPECT_FLOAT_EQ(list.items[0].quad.uv[3], 1);
 }
 
+TEST(DrawList, APressedButtonAndWhatIsOnItAreDrawnALittleSmallerAboutItsCentre) {
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas");
+    Image& face = makeImage(e, "Button", canvas, {200, 100}, {300, 0});
+    auto& button = face.gameObject().addComponent<Button>();
+    makeImage(e, "Icon", face.gameObject(), {50, 50}, {50, 0});
+    GameObject& labelObject = e.createObject("Label", &face.transform(), true);
+    labelObject.rectTransform()->sizeDelta = {200, 100};
+    auto& label = labelObject.addComponent<Text>();
+    label.setText("Go");
+    label.fontSize = 40;
+    e.step(0.02);
+    PointerEvent press;
+    button.onPointerDown(press);
+    DrawList list = buildDrawList(e);
+    ASSERT_EQ(list.items.size(), 3u);
+    // About the button's centre (1260, 540): 0.94 of 200 x 100 and of the icon's offset.
+    expectCorners(list.items[0].quad.corners, {1166, 493}, {1354, 493}, {1354, 587}, {1166, 587});
+    expectCorners(list.items[1].quad.corners, {1283.5f, 516.5f}, {1330.5f, 516.5f}, {1330.5f, 563.5f}, {1283.5f, 563.5f});
+    EXPECT_NEAR(list.items[2].text.fontSize, 40 * button.pressedScale, 1e-3f);
+
+    button.onPointerUp(press);
+    list = buildDrawList(e);
+    expectCorners(list.items[0].quad.corners, {1160, 490}, {1360, 490}, {1360, 590}, {1160, 590});
+    EXPECT_NEAR(list.items[2].text.fontSize, 40, 1e-3f);
+
+    button.interactable = false;  // a button that cannot be clicked shows no press
+    button.onPointerDown(press);
+    list = buildDrawList(e);
+    expectCorners(list.items[0].quad.corners, {1160, 490}, {1360, 490}, {1360, 590}, {1160, 590});
+}
+
 }  // namespace

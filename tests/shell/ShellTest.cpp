@@ -188,11 +188,19 @@ TEST_F(GuideTest, IconOpensCloseClosesAndATabComesToTheFront) {
     EXPECT_EQ(played("AudioManager#1").size(), 1u);  // click sound
     rt::Transform* guideTab = g.guideTabButton->transform().parent();
     rt::Transform* activityTab = g.activityTabButton->transform().parent();
+    // The tab drawn last is the one the child sees: its header keeps its colour, the other is dimmed.
+    auto expectHeaders = [&](rt::Button* seen, rt::Button* hidden) {
+        EXPECT_EQ(seen->normalColor, rt::Color::white());
+        EXPECT_EQ(hidden->normalColor, GuideHandler::kUnselectedTab);
+    };
+    expectHeaders(g.activityTabButton.get(), g.guideTabButton.get());  // as the scene starts
     g.activityTabButton->click();
     EXPECT_EQ(activityTab->siblingIndex(), 1);
+    expectHeaders(g.guideTabButton.get(), g.activityTabButton.get());  // the guide tab is last now
     g.guideTabButton->click();
     EXPECT_EQ(guideTab->siblingIndex(), 1);
     EXPECT_EQ(activityTab->siblingIndex(), 2);
+    expectHeaders(g.activityTabButton.get(), g.guideTabButton.get());
     run("tap TestCanvas/Close");
     EXPECT_FALSE(g.guidePanel->activeSelf());
     EXPECT_EQ(played("AudioManager#1").size(), 2u);

@@ -95,12 +95,62 @@ def check_handmade():
     return 1 if problems else 0
 
 
+# Texts of the shell that are the same in both languages (names), or that the code sets by track.
+SHELL_NAMES = {"dalawa", "English \u00b7 Filipino", "FAP", "CSP", "Next"}
+
+
+def check_bilingual():
+    """Every text of the shell (the frame and its panels, the first two screens, the Back buttons and
+    sound panels of the selection screens) comes from a label record with both languages."""
+    labels = {}
+    for rel, path in files_below(os.path.join(PACK, "records"), ["labels"], []).items():
+        with open(path, encoding="utf-8") as f:
+            labels[rel[:-len(".json")]] = json.load(f).get("text", [])
+    shell = [os.path.join(PACK, "resources", "UI", f) for f in sorted(os.listdir(os.path.join(PACK, "resources", "UI")))]
+    screens = [os.path.join(PACK, "scenes", "generated", f + ".json") for f in
+               ["Start", "MainSelection", "FAPSelectionScreen", "CSPSelectionScreen", "FAP6SelectionScreen",
+                "FAP7SelectionScreen", "FAP30SelectionScreen"]]
+    problems = []
+
+    def walk(o, where, inside):
+        if not isinstance(o, dict):
+            return
+        name = o.get("name", "")
+        here = where + "/" + name
+        # On the selection screens only the shell's parts count: the lessons are in their track's language.
+        counts = inside or name in ("Settings", "Back")
+        comps = o.get("components", [])
+        text = next((c for c in comps if c.get("type") == "Text"), None)
+        if counts and text and text.get("text", "").strip() and text["text"] not in SHELL_NAMES:
+            label = next((c for c in comps if c.get("type") == "LanguageLabel"), None)
+            if not label:
+                problems.append("%s: %r is not from a label record" % (here, text["text"]))
+            elif len([t for t in labels.get(label.get("label"), []) if t.strip()]) < 2:
+                problems.append("%s: label %s lacks a language" % (here, label.get("label")))
+        for child in o.get("children", []):
+            walk(child, here, counts)
+        for child in o.get("objects", []):
+            walk(child, here, counts)
+
+    for path in shell + screens:
+        with open(path, encoding="utf-8") as f:
+            doc = json.load(f)
+        whole = path in shell or os.path.basename(path) in ("Start.json", "MainSelection.json")
+        walk(doc, os.path.relpath(path, PACK), whole)
+    for p in problems:
+        print(p)
+    if not problems:
+        print("the shell's texts of %d files come from label records in both languages" % (len(shell) + len(screens)))
+    return 1 if problems else 0
+
+
 def check_layout():
     return pack_json.main(["--check", PACK])
 
 
 if __name__ == "__main__":
-    checks = {"generated": check_generated, "handmade": check_handmade, "layout": check_layout}
+    checks = {"generated": check_generated, "handmade": check_handmade, "layout": check_layout,
+              "bilingual": check_bilingual}
     if len(sys.argv) != 2 or sys.argv[1] not in checks:
         print("usage: demo_pack_test.py " + "|".join(checks))
         sys.exit(2)

@@ -86,6 +86,54 @@ LESSONS = [
     ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"], "CSPSelectionScreen"),
 ]
 
+# What each lesson's card shows and says: a short title in the track's language, a picture, and the
+# clip of the title (tools/voices/words.tsv, "lessons/<flow name>"). A lesson without an entry keeps
+# its caption only.
+LESSON_TITLES = {
+    "flows/FAP1": ("Fruit and animals", "things/apple"),
+    "flows/FAP2": ("Flash cards", "things/book"),
+    "flows/FAP3": ("Words", "things/ball"),
+    "flows/FAP4": ("Find the picture", "things/bird"),
+    "flows/FAP5": ("Two words", "things/egg"),
+    "flows/FAP8": ("Fruit basket", "things/basket"),
+    "flows/FAP9": ("What is this?", "things/cat"),
+    "flows/FAP10": ("Think about it", "things/happy"),
+    "flows/FAP10b": ("Pick the fruits", "things/pineapple"),
+    "flows/FAP17": ("Questions", "things/sun"),
+    "flows/FAP24": ("Sort them", "things/dog"),
+    "flows/FAP28": ("Two choices", "things/fish"),
+    "flows/FAP36": ("Story time", "things/book"),
+    "flows/FAP41": ("Play and choose", "things/banana"),
+    "flows/FAP601": ("Match the words", "things/tree"),
+    "flows/FAP628": ("In order", "things/flower"),
+    "flows/FAP701": ("Spin the wheel", "things/house"),
+    "flows/FAP702": ("Name it", "things/car"),
+    "flows/FAP3001": ("Tap the pictures", "things/shoe"),
+    "flows/CSP2": ("Usapan", "things/happy"),
+    "flows/CSP3": ("Dalawang salita", "things/egg"),
+    "flows/CSP4": ("Basket ng prutas", "things/basket"),
+    "flows/CSP4b": ("Hanapin ang larawan", "things/bird"),
+    "flows/CSP7": ("Mga tanong", "things/sun"),
+    "flows/CSP10": ("Pagbukud-bukurin", "things/dog"),
+    "flows/CSP12": ("Piliin ang tama", "things/cat"),
+    "flows/CSP18": ("Alin ang tama?", "things/fish"),
+    "flows/CSP21": ("Ano ito?", "things/ball"),
+    "flows/CSP23": ("Pag-isipan", "things/flower"),
+    "flows/CSP41": ("Maglaro at pumili", "things/banana"),
+    "flows/CSP43": ("Kuwento", "things/book"),
+    "flows/FAP12": ("What goes together?", "things/monkey"),
+    "flows/CSP1": ("Magkapareha", "things/rabbit"),
+    "flows/CSP8": ("Hanapin ang anino", "things/ball"),
+    "flows/CSP35": ("Salita at larawan", "things/cat"),
+}
+
+
+def title_clip(rid):
+    """The clip of a lesson's title, in the track's language."""
+    name = rid.split("/")[-1]
+    return ("clips/en/lessons/" if name.startswith("FAP") else "clips/fil/lessons/") + name
+
+
 # Colours: calm backgrounds, strong buttons with dark text.
 BG = {"Start": "#FFF4D6", "MainSelection": "#E3F2FD", "FAP": "#E8F5E9", "CSP": "#FCE4EC", "SUB": "#F3E5F5",
       "ACT_FAP": "#F1F8E9", "ACT_CSP": "#FFF3E0"}
@@ -126,9 +174,18 @@ def label(value, size=56, label_id=None, both=False):
                                            "alignment": "MiddleCenter"}], label_id, both)}
 
 
+# The rounded shape of buttons and panels (pictures/ui/rounded.png), drawn nine-sliced so its corners
+# keep their radius at every size; its colour comes from the Image's tint.
+ROUNDED = {"sprite": "ui/rounded", "sliceBorder": [36, 36, 36, 44]}
+
+
+def rounded(color):
+    return dict({"type": "Image", "color": color}, **ROUNDED)
+
+
 def button(name, tag, caption, x, y, w=420, h=150, color=BUTTON["go"], size=56, extra=None, label_id=None,
            both=False, **rect_args):
-    components = [{"type": "Image", "color": color}, {"type": "Button"}, {"type": "NavigationManager"}]
+    components = [rounded(color), {"type": "Button"}, {"type": "NavigationManager"}]
     if extra:
         components.append(extra)
     return {"name": name, "tag": tag, "rect": rect(x, y, w, h, **rect_args), "components": components,
@@ -158,6 +215,42 @@ def write(relative, data):
     OUTPUT[relative] = data
 
 
+def lesson_card(rid, index, caption, x, y, width, height, color):
+    """A lesson card: its picture on the left, its title beside it and its number small below the
+    title. The title and picture come from the flow record (the card fills them in); a lesson without
+    a title shows its caption in the title's place."""
+    titled = rid in LESSON_TITLES
+    title = LESSON_TITLES[rid][0] if titled else caption
+    side = height - 24
+    text_left = side + 24 if titled else 12
+    text_width = width - text_left - 12
+    # One line if it fits at a good size, else two, the longest word on one line: the letters of the
+    # font are about half as wide as they are tall, and a line is about 1.75 times the size high.
+    box = height - 40
+    longest = max(len(w) for w in title.split())
+    one_line = min(44, box / 1.75, text_width / (0.55 * max(1, len(title))))
+    two_lines = min(44, box / 3.5, 2 * text_width / (0.55 * max(1, len(title))), text_width / (0.58 * max(1, longest)))
+    size = int(max(one_line, two_lines))
+    children = []
+    if titled:
+        children.append({"name": "Picture", "rect": rect(12, 0, side, side, anchor=(0, 0.5), pivot=(0, 0.5)),
+                         "components": [{"type": "Image", "preserveAspect": True, "raycastTarget": False}]})
+    children.append({"name": "Title", "rect": rect(text_left, 14, text_width, box, anchor=(0, 0.5), pivot=(0, 0.5)),
+                     "components": [{"type": "Text", "text": title, "fontSize": size, "color": INK,
+                                     "alignment": "MiddleCenter"}]})
+    if titled:
+        children.append({"name": "Number", "rect": rect(text_left, 8, text_width, 30, anchor=(0, 0), pivot=(0, 0)),
+                         "components": [{"type": "Text", "text": caption, "fontSize": 22, "color": "#37474F",
+                                         "alignment": "LowerCenter"}]})
+    name = "Card" + rid.split("/")[-1][3:]  # "Card9", "Card10b": unique on the screen
+    card = {"type": "SelectionCard", "flowData": rid}
+    if titled:
+        card.update({"titleText": "Canvas/%s/Title" % name, "pictureImage": "Canvas/%s/Picture" % name})
+    components = [rounded(color), {"type": "Button"}, {"type": "NavigationManager"}, card]
+    return {"name": name, "tag": "SelectionCard", "rect": rect(x, y, width, height),
+            "components": components, "children": children}
+
+
 def card_grid(lessons, csp):
     cards = []
     # More lessons make the grid wider, then its rows lower; it keeps to the band between the title
@@ -173,13 +266,8 @@ def card_grid(lessons, csp):
         col, row = i % columns, i // columns
         x = (col - (min(columns, n) - 1) / 2) * spacing
         y = top - step / 2 - row * step
-        width = spacing - 60
-        height = step - 24
-        # A caption keeps to its card: the letters of the font are about half as wide as they are tall.
-        size = min(60 if step >= 160 else 48, int((width - 40) / (0.52 * max(1, len(caption)))), int(height * 0.55))
-        cards.append(button("Card" + str(index), "SelectionCard", caption, x, y, width, height,
-                            BUTTON["cardcsp" if csp else "card"], size,
-                            extra={"type": "SelectionCard", "flowData": rid}))
+        cards.append(lesson_card(rid, index, caption, x, y, spacing - 40, step - 20,
+                                 BUTTON["cardcsp" if csp else "card"]))
     return cards
 
 
@@ -201,10 +289,22 @@ def placeholder(name, fap):
         text("Note", name + " is still being made. Tap Next to go on.", 48, 60, -470, 1400, 100)])
 
 
+def track_button(name, tag, acronym, x, y, color, picture, label_id):
+    """A track button: the track's picture, its title in both languages, and its short name small."""
+    b = button(name, tag, acronym, x, y, 540, 420, color, 56, label_id=label_id, both=True)
+    b["children"] = [
+        {"name": "Picture", "rect": rect(0, 100, 170, 170),
+         "components": [{"type": "Image", "sprite": picture, "preserveAspect": True, "raycastTarget": False}]},
+        text("Label", acronym, 46, 0, -55, 500, 180, label_id=label_id, both=True),
+        text("Acronym", acronym, 30, 0, -170, 500, 50, color="#37474F"),
+    ]
+    return b
+
+
 def op_button(name, caption, x, y, w, h, color, calls, size=44, label_id=None):
     """A button that calls bound operations (no navigation tag)."""
     return {"name": name, "rect": rect(x, y, w, h),
-            "components": [{"type": "Image", "color": color}, {"type": "Button", "onClick": calls}],
+            "components": [rounded(color), {"type": "Button", "onClick": calls}],
             "children": [label(caption, size, label_id)]}
 
 
@@ -216,37 +316,37 @@ def call(target, component, op, arg=None):
 
 
 def panel(name, x, y, w, h, color, children=None):
-    o = {"name": name, "rect": rect(x, y, w, h), "components": [{"type": "Image", "color": color}]}
+    o = {"name": name, "rect": rect(x, y, w, h), "components": [rounded(color)]}
     if children:
         o["children"] = children
     return o
 
 
 def volume_slider(name, path, op, x, y):
-    """A slider over 0..1 whose value change calls the settings operation with the slider itself."""
+    """A slider over 0..1 whose value change calls the settings operation with the slider itself. The
+    handle moves inside an area inset by half its width, so at either end it stays on its track."""
     return {"name": name, "rect": rect(x, y, 560, 56),
-            "components": [{"type": "Image", "color": "#CFD8DC"},
+            "components": [rounded("#CFD8DC"),
                            {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1,
-                            "fillRect": path + "/Fill", "handleRect": path + "/Handle",
+                            "fillRect": path + "/Fill", "handleRect": path + "/HandleArea/Handle",
                             "onValueChanged": [call("Canvas/Settings", "PelkoGameSettings", op, path)]}],
             "children": [
                 {"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
                                           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-                 "components": [{"type": "Image", "color": "#4FC3F7"}]},
-                {"name": "Handle", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
-                                            "anchoredPosition": [0, 0], "sizeDelta": [64, 100]},
-                 "components": [{"type": "Image", "color": "#0277BD"}]},
+                 "components": [rounded("#4FC3F7")]},
+                {"name": "HandleArea", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+                                                "anchoredPosition": [0, 0], "sizeDelta": [-80, 0]},
+                 "children": [
+                     {"name": "Handle", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
+                                                 "anchoredPosition": [0, 0], "sizeDelta": [80, 100]},
+                      "components": [rounded("#0277BD")]}]},
             ]}
 
 
-def gear(background, color="#546E7A"):
-    """A gear drawn from squares: two turned teeth squares, a body and a hole of the background colour."""
-    def square(name, size, angle, c):
-        r = rect(0, 0, size, size)
-        r["rotation"] = [0, 0, angle]
-        return {"name": name, "rect": r, "components": [{"type": "Image", "color": c, "raycastTarget": False}]}
-    return [square("Teeth1", 84, 0, color), square("Teeth2", 84, 45, color), square("Body", 70, 22.5, color),
-            square("Hole", 30, 0, background)]
+def gear():
+    """The gear picture of the sound settings button."""
+    return [{"name": "Icon", "rect": stretch(),
+             "components": [{"type": "Image", "sprite": "ui/gear", "preserveAspect": True, "raycastTarget": False}]}]
 
 
 def settings_panel(background):
@@ -259,7 +359,7 @@ def settings_panel(background):
                 {"name": "Gear", "rect": rect(850, 440, 130, 130),
                  "components": [{"type": "Image", "color": "#FFFFFF00"},
                                 {"type": "Button", "onClick": [call("Canvas/Settings", "PelkoGameSettings", "ShowSettings")]}],
-                 "children": gear(background)},
+                 "children": gear()},
                 {"name": "Panel", "active": False, "rect": stretch(), "children": [
                     # Swallows taps, so nothing behind the open panel reacts.
                     {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
@@ -333,12 +433,12 @@ def browser_scene():
              op_button("Prev", "Prev", -280, -350, 240, 110, BUTTON["nav"], dbg("LoadPrevAsset")),
              op_button("Play", "Play", 0, -350, 240, 110, BUTTON["go"], dbg("PlayAsset")),
              op_button("Next", "Next", 280, -350, 240, 110, BUTTON["next"], dbg("LoadNextAsset")),
-             op_button("StartCount", "Start timer", -280, -470, 300, 90, BUTTON["debug"], dbg("StartCount"), 36),
-             op_button("EndCount", "Stop timer", 60, -470, 300, 90, BUTTON["debug"], dbg("EndCount"), 36),
+             op_button("StartCount", "Start timer", -280, -468, 300, 100, BUTTON["debug"], dbg("StartCount"), 36),
+             op_button("EndCount", "Stop timer", 60, -468, 300, 100, BUTTON["debug"], dbg("EndCount"), 36),
          ]},
         op_button("PrevInfo", "Prev guide", 340, -350, 260, 110, BUTTON["nav"], dbg("LoadPrevInfo"), 40),
         op_button("NextInfo", "Next guide", 620, -350, 260, 110, BUTTON["next"], dbg("LoadNextInfo"), 40),
-        op_button("Quit", "Quit", 800, -470, 240, 90, BUTTON["nav"], dbg("QuitDebugging"), 40),
+        op_button("Quit", "Quit", 800, -468, 240, 100, BUTTON["nav"], dbg("QuitDebugging"), 40),
     ])])
 
 
@@ -373,8 +473,8 @@ def generate():
     ]))
     write_scene("MainSelection", scene([camera(), canvas(BG["MainSelection"], [
         text("Title", "Choose a track", 68, 0, 320, 1600, 260, label_id="labels/choose-track", both=True),
-        button("FAP", "FSP", "FAP", -300, -20, 480, 260, BUTTON["track"], 96),
-        button("CSP", "CSP", "CSP", 300, -20, 480, 260, BUTTON["cardcsp"], 96),
+        track_button("FAP", "FSP", "FAP", -310, -60, BUTTON["track"], "ui/track-english", "labels/track-fap"),
+        track_button("CSP", "CSP", "CSP", 310, -60, BUTTON["cardcsp"], "ui/track-filipino", "labels/track-csp"),
     ])]))
     write_scene("FAPSelectionScreen", selection_screen("FAP lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
         button("Lessons6", "SubSelection6", "Lessons 6", -480, -275, 420, 120, BUTTON["track"]),
@@ -401,8 +501,11 @@ def generate():
     write("build.json", {"scenes": [{"index": i, "name": n, "file": scene_file(n)} for i, n in enumerate(order)]})
 
     for rid, is_fap, index, _caption, scenes, _screen in LESSONS:
-        write("records/%s.json" % rid, {"type": "ScriptableFlow", "isFAP": is_fap, "gameFlowIndex": index,
-                                        "nameOfScenesInFlow": scenes})
+        flow = {"type": "ScriptableFlow", "isFAP": is_fap, "gameFlowIndex": index, "nameOfScenesInFlow": scenes}
+        if rid in LESSON_TITLES:
+            title, picture = LESSON_TITLES[rid]
+            flow.update({"title": title, "picture": picture, "titleVoiceOver": title_clip(rid)[len("clips/"):]})
+        write("records/%s.json" % rid, flow)
 
     write("resources/Prefabs/Managers/GameManager.json", {
         "name": "GameManager", "tag": "GameManager",

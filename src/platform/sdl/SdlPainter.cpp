@@ -168,11 +168,16 @@ void Painter::geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Colo
         // Most quads are upright: a plain copy gives the same pixels and is much cheaper than
         // triangles for the software renderer.
         const SDL_FPoint a = box_.toOutput(corners[0]), b = box_.toOutput(corners[2]);
-        const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+        const bool whole = uv == kFullUv || (uv[0] == 0 && uv[1] == 0 && uv[4] == 1 && uv[5] == 1);
+        if (!whole) {
+            // A piece of a picture (nine-slice) meets its neighbours on whole pixels, so no seam shows.
+            const float x0 = std::round(a.x), y0 = std::round(a.y);
+            dst = {x0, y0, std::round(b.x) - x0, std::round(b.y) - y0};
+        }
         if (texture) {
             SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
             SDL_SetTextureAlphaMod(texture, color.a);
-            const bool whole = uv == kFullUv || (uv[0] == 0 && uv[1] == 0 && uv[4] == 1 && uv[5] == 1);
             if (whole) {
                 SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
             } else {
