@@ -122,7 +122,7 @@ LESSON_TITLES = {
     "flows/CSP41": ("Maglaro at pumili", "things/banana"),
     "flows/CSP43": ("Kuwento", "things/book"),
     "flows/FAP12": ("What goes together?", "things/monkey"),
-    "flows/CSP1": ("Magkapareha", "things/rabbit"),
+    "flows/CSP1": ("Kapares", "things/rabbit"),
     "flows/CSP8": ("Hanapin ang anino", "things/ball"),
     "flows/CSP35": ("Salita at larawan", "things/cat"),
 }
