@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
 
@@ -323,22 +324,29 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
         return {true, {}, dump()};
     }
     if (cmd == "screenshot") {
-        if (!args(1, 1)) return fail("usage: screenshot FILE");
-        return screenshot(w[1]);
+        if (!args(1, 2)) return fail("usage: screenshot FILE [WIDTH:HEIGHT]");
+        if (w.size() == 2) return screenshot(w[1]);
+        // A screen of another shape (4:3, 16:10): the canvas letterboxed into a picture 1080 high.
+        int rw = 0, rh = 0;
+        char colon = 0;
+        std::istringstream ratio(w[2]);
+        if (!(ratio >> rw >> colon >> rh) || colon != ':' || !ratio.eof() || rw <= 0 || rh <= 0 || rw > 10 * rh || rh > 10 * rw)
+            return fail("usage: screenshot FILE [WIDTH:HEIGHT], such as 4:3");
+        return screenshot(w[1], static_cast<int>(std::lround(1080.0 * rw / rh)), 1080);
     }
     return fail("unknown command \"" + cmd + "\"");
 }
 
-AutomationDriver::Result AutomationDriver::screenshot(const std::string& name) {
-    {
-        std::filesystem::path file = name;
-        if (file.is_relative() && !screenshotDir_.empty()) file = std::filesystem::path(screenshotDir_) / file;
-        std::error_code ec;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-        std::string why;
-        if (!backend_.screenshot(engine_, file.string(), why)) return fail("screenshot: " + why);
-        return {};
-    }
+AutomationDriver::Result AutomationDriver::screenshot(const std::string& name, int width, int height) {
+    std::filesystem::path file = name;
+    if (file.is_relative() && !screenshotDir_.empty()) file = std::filesystem::path(screenshotDir_) / file;
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::string why;
+    const bool ok = width > 0 ? rt::renderOffscreen(rt::buildDrawList(engine_), file.string(), why, width, height)
+                              : backend_.screenshot(engine_, file.string(), why);
+    if (!ok) return fail("screenshot: " + why);
+    return {};
 }
 
 int AutomationDriver::runScript(std::istream& in, std::ostream& out, std::ostream& err) {

@@ -2,7 +2,7 @@
 //
 // One command a line; a '#' at the start of a line or before a blank starts a comment:
 //   tap SEL | hold SEL SECONDS | drag SEL SEL [FILE] | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
-//   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE
+//   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE [W:H]
 // drag with FILE writes a screenshot halfway through the move, while the item is held.
 // SEL is an object path from the scene root ("Canvas/Panel/Answer1"), #Tag (the first active object with
 // that tag), or text:"Apple" (the first active object whose own or child label shows that text).
@@ -56,7 +56,8 @@ private:
     Result tap(const std::string& sel);
     Result hold(const std::string& sel, double seconds);
     Result drag(const std::string& from, const std::string& to, const std::string& shot = {});
-    Result screenshot(const std::string& name);
+    // The backend's screenshot; with a size, the canvas letterboxed into a picture of that size.
+    Result screenshot(const std::string& name, int width = 0, int height = 0);
 
     rt::Engine& engine_;
     rt::Backend& backend_;

@@ -206,13 +206,13 @@ OffscreenRenderer& installedRenderer() {
 
 void setOffscreenRenderer(OffscreenRenderer r) { installedRenderer() = std::move(r); }
 
-bool renderOffscreen(const DrawList& list, const std::string& pngFile, std::string& error) {
+bool renderOffscreen(const DrawList& list, const std::string& pngFile, std::string& error, int width, int height) {
     const OffscreenRenderer& r = installedRenderer();
     if (!r) {
         error = "no offscreen renderer is installed";
         return false;
     }
-    return r(list, pngFile, error);
+    return r(list, pngFile, error, width, height);
 }
 
 }  // namespace dalawa::rt

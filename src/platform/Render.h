@@ -73,11 +73,14 @@ struct DrawList {
 // Everything visible in the current frame.
 DrawList buildDrawList(const Engine& engine);
 
-// A renderer that draws a list into a PNG file without a window (installed by a backend that has
-// one); headless screenshots use it.
-using OffscreenRenderer = std::function<bool(const DrawList& list, const std::string& pngFile, std::string& error)>;
+// A renderer that draws a list into a PNG file of width x height pixels without a window (installed
+// by a backend that has one); headless screenshots use it. The canvas is letterboxed into the
+// picture as into a window of that size.
+using OffscreenRenderer =
+    std::function<bool(const DrawList& list, const std::string& pngFile, std::string& error, int width, int height)>;
 void setOffscreenRenderer(OffscreenRenderer r);
 // False with an error when no renderer is installed or drawing failed.
-bool renderOffscreen(const DrawList& list, const std::string& pngFile, std::string& error);
+bool renderOffscreen(const DrawList& list, const std::string& pngFile, std::string& error,
+                     int width = static_cast<int>(kCanvasWidth), int height = static_cast<int>(kCanvasHeight));
 
 }  // namespace dalawa::rt

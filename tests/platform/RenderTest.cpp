@@ -190,12 +190,19 @@ TEST(DrawList, OffscreenRendererIsAnInstalledHook) {
     EXPECT_FALSE(renderOffscreen(list, "/tmp/none.png", error));
     EXPECT_EQ(error, "no offscreen renderer is installed");
     std::string seen;
-    setOffscreenRenderer([&](const DrawList&, const std::string& file, std::string&) {
+    int width = 0, height = 0;
+    setOffscreenRenderer([&](const DrawList&, const std::string& file, std::string&, int w, int h) {
         seen = file;
+        width = w;
+        height = h;
         return true;
     });
     EXPECT_TRUE(renderOffscreen(list, "/tmp/shot.png", error));
     EXPECT_EQ(seen, "/tmp/shot.png");
+    EXPECT_EQ(width, 1920);  // the canvas's own size unless asked
+    EXPECT_EQ(height, 1080);
+    EXPECT_TRUE(renderOffscreen(list, "/tmp/shot.png", error, 1440, 1080));
+    EXPECT_EQ(width, 1440);
     setOffscreenRenderer({});
 }
 

@@ -286,7 +286,8 @@ def placeholder(name, fap):
     """An activity not made yet: nothing to play, so its end panel (the frame's) shows from the start
     and its Next goes on. The note sits in the free band at the bottom, under the panel's shade."""
     return activity_scene(BG["ACT_FAP" if fap else "ACT_CSP"], [
-        text("Note", name + " is still being made. Tap Next to go on.", 48, 60, -470, 1400, 100)])
+        text("Note", "This activity is still being made. Tap Next to go on.", 44, 60, -470, 1400, 100,
+             label_id="labels/placeholder")])
 
 
 def track_button(name, tag, acronym, x, y, color, picture, label_id):

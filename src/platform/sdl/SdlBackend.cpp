@@ -486,12 +486,17 @@ struct OffscreenCanvas::State {
 OffscreenCanvas::OffscreenCanvas(std::string defaultFontPath) : defaultFontPath_(std::move(defaultFontPath)) {}
 OffscreenCanvas::~OffscreenCanvas() = default;
 
-bool OffscreenCanvas::render(const rt::DrawList& list, const std::string& pngFile, std::string& error) {
+bool OffscreenCanvas::render(const rt::DrawList& list, const std::string& pngFile, std::string& error, int width,
+                             int height) {
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) {
+        error = "a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels cannot be drawn";
+        return false;
+    }
+    if (state_ && (state_->surface->w != width || state_->surface->h != height)) state_.reset();
     if (!state_) {
         initImages();
         auto s = std::make_unique<State>();
-        s->surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(rt::kCanvasWidth),
-                                                    static_cast<int>(rt::kCanvasHeight), 32, SDL_PIXELFORMAT_XRGB8888);
+        s->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888);
         if (s->surface) s->renderer = SDL_CreateSoftwareRenderer(s->surface);
         if (!s->renderer) {
             error = std::string("no offscreen renderer: ") + SDL_GetError();
@@ -543,9 +548,8 @@ bool readPicture(const std::string& file, Pixels& out, std::string& error) {
 
 void installOffscreenRenderer(const std::string& defaultFontPath) {
     auto canvas = std::make_shared<OffscreenCanvas>(defaultFontPath);
-    rt::setOffscreenRenderer([canvas](const rt::DrawList& list, const std::string& file, std::string& error) {
-        return canvas->render(list, file, error);
-    });
+    rt::setOffscreenRenderer([canvas](const rt::DrawList& list, const std::string& file, std::string& error, int width,
+                                      int height) { return canvas->render(list, file, error, width, height); });
 }
 
 std::unique_ptr<rt::AudioDevice> createAudioDevice(std::string& error) { return detail::MixerDevice::open(error); }

@@ -84,8 +84,10 @@ public:
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
     // False with a reason when the renderer cannot be made or the file cannot be written.
-    // An empty pngFile draws without writing (the caches still update).
-    bool render(const rt::DrawList& list, const std::string& pngFile, std::string& error);
+    // An empty pngFile draws without writing (the caches still update). A size other than the
+    // canvas's letterboxes it, as a window of that size would (a new size starts new caches).
+    bool render(const rt::DrawList& list, const std::string& pngFile, std::string& error,
+                int width = static_cast<int>(rt::kCanvasWidth), int height = static_cast<int>(rt::kCanvasHeight));
     // How many pictures and text labels are cached.
     void cacheSizes(std::size_t& pictures, std::size_t& texts) const;
 
