@@ -55,6 +55,7 @@ set(DALAWA_PROGRAM_SOURCES
 set(DALAWA_SDL_SOURCES
   src/platform/sdl/SdlAudio.cpp
   src/platform/sdl/SdlBackend.cpp
+  src/platform/sdl/SdlClipStream.cpp
   src/platform/sdl/SdlPainter.cpp
   src/platform/sdl/SdlText.cpp
 )

@@ -154,7 +154,14 @@ std::unique_ptr<PlayerData> GameManager::continuedRecord() {
 
 // ---- scenes ----
 
+// Every scene change passes here: a voice-over of the scene being left ends with it.
+void GameManager::stopSceneVoiceOver() {
+    if (!AudioManager::instance) return;
+    if (rt::AudioSource* vo = AudioManager::instance->GetAudioSourceVO(); vo && vo->isPlaying()) vo->stop();
+}
+
 void GameManager::LoadScene(int sceneIndex) {
+    stopSceneVoiceOver();
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
     engine().tweens().killAll();
     if (LoadingManager::instance) LoadingManager::instance->LoadScene(sceneIndex);
@@ -165,6 +172,7 @@ void GameManager::LoadScene(int sceneIndex) {
 }
 
 void GameManager::LoadScene(const std::string& sceneName) {
+    stopSceneVoiceOver();
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
     engine().tweens().killAll();
     if (LoadingManager::instance) LoadingManager::instance->LoadScene(sceneName);

@@ -70,7 +70,7 @@ public:
     // Leaves the lesson without filing it (the Home button): no lesson runs afterwards.
     void LeaveFlow();
 
-    // Click sound, kill all tweens, then load the scene.
+    // Ends the voice-over of the scene being left, click sound, kill all tweens, then load the scene.
     void LoadScene(int sceneIndex);
     void LoadScene(const std::string& sceneName);
 
@@ -105,6 +105,7 @@ protected:
     void onDestroy() override;
 
 private:
+    static void stopSceneVoiceOver();
     rt::Routine _CountdownStart();
     void returnToSelection(bool isFap, int lessonIndex);
     void writePlayerData();

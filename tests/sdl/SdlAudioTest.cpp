@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlClipStream.h"
 #include "SdlTestSupport.h"
 
 using namespace dalawa;
@@ -23,9 +25,10 @@ namespace {
 
 constexpr int kRate = 44100;
 
-// A 16-bit stereo WAV of pseudo-random samples (a pattern that silence or noise cannot fake).
-std::vector<std::int16_t> writeWav(const fs::path& file, int frames, std::uint32_t seed) {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
+// A 16-bit WAV of pseudo-random samples (a pattern that silence or noise cannot fake), stereo
+// unless told otherwise.
+std::vector<std::int16_t> writeWav(const fs::path& file, int frames, std::uint32_t seed, std::uint16_t channels = 2) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * channels);
     std::uint32_t x = seed;
     for (auto& s : samples) {
         x = x * 1664525u + 1013904223u;
@@ -40,10 +43,10 @@ std::vector<std::int16_t> writeWav(const fs::path& file, int frames, std::uint32
     out.write("WAVEfmt ", 8);
     u32(16);
     u16(1);
-    u16(2);
+    u16(channels);
     u32(kRate);
-    u32(kRate * 4);
-    u16(4);
+    u32(kRate * 2 * channels);
+    u16(static_cast<std::uint16_t>(2 * channels));
     u16(16);
     out.write("data", 4);
     u32(dataBytes);
@@ -209,6 +212,100 @@ TEST_F(SdlAudio, WithTheDummyDriverPlayingWorksAndAMissingFileIsLoggedOnce) {
     device->stop(99);
     ASSERT_EQ(log.errors().size(), 1u);
     EXPECT_TRUE(log.containsError("gone.ogg"));
+}
+
+TEST_F(SdlAudio, StreamedClipsReachTheOutputSampleForSampleAndStop) {
+    const fs::path output = dir_ / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    const auto song = writeWav(dir_ / "song.wav", kRate / 2, 6);
+    const auto loop = writeWav(dir_ / "loop.wav", kRate / 10, 7);
+    const rt::AudioClip songAudio{"song", "song", (dir_ / "song.wav").string(), 0.5};
+    const rt::AudioClip loopAudio{"loop", "loop", (dir_ / "loop.wav").string(), 0.1};
+    const rt::AudioClip tone{"tone", "tone", fixture("tone.ogg"), 0.3};
+    std::size_t samplesAtStop = 0;
+    int streamsWhilePlaying = 0, streamsAfterStop = 0;
+    {
+        std::string error;
+        auto device = sdl::createAudioDevice(error);
+        ASSERT_TRUE(device) << error;
+        auto* mixer = dynamic_cast<sdl::detail::MixerDevice*>(device.get());
+        ASSERT_NE(mixer, nullptr);
+        mixer->setStreamThreshold(0);  // every clip streamed
+        mixer->play(1, songAudio, 1.0f, false, true);
+        sleepFor(0.7);
+        mixer->play(3, tone, 1.0f, false, false);  // after the song, so that each is heard alone
+        sleepFor(0.5);
+        mixer->play(2, loopAudio, 1.0f, true, false);
+        sleepFor(0.4);
+        streamsWhilePlaying = mixer->streamsPlaying();  // the loop; the song and the tone are over
+        mixer->stop(2);
+        streamsAfterStop = mixer->streamsPlaying();
+        sleepFor(0.1);
+        samplesAtStop = readRaw(output).size();
+        sleepFor(0.3);
+    }
+    const auto out = readRaw(output);
+    EXPECT_TRUE(contains(out, song, 128)) << "the streamed clip's samples are not in the output";
+    EXPECT_TRUE(has(out, stretch(song, 128, song.size() - 600))) << "the streamed clip lost its end";
+    EXPECT_TRUE(has(out, stretch(loop, 128, 100))) << "the streamed loop is not heard";
+    EXPECT_EQ(streamsWhilePlaying, 1);
+    EXPECT_EQ(streamsAfterStop, 0);
+    int peak = 0;
+    for (std::int16_t v : out) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 14000) << "the streamed Ogg tone is not heard";
+    const bool silent = std::all_of(out.begin() + static_cast<std::ptrdiff_t>(samplesAtStop), out.end(),
+                                    [](std::int16_t v) { return v == 0; });
+    EXPECT_TRUE(silent);
+}
+
+// The stream without a device: the samples of a file in any piece size, converted to the output's
+// rate and channels, and a buffer that stays small however long the clip plays.
+TEST_F(SdlAudio, ClipStreamReadsPiecesAndKeepsItsBufferSmall) {
+    const auto stereo = writeWav(dir_ / "stereo.wav", kRate, 8);
+    const auto mono = writeWav(dir_ / "mono.wav", kRate / 4, 9, 1);
+    std::string error;
+    // Same format: a copy, whatever the piece size.
+    for (std::size_t piece : {std::size_t{1}, std::size_t{333}, std::size_t{4096}}) {
+        auto s = sdl::detail::ClipStream::open((dir_ / "stereo.wav").string(), kRate, 2, error);
+        ASSERT_TRUE(s) << error;
+        std::vector<std::int16_t> got, buf(piece * 2);
+        while (std::size_t n = s->read(buf.data(), piece)) got.insert(got.end(), buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(n * 2));
+        EXPECT_EQ(got, stereo) << piece;
+    }
+    // Mono to stereo: each sample on both sides.
+    auto m = sdl::detail::ClipStream::open((dir_ / "mono.wav").string(), kRate, 2, error);
+    ASSERT_TRUE(m) << error;
+    std::vector<std::int16_t> two(mono.size() * 2 + 20);
+    ASSERT_EQ(m->read(two.data(), mono.size() + 10), mono.size());
+    for (std::size_t i = 0; i < mono.size(); ++i) ASSERT_TRUE(two[2 * i] == mono[i] && two[2 * i + 1] == mono[i]) << i;
+    // Ogg at half the rate: half as many frames, the tone's 0.3 s.
+    struct Rate {
+        int rate;
+        std::size_t frames;
+    };
+    for (Rate r : {Rate{44100, 13230}, Rate{22050, 6615}, Rate{48000, 14400}}) {
+        auto t = sdl::detail::ClipStream::open(fixture("tone.ogg"), r.rate, 2, error);
+        ASSERT_TRUE(t) << error;
+        std::vector<std::int16_t> buf(2 * 1000);
+        std::size_t frames = 0;
+        while (std::size_t n = t->read(buf.data(), 1000)) frames += n;
+        EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(r.frames), 2) << r.rate;
+    }
+    // Ten minutes of a looped clip through a stream: its buffer does not grow.
+    auto l = sdl::detail::ClipStream::open(fixture("tone.ogg"), kRate, 2, error);
+    ASSERT_TRUE(l) << error;
+    l->loop = true;
+    std::vector<std::int16_t> buf(2 * 1024);
+    const std::size_t early = (l->read(buf.data(), 1024), l->bufferedSamples());
+    for (int i = 0; i < 600 * kRate / 1024; ++i) ASSERT_EQ(l->read(buf.data(), 1024), 1024u);
+    EXPECT_LE(l->bufferedSamples(), std::max<std::size_t>(early, 3 * sdl::detail::ClipStream::kPieceFrames * 2));
+    // Not a clip: no stream, and why.
+    for (const fs::path& bad : {dir_ / "none.ogg", fs::path(fixture("white.png")), dir_ / "none.wav"}) {
+        error.clear();
+        EXPECT_EQ(sdl::detail::ClipStream::open(bad.string(), kRate, 2, error), nullptr) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
 }
 
 TEST_F(SdlAudio, WithNoDeviceThereIsNoOutputAndAReason) {

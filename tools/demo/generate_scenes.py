@@ -44,7 +44,8 @@ CSP_ACTIVITIES = [
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Fap4_3_Explore", "Csp1_2_Explore"]
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "Fap4_3_Explore",
+           "Csp1_2_Explore"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -52,7 +53,6 @@ LESSONS = [
     ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
     ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices", "ScrabbleGame"], "FAPSelectionScreen"),
     ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame", "ScrabbleGame"], "FAP6SelectionScreen"),
-    ("flows/FAP628", True, 628, "Lesson 6.28", ["OrganizeTheItemsGame"], "FAP6SelectionScreen"),
     ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"], "FAP7SelectionScreen"),
     ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
     ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"], "CSPSelectionScreen"),
@@ -79,9 +79,16 @@ LESSONS = [
     ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices"], "CSPSelectionScreen"),
     ("flows/FAP10b", True, 10, "Lesson 10b", ["SelectTheCorrectImages"], "FAPSelectionScreen"),
     ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
+    ("flows/FAP18", True, 18, "Lesson 18", ["Conversation", "ConversationGame"], "FAPSelectionScreen"),
+    ("flows/CSP9", False, 9, "Aralin 9", ["ConversationGame"], "CSPSelectionScreen"),
+    ("flows/FAP14", True, 14, "Lesson 14", ["Presentation", "SongWithLyrics", "SongSheet"], "FAPSelectionScreen"),
+    ("flows/CSP1", False, 1, "Aralin 1", ["Presentation", "SongWithLyrics"], "CSPSelectionScreen"),
+    ("flows/FAP37", True, 37, "Lesson 37", ["OrganizeTheItemsGame", "OrganizeTheItemsGame"], "FAPSelectionScreen"),
+    ("flows/FAP22", True, 22, "Lesson 22", ["OrganizeTheWordsGame", "OrganizeTheWordsGame"], "FAPSelectionScreen"),
+    ("flows/CSP5", False, 5, "Aralin 5", ["OrganizeTheItemsGame", "OrganizeTheWordsGame"], "CSPSelectionScreen"),
     ("flows/FAP12", True, 12, "Lesson 12", ["MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore",
                                               "Fap2_DragToFields"], "FAPSelectionScreen"),
-    ("flows/CSP1", False, 1, "Aralin 1", ["Csp1_2_Explore", "MatchingImageToImageGame"], "CSPSelectionScreen"),
+    ("flows/CSP6", False, 6, "Aralin 6", ["Csp1_2_Explore", "MatchingImageToImageGame"], "CSPSelectionScreen"),
     ("flows/CSP8", False, 8, "Aralin 8", ["CSP8_DragToFields", "MatchingImageToImageGame"], "CSPSelectionScreen"),
     ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"], "CSPSelectionScreen"),
 ]
@@ -105,7 +112,8 @@ LESSON_TITLES = {
     "flows/FAP36": ("Story time", "things/book"),
     "flows/FAP41": ("Play and choose", "things/banana"),
     "flows/FAP601": ("Match the words", "things/tree"),
-    "flows/FAP628": ("In order", "things/flower"),
+    "flows/FAP22": ("Words in order", "things/book"),
+    "flows/FAP37": ("In order", "things/seedling"),
     "flows/FAP701": ("Spin the wheel", "things/house"),
     "flows/FAP702": ("Name it", "things/car"),
     "flows/FAP3001": ("Tap the pictures", "things/shoe"),
@@ -113,6 +121,7 @@ LESSON_TITLES = {
     "flows/CSP3": ("Dalawang salita", "things/egg"),
     "flows/CSP4": ("Basket ng prutas", "things/basket"),
     "flows/CSP4b": ("Hanapin ang larawan", "things/bird"),
+    "flows/CSP5": ("Pagsunud-sunurin", "things/sunrise"),
     "flows/CSP7": ("Mga tanong", "things/sun"),
     "flows/CSP10": ("Pagbukud-bukurin", "things/dog"),
     "flows/CSP12": ("Piliin ang tama", "things/cat"),
@@ -121,8 +130,12 @@ LESSON_TITLES = {
     "flows/CSP23": ("Pag-isipan", "things/flower"),
     "flows/CSP41": ("Maglaro at pumili", "things/banana"),
     "flows/CSP43": ("Kuwento", "things/book"),
+    "flows/FAP14": ("Sing a song", "things/note"),
+    "flows/FAP18": ("Let us talk", "people/girl"),
+    "flows/CSP1": ("Umawit tayo", "things/note"),
+    "flows/CSP9": ("Mag-usap tayo", "people/boy"),
     "flows/FAP12": ("What goes together?", "things/monkey"),
-    "flows/CSP1": ("Kapares", "things/rabbit"),
+    "flows/CSP6": ("Kapares", "things/rabbit"),
     "flows/CSP8": ("Hanapin ang anino", "things/ball"),
     "flows/CSP35": ("Salita at larawan", "things/cat"),
 }

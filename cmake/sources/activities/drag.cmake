@@ -12,10 +12,18 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/drag/LineHandler.cpp
   src/activities/drag/LineHandlerEnd.cpp
   src/activities/drag/MatchLinesManager.cpp
+  src/activities/drag/OrganizeGame.cpp
+  src/activities/drag/OrganizeHandler.cpp
+  src/activities/drag/OrganizeItemsHandler.cpp
+  src/activities/drag/OrganizeTheItemsGM.cpp
+  src/activities/drag/OrganizeTheWordsGM.cpp
+  src/activities/drag/OrganizeWordsHandler.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
   tests/activities/drag/DragScriptsTest.cpp
   tests/activities/drag/MatchLinesScriptsTest.cpp
   tests/activities/drag/MatchLinesTest.cpp
+  tests/activities/drag/OrganizeScriptsTest.cpp
+  tests/activities/drag/OrganizeTest.cpp
 )

@@ -1,8 +1,12 @@
-// Sound through SDL2_mixer: each audio source is a channel group, decoded clips are cached.
+// Sound through SDL2_mixer: each audio source is a channel group. Short clips are decoded whole and
+// cached; a clip longer than the stream threshold (a song, long music) is decoded piece by piece
+// while it plays (ClipStream), so its memory does not grow with its length.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include <atomic>
 
 #include <cstdint>
 #include <memory>
@@ -27,20 +31,36 @@ public:
     void stop(std::uint32_t source) override;
     void setVolume(std::uint32_t source, float volume) override;
 
+    // Clips longer than this many seconds are streamed; 0 streams every clip that can be.
+    void setStreamThreshold(double seconds) { streamAbove_ = seconds; }
+    static constexpr double kDefaultStreamThreshold = 20;
+    // Streams playing now (for tests and measurements).
+    int streamsPlaying() const;
+
 private:
     // Who owns a mixer channel; a finished channel keeps its record until it is handed out again.
     struct Channel {
         std::uint32_t source = 0;
         bool main = false;
         float scale = 1;  // a one-shot's volume relative to its source's volume
+        // Set once a streamed clip on this channel has run out; the channel then only plays silence.
+        std::shared_ptr<std::atomic<bool>> streamEnded;
     };
     Mix_Chunk* chunk(const rt::AudioClip& clip);
+    // Starts clip streamed on a free channel; false when it cannot be streamed (then it is decoded whole).
+    bool playStreamed(std::uint32_t source, const rt::AudioClip& clip, float volume, bool loop, bool oneShot, float scale);
+    // A channel not sounding: idle, or its stream over (halted here).
+    bool channelFree(int index);
     int freeChannel();
     static int groupOf(std::uint32_t source) { return static_cast<int>(source & 0x3fffffffu); }
 
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file; nullptr: failed, logged once
     std::vector<Channel> channels_;
     std::unordered_map<std::uint32_t, float> volumes_;
+    double streamAbove_ = kDefaultStreamThreshold;
+    std::vector<std::uint8_t> silence_;  // the looping carrier of a streamed channel
+    Mix_Chunk* silenceChunk_ = nullptr;
+    std::unordered_set<std::string> unstreamable_;  // files that fell back to a whole decode, logged once
 };
 
 }  // namespace dalawa::sdl::detail

@@ -554,4 +554,10 @@ void installOffscreenRenderer(const std::string& defaultFontPath) {
 
 std::unique_ptr<rt::AudioDevice> createAudioDevice(std::string& error) { return detail::MixerDevice::open(error); }
 
+bool setAudioStreamThreshold(rt::AudioDevice& device, double seconds) {
+    auto* mixer = dynamic_cast<detail::MixerDevice*>(&device);
+    if (mixer) mixer->setStreamThreshold(seconds);
+    return mixer != nullptr;
+}
+
 }  // namespace dalawa::sdl

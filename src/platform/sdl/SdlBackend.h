@@ -109,5 +109,8 @@ bool readPicture(const std::string& file, Pixels& out, std::string& error);
 
 // Audio output without a window (headless with sound, e.g. the file-writing driver); nullptr if no device.
 std::unique_ptr<rt::AudioDevice> createAudioDevice(std::string& error);
+// Clips longer than `seconds` are decoded piece by piece as they play instead of whole (the default
+// is 20 s; 0 streams every clip that can be). False when device is not one of this backend's.
+bool setAudioStreamThreshold(rt::AudioDevice& device, double seconds);
 
 }  // namespace dalawa::sdl

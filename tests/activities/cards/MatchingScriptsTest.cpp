@@ -23,7 +23,7 @@ TEST_F(MatchingScriptsTest, MatchingLessonsOfBothTracksAreFiled) {
     const Case cases[] = {
         {"matching_fap12.txt", true, 12,
          {"MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore", "Fap2_DragToFields"}},
-        {"matching_csp1.txt", false, 1, {"Csp1_2_Explore", "MatchingImageToImageGame"}},
+        {"matching_csp6.txt", false, 6, {"Csp1_2_Explore", "MatchingImageToImageGame"}},
         {"types_csp8.txt", false, 8, {"CSP8_DragToFields", "MatchingImageToImageGame"}},
     };
     for (const Case& c : cases) {

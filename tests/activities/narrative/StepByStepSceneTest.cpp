@@ -135,6 +135,29 @@ TEST_F(StepByStepTest, EmptyStepListIsLoggedAndTheTapEndsTheActivity) {
     EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 1);
 }
 
+TEST_F(StepByStepTest, LeavingWithHomeOrBackEndsTheStepsVoice) {
+    for (bool home : {true, false}) {
+        SCOPED_TRACE(home ? "home" : "back");
+        startLesson(card(true, 36, {"Story", "StepByStep"}));
+        next();
+        ASSERT_EQ(scene(), "StepByStep");
+        auto& c = controller();
+        c.Fap36_1 = {thing("wet", "basa", 8), thing("soap", "sabon", 2)};
+        step();
+        ASSERT_TRUE(c.nextStepPanel->click());
+        advance(1);
+        rt::AudioSource* vo = AudioManager::instance->GetAudioSourceVO();
+        ASSERT_TRUE(vo->isPlaying());
+        if (home) gm().LoadScene(2);
+        else back();
+        EXPECT_FALSE(vo->isPlaying());  // at the tap, not when the next scene is in
+        settle();
+        EXPECT_EQ(scene(), home ? "FAPSelectionScreen" : "Story");
+        gm().LoadScene(1);
+        settle();
+    }
+}
+
 TEST_F(StepByStepTest, SlotTableByTrackLessonAndVisit) {
     struct Case {
         bool fap;
