@@ -91,6 +91,30 @@ const rt::Text* labelOf(const GameObject& o) {
     return o.getComponentInChildren<rt::Text>(true);
 }
 
+GameObject* activeBelow(const rt::Transform& t, const std::string& path, std::size_t start) {
+    const std::size_t slash = path.find('/', start);
+    const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    for (rt::Transform* c : t.children()) {
+        GameObject& g = c->gameObject();
+        if (g.name() != part || g.isDestroyed() || !g.activeInHierarchy()) continue;
+        if (slash == std::string::npos) return &g;
+        if (GameObject* found = activeBelow(*c, path, slash + 1)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* activeAtPath(const rt::Engine& engine, const std::string& path) {
+    const std::size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    for (const auto* roots : {&engine.sceneRoots(), &engine.persistentRoots()})
+        for (GameObject* r : *roots) {
+            if (r->name() != rootName || r->isDestroyed() || !r->activeInHierarchy()) continue;
+            if (slash == std::string::npos) return r;
+            if (GameObject* found = activeBelow(r->transform(), path, slash + 1)) return found;
+        }
+    return nullptr;
+}
+
 bool labelShows(const rt::Text& t, const std::string& text) { return t.text() == text || shownText(t.text()) == text; }
 
 std::string escapeLineBreaks(const std::string& s) {
@@ -170,6 +194,9 @@ GameObject* AutomationDriver::select(const std::string& sel) const {
             false);
         return found;
     }
+    // Among objects of the same name on the path (a row of copies, some hidden), the first one that
+    // is active in the hierarchy; the first of all when none is.
+    if (GameObject* shown = activeAtPath(engine_, sel)) return shown;
     return engine_.findByPath(sel);
 }
 

@@ -4,7 +4,8 @@
 //   tap SEL | hold SEL SECONDS | drag SEL SEL [FILE] | back | wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
 //   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE [W:H]
 // drag with FILE writes a screenshot halfway through the move, while the item is held.
-// SEL is an object path from the scene root ("Canvas/Panel/Answer1"), #Tag (the first active object with
+// SEL is an object path from the scene root ("Canvas/Panel/Answer1"; where several objects on the path
+// share a name, the first active one), #Tag (the first active object with
 // that tag), or text:"Apple" (the first active object whose own or child label shows that text).
 #pragma once
 

@@ -97,6 +97,8 @@ std::string shorten(std::string_view s, std::size_t maxChars) {
 
 std::string fold(std::string_view s) { return mapped(s, UTF8PROC_STABLE | UTF8PROC_COMPOSE | UTF8PROC_CASEFOLD); }
 
+std::string composed(std::string_view s) { return mapped(s, UTF8PROC_STABLE | UTF8PROC_COMPOSE); }
+
 bool isSpace(char32_t c) {
     if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
     const auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(c));
@@ -118,6 +120,11 @@ bool sameWord(std::string_view a, std::string_view b) { return equalsIgnoreCase(
 
 char32_t toLower(char32_t c) { return static_cast<char32_t>(utf8proc_tolower(static_cast<utf8proc_int32_t>(c))); }
 char32_t toUpper(char32_t c) { return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c))); }
+
+bool isMark(char32_t c) {
+    const auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(c));
+    return cat == UTF8PROC_CATEGORY_MN || cat == UTF8PROC_CATEGORY_MC || cat == UTF8PROC_CATEGORY_ME;
+}
 
 bool isLetter(char32_t c) {
     const auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(c));

@@ -37,6 +37,9 @@ std::string shorten(std::string_view s, std::size_t maxChars = 80);
 // Case folded and composed (NFC), for comparing words without regard to case; ill-formed input
 // is decoded with replacements first.
 std::string fold(std::string_view s);
+// Composed (NFC): "n" followed by a combining tilde becomes "ñ"; ill-formed input is decoded with
+// replacements first.
+std::string composed(std::string_view s);
 // Leading and trailing white space (Unicode's separators and the ASCII controls) removed.
 std::string trim(std::string_view s);
 // fold(a) == fold(b).
@@ -49,5 +52,7 @@ char32_t toLower(char32_t c);
 char32_t toUpper(char32_t c);
 bool isLetter(char32_t c);
 bool isSpace(char32_t c);
+// A combining mark (categories Mn, Mc, Me): it belongs to the character before it.
+bool isMark(char32_t c);
 
 }  // namespace dalawa::rt::utf8

@@ -23,7 +23,7 @@ struct SceneInstruction {
     const char* scene;
     int position;
 };
-constexpr std::array<SceneInstruction, 30> kTable{{
+constexpr std::array<SceneInstruction, 33> kTable{{
     {"Fap1_DragToFields", 0}, {"Csp1_DragToFields", 0},
     {"Fap2_DragToFields", 1}, {"CSP8_DragToFields", 1},
     {"MatchingImageToImageGame", 2}, {"Csp1_2_Explore", 2},
@@ -45,6 +45,8 @@ constexpr std::array<SceneInstruction, 30> kTable{{
     {"OrganizeTheWordsGame", 17},
     {"FlashingCards", 18},
     {"ScrabbleGame", 19},
+    {"FeelingCheck", 20},
+    {"FapPlacesToExplore", 21}, {"CspPlacesToExplore", 21},
 }};
 }  // namespace
 

@@ -28,6 +28,7 @@ TEST(InstructionTable, ExactNamesChooseTheirPosition) {
     for (Case c : {Case{"Fap1_DragToFields", 0}, Case{"CSP8_DragToFields", 1}, Case{"MemoryGame", 3},
                    Case{"MCOneImageTwoChoices", 4}, Case{"MCOneQuestionTwoImage", 4}, Case{"MCQuestionnaireTwoChoices", 4},
                    Case{"ConversationGame", 9}, Case{"FlashingCards", 18}, Case{"ScrabbleGame", 19},
+                   Case{"FeelingCheck", 20}, Case{"CspPlacesToExplore", 21},
                    Case{"mconeimagetwochoices", -1}, Case{"MCOneImageTwoChoice", -1}, Case{"Csp1_1_SharePlay", -1},
                    Case{"", -1}})
         EXPECT_EQ(InstructionsManager::InstructionPosition(c.scene), c.position) << c.scene;

@@ -44,15 +44,15 @@ CSP_ACTIVITIES = [
 ]
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "Fap4_3_Explore",
-           "Csp1_2_Explore"]
+           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "FeelingCheck",
+           "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
     ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"], "FAPSelectionScreen"),
     ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
-    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices", "ScrabbleGame"], "FAPSelectionScreen"),
-    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame", "ScrabbleGame"], "FAP6SelectionScreen"),
+    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
+    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame"], "FAP6SelectionScreen"),
     ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"], "FAP7SelectionScreen"),
     ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
     ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"], "CSPSelectionScreen"),
@@ -86,6 +86,12 @@ LESSONS = [
     ("flows/FAP37", True, 37, "Lesson 37", ["OrganizeTheItemsGame", "OrganizeTheItemsGame"], "FAPSelectionScreen"),
     ("flows/FAP22", True, 22, "Lesson 22", ["OrganizeTheWordsGame", "OrganizeTheWordsGame"], "FAPSelectionScreen"),
     ("flows/CSP5", False, 5, "Aralin 5", ["OrganizeTheItemsGame", "OrganizeTheWordsGame"], "CSPSelectionScreen"),
+    # Letter tiles: FAP 21 plays the English slot Fap21; every CSP lesson plays Fap22_2, which holds
+    # the Filipino words (so the FAP lessons the table does not name, which play it too, list none).
+    ("flows/FAP21", True, 21, "Lesson 21", ["ScrabbleGame"], "FAPSelectionScreen"),
+    ("flows/CSP22", False, 22, "Aralin 22", ["ScrabbleGame"], "CSPSelectionScreen"),
+    ("flows/FAP11", True, 11, "Lesson 11", ["FapPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "FAPSelectionScreen"),
+    ("flows/CSP11", False, 11, "Aralin 11", ["CspPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "CSPSelectionScreen"),
     ("flows/FAP12", True, 12, "Lesson 12", ["MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore",
                                               "Fap2_DragToFields"], "FAPSelectionScreen"),
     ("flows/CSP6", False, 6, "Aralin 6", ["Csp1_2_Explore", "MatchingImageToImageGame"], "CSPSelectionScreen"),
@@ -117,6 +123,7 @@ LESSON_TITLES = {
     "flows/FAP701": ("Spin the wheel", "things/house"),
     "flows/FAP702": ("Name it", "things/car"),
     "flows/FAP3001": ("Tap the pictures", "things/shoe"),
+    "flows/FAP21": ("Letter tiles", "things/rainbow"),
     "flows/CSP2": ("Usapan", "things/happy"),
     "flows/CSP3": ("Dalawang salita", "things/egg"),
     "flows/CSP4": ("Basket ng prutas", "things/basket"),
@@ -127,6 +134,7 @@ LESSON_TITLES = {
     "flows/CSP12": ("Piliin ang tama", "things/cat"),
     "flows/CSP18": ("Alin ang tama?", "things/fish"),
     "flows/CSP21": ("Ano ito?", "things/ball"),
+    "flows/CSP22": ("Mga titik", "things/monkey"),
     "flows/CSP23": ("Pag-isipan", "things/flower"),
     "flows/CSP41": ("Maglaro at pumili", "things/banana"),
     "flows/CSP43": ("Kuwento", "things/book"),
@@ -134,6 +142,8 @@ LESSON_TITLES = {
     "flows/FAP18": ("Let us talk", "people/girl"),
     "flows/CSP1": ("Umawit tayo", "things/note"),
     "flows/CSP9": ("Mag-usap tayo", "people/boy"),
+    "flows/FAP11": ("Places and feelings", "things/school"),
+    "flows/CSP11": ("Mga lugar at damdamin", "things/school"),
     "flows/FAP12": ("What goes together?", "things/monkey"),
     "flows/CSP6": ("Kapares", "things/rabbit"),
     "flows/CSP8": ("Hanapin ang anino", "things/ball"),

@@ -18,6 +18,10 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/drag/OrganizeTheItemsGM.cpp
   src/activities/drag/OrganizeTheWordsGM.cpp
   src/activities/drag/OrganizeWordsHandler.cpp
+  src/activities/drag/ScrabbleAnswerData.cpp
+  src/activities/drag/ScrabbleGameHandler.cpp
+  src/activities/drag/ScrabbleGameManager.cpp
+  src/activities/drag/ScrabbleScrollHandler.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
@@ -26,4 +30,6 @@ list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/MatchLinesTest.cpp
   tests/activities/drag/OrganizeScriptsTest.cpp
   tests/activities/drag/OrganizeTest.cpp
+  tests/activities/drag/ScrabbleGameTest.cpp
+  tests/activities/drag/ScrabbleScriptsTest.cpp
 )

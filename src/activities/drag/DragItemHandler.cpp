@@ -28,7 +28,7 @@ void DragItemHandler::onPointerDown(rt::PointerEvent&) {
     startPosition = transform().position();
     dragging_ = true;
     home_ = transform().parent();
-    if (rt::Transform* top = rootCanvasOf(transform()); top && top != transform().parent())
+    if (rt::Transform* top = carrier(); top && top != transform().parent())
         transform().setParent(top, true);
     transform().setAsLastSibling();
 }
@@ -65,6 +65,8 @@ void DragItemHandler::onDisable() {
     settle();
     sendBack();
 }
+
+rt::Transform* DragItemHandler::carrier() { return rootCanvasOf(transform()); }
 
 void DragItemHandler::settle() {
     dragging_ = false;

@@ -63,6 +63,8 @@ protected:
     virtual void passed() = 0;
     // The outcome of a failed test: back to the start place with the wrong-answer sound.
     virtual void failed();
+    // Where the item is carried while dragged: by default the outermost canvas above it.
+    virtual rt::Transform* carrier();
 
     void onDisable() override;
 
