@@ -23,10 +23,10 @@ struct SceneInstruction {
     const char* scene;
     int position;
 };
-constexpr std::array<SceneInstruction, 35> kTable{{
+constexpr std::array<SceneInstruction, 37> kTable{{
     {"Fap1_DragToFields", 0}, {"Csp1_DragToFields", 0},
     {"Fap2_DragToFields", 1}, {"CSP8_DragToFields", 1},
-    {"MatchingImageToImageGame", 2},
+    {"MatchingImageToImageGame", 2}, {"Csp1_2_Explore", 2},
     {"MemoryGame", 3},
     {"MCOneImageThreeChoices", 4}, {"MCOneImageTwoChoices", 4}, {"MCOneQuestionThreeImages", 4},
     {"MCOneQuestionTwoImage", 4}, {"MCQuestionnaireThreeChoices", 4}, {"MCQuestionnaireTwoChoices", 4},
@@ -37,7 +37,7 @@ constexpr std::array<SceneInstruction, 35> kTable{{
     {"Conversation", 9}, {"ConversationGame", 9},
     {"SelectTheCorrectImages", 10},
     {"Story", 11},
-    {"MatchingWordsToImageGame", 12},
+    {"MatchingWordsToImageGame", 12}, {"Fap4_3_Explore", 12},
     {"DragToColumnsGame", 13},
     {"SongWithLyrics", 14},
     {"DragToBasketGame", 15},

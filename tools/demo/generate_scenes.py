@@ -45,7 +45,7 @@ CSP_ACTIVITIES = [
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
            "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "FeelingCheck",
-           "FapPlacesToExplore", "CspPlacesToExplore"]
+           "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -71,7 +71,7 @@ LESSONS = [
     ("flows/CSP10", False, 10, "Aralin 10", ["DragToColumnsGame"], "CSPSelectionScreen"),
     ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"], "FAPSelectionScreen"),
     ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"], "CSPSelectionScreen"),
-    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play"], "FAPSelectionScreen"),
+    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play", "Fap4_3_Explore"], "FAPSelectionScreen"),
     ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"], "CSPSelectionScreen"),
     ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"], "FAPSelectionScreen"),
     ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"], "FAPSelectionScreen"),
@@ -95,7 +95,12 @@ LESSONS = [
     ("flows/FAP11", True, 11, "Lesson 11", ["FapPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "FAPSelectionScreen"),
     ("flows/CSP11", False, 11, "Aralin 11", ["CspPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "CSPSelectionScreen"),
     ("flows/FAP13", True, 13, "Lesson 13", ["Csp1_DragToFields"], "FAPSelectionScreen"),
-    ("flows/CSP6", False, 6, "Aralin 6", ["Csp1_DragToFields"], "CSPSelectionScreen"),
+    ("flows/CSP16", False, 16, "Aralin 16", ["Csp1_DragToFields"], "CSPSelectionScreen"),
+    ("flows/FAP25", True, 25, "Lesson 25", ["MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore",
+                                              "Fap2_DragToFields"], "FAPSelectionScreen"),
+    ("flows/CSP6", False, 6, "Aralin 6", ["Csp1_2_Explore", "MatchingImageToImageGame"], "CSPSelectionScreen"),
+    ("flows/CSP8", False, 8, "Aralin 8", ["CSP8_DragToFields", "MatchingImageToImageGame"], "CSPSelectionScreen"),
+    ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"], "CSPSelectionScreen"),
 ]
 
 # What each lesson's card shows and says: a short title in the track's language, a picture, and the
@@ -124,7 +129,7 @@ LESSON_TITLES = {
     "flows/FAP702": ("Name it", "things/car"),
     "flows/FAP3001": ("Tap the pictures", "things/shoe"),
     "flows/FAP21": ("Letter tiles", "things/rainbow"),
-    "flows/CSP6": ("Aking katawan", "body/head"),
+    "flows/CSP16": ("Aking katawan", "body/head"),
     "flows/CSP2": ("Usapan", "things/happy"),
     "flows/CSP3": ("Dalawang salita", "things/egg"),
     "flows/CSP4": ("Basket ng prutas", "things/basket"),
@@ -146,6 +151,10 @@ LESSON_TITLES = {
     "flows/CSP9": ("Mag-usap tayo", "people/boy"),
     "flows/FAP11": ("Places and feelings", "things/school"),
     "flows/CSP11": ("Mga lugar at damdamin", "things/school"),
+    "flows/FAP25": ("What goes together?", "things/monkey"),
+    "flows/CSP6": ("Kapares", "things/rabbit"),
+    "flows/CSP8": ("Hanapin ang anino", "things/ball"),
+    "flows/CSP35": ("Salita at larawan", "things/cat"),
 }
 
 

@@ -9,6 +9,9 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/drag/DragToFieldsBodyPartsScene.cpp
   src/activities/drag/DraggingHandler.cpp
   src/activities/drag/DraggingPair.cpp
+  src/activities/drag/LineHandler.cpp
+  src/activities/drag/LineHandlerEnd.cpp
+  src/activities/drag/MatchLinesManager.cpp
   src/activities/drag/OrganizeGame.cpp
   src/activities/drag/OrganizeHandler.cpp
   src/activities/drag/OrganizeItemsHandler.cpp
@@ -24,6 +27,8 @@ list(APPEND DALAWA_APP_TESTS
   tests/activities/drag/DragHandlersTest.cpp
   tests/activities/drag/DragScriptsTest.cpp
   tests/activities/drag/DragValidateTest.cpp
+  tests/activities/drag/MatchLinesScriptsTest.cpp
+  tests/activities/drag/MatchLinesTest.cpp
   tests/activities/drag/OrganizeScriptsTest.cpp
   tests/activities/drag/OrganizeTest.cpp
   tests/activities/drag/ScrabbleGameTest.cpp

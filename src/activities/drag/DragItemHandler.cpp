@@ -114,6 +114,18 @@ bool DragItemHandler::CheckObject(const rt::PointerEvent& data) {
     return fits;
 }
 
+rt::Component* firstComponentOfType(rt::Engine& engine, const std::string& typeName) {
+    rt::Component* found = nullptr;
+    engine.forEachObject(
+        [&](rt::GameObject& o) {
+            if (found || o.isDestroyed() || !o.activeInHierarchy()) return;
+            for (const auto& c : o.components())
+                if (!found && !c->isDestroyed() && c->typeName() == typeName) found = c.get();
+        },
+        false);
+    return found;
+}
+
 void DragItemHandler::failed() {
     sendBack();
     if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->wrongAnswerSFX, true);

@@ -20,13 +20,15 @@
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Physics2D.h"
+#include "shell/HandlerReports.h"
 
 namespace dalawa {
 
 class DragItemHandler : public rt::Component,
                         public rt::PointerDownHandler,
                         public rt::DragHandler,
-                        public rt::PointerUpHandler {
+                        public rt::PointerUpHandler,
+                        public DragIndexKey {
 public:
     rt::Vec3 startPosition{};
     rt::Vec3 endPosition{};
@@ -37,6 +39,8 @@ public:
 
     void SetHandlerIndex(int _handlerIndex) { handlerIndex = _handlerIndex; }
     void SetHandlerName(const std::string& _handlerName) { handlerName = _handlerName; }
+    int indexKey() const override { return handlerIndex; }
+    void setIndexKey(int index) override { handlerIndex = index; }
 
     // The drop test at the event's screen position; true when a target fitted. The fitting target
     // is target() afterwards.
@@ -88,8 +92,12 @@ void DragItemHandler::reflectCommon(rt::TypeBuilder<C>& t) {
     t.op("SetHandlerName", static_cast<void (C::*)(const std::string&)>(&DragItemHandler::SetHandlerName));
 }
 
+// The first active component of the named type in the scene, or nullptr: how the shared drag and
+// line handlers find the controller of their scene, whatever its family.
+rt::Component* firstComponentOfType(rt::Engine& engine, const std::string& typeName);
+
 // The three fields of a target marker; DraggingPair and DragToColumnPair are both this.
-class DropTargetPair : public rt::Component {
+class DropTargetPair : public rt::Component, public DragIndexKey {
 public:
     std::string pairName;
     int pairIndex = 0;
@@ -99,6 +107,8 @@ public:
     const std::string& GetPairName() const { return pairName; }
     void SetPairComplete(bool _isCorrect) { isCorrect = _isCorrect; }
     void SetPairIndex(int _pairIndex) { pairIndex = _pairIndex; }
+    int indexKey() const override { return pairIndex; }
+    void setIndexKey(int index) override { pairIndex = index; }
 
 protected:
     template <class C>

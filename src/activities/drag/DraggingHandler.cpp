@@ -24,19 +24,6 @@ constexpr Binding kBindings[] = {
     {"Csp1_DragToFields", "DragToFieldsBodyPartsScene", true},
 };
 
-// The first active component of the named type in the scene.
-rt::Component* firstOfType(rt::Engine& engine, const std::string& type) {
-    rt::Component* found = nullptr;
-    engine.forEachObject(
-        [&](rt::GameObject& o) {
-            if (found || o.isDestroyed() || !o.activeInHierarchy()) return;
-            for (const auto& c : o.components())
-                if (!found && !c->isDestroyed() && c->typeName() == type) found = c.get();
-        },
-        false);
-    return found;
-}
-
 }  // namespace
 
 DALAWA_REGISTER(DraggingHandler)
@@ -46,7 +33,7 @@ void DraggingHandler::start() {
     currentSceneName = engine().scenes().activeSceneName();
     for (const Binding& b : kBindings) {
         if (currentSceneName != b.scene) continue;
-        rt::Component* c = firstOfType(engine(), b.controller);
+        rt::Component* c = firstComponentOfType(engine(), b.controller);
         if (c && dynamic_cast<DraggingController*>(c)) {
             controller_ = c;
             byName_ = b.byName;

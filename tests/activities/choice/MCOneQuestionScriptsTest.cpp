@@ -45,7 +45,7 @@ TEST_F(MCOneQuestionScriptsTest, SimpleChoiceLessonsOfBothTracksAreFiled) {
     ASSERT_EQ(j["fapSesh"].size(), 1u);
     ASSERT_EQ(j["cspSesh"].size(), 1u);
     EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], 41);
-    EXPECT_EQ(sceneNames(j["fapSesh"][0]), (std::vector<std::string>{"Fap4_1_Play", "Fap4_2_Play"}));
+    EXPECT_EQ(sceneNames(j["fapSesh"][0]), (std::vector<std::string>{"Fap4_1_Play", "Fap4_2_Play", "Fap4_3_Explore"}));
     EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 41);
     EXPECT_EQ(sceneNames(j["cspSesh"][0]), (std::vector<std::string>{"Csp4_1_Play", "Csp4_2_Play"}));
 }

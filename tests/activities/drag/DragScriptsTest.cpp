@@ -32,7 +32,7 @@ TEST(DragScripts, BasketColumnAndFieldLessonsOfBothTracksAreFiled) {
                           Case{"drag_columns_fap24.txt", true, 24, {"DragToColumnsGame"}, 2},
                           Case{"drag_columns_csp10.txt", false, 10, {"DragToColumnsGame"}, 2},
                           Case{"drag_fields_fap13.txt", true, 13, {"Csp1_DragToFields"}, 2},
-                          Case{"drag_fields_csp6.txt", false, 6, {"Csp1_DragToFields"}, 2}}) {
+                          Case{"drag_fields_csp16.txt", false, 16, {"Csp1_DragToFields"}, 2}}) {
         const fs::path dir = fs::temp_directory_path() / ("dalawa-drag-" + std::to_string(::getpid()) + "-" + c.script);
         fs::remove_all(dir);
         fs::create_directories(dir);
