@@ -255,11 +255,11 @@ def lesson_card(rid, index, caption, x, y, width, height, color):
     text_left = side + 24 if titled else 12
     text_width = width - text_left - 12
     # One line if it fits at a good size, else two, the longest word on one line: the letters of the
-    # font are about half as wide as they are tall, and a line is about 1.75 times the size high.
+    # font are up to two thirds as wide as they are tall, and a line is about 1.75 times the size high.
     box = height - 40
     longest = max(len(w) for w in title.split())
-    one_line = min(44, box / 1.75, text_width / (0.55 * max(1, len(title))))
-    two_lines = min(44, box / 3.5, 2 * text_width / (0.55 * max(1, len(title))), text_width / (0.58 * max(1, longest)))
+    one_line = min(44, box / 1.75, text_width / (0.64 * max(1, len(title))))
+    two_lines = min(44, box / 3.5, 1.8 * text_width / (0.64 * max(1, len(title))), text_width / (0.66 * max(1, longest)))
     size = int(max(one_line, two_lines))
     children = []
     if titled:
