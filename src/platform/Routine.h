@@ -158,6 +158,10 @@ struct RoutineAwaiter {
 
 inline WaitSeconds wait(double seconds) { return {seconds}; }
 inline WaitFrame nextFrame() { return {}; }
+// Bind the awaiter to a name before awaiting it when the lambda captures a handle (a Tween, a Ref):
+//   auto ended = rt::waitUntil([tween] { return !tween.isActive(); });
+//   co_await ended;
+// GCC 12 can destroy such a lambda twice when it is a temporary inside the co_await expression.
 inline WaitUntil waitUntil(std::function<bool()> done) { return {std::move(done)}; }
 inline RoutineAwaiter operator co_await(RoutineHandle h) { return {std::move(h)}; }
 // Starts the routine as a child (tied like the awaiting one) and waits for it.
