@@ -507,18 +507,18 @@ def generate():
         track_button("FAP", "FSP", "FAP", -310, -60, BUTTON["track"], "ui/track-english", "labels/track-fap"),
         track_button("CSP", "CSP", "CSP", 310, -60, BUTTON["cardcsp"], "ui/track-filipino", "labels/track-csp"),
     ])]))
-    write_scene("FAPSelectionScreen", selection_screen("FAP lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
+    write_scene("FAPSelectionScreen", selection_screen("English lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
         button("Lessons6", "SubSelection6", "Lessons 6", -480, -275, 420, 120, BUTTON["track"]),
         button("Lessons7", "SubSelection7", "Lessons 7", 0, -275, 420, 120, BUTTON["track"]),
         button("Lessons30", "SubSelection30", "Lessons 30", 480, -275, 420, 120, BUTTON["track"]),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
         button("Browser", "DebuggingButton", "Browse", 760, -440, 300, 120, BUTTON["debug"], 48),
     ]))
-    write_scene("CSPSelectionScreen", selection_screen("Mga aralin ng CSP", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
+    write_scene("CSPSelectionScreen", selection_screen("Mga aralin sa Filipino", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
     ]))
-    for name, title in [("FAP6SelectionScreen", "FAP lessons 6"), ("FAP7SelectionScreen", "FAP lessons 7"),
-                        ("FAP30SelectionScreen", "FAP lessons 30")]:
+    for name, title in [("FAP6SelectionScreen", "English lessons 6"), ("FAP7SelectionScreen", "English lessons 7"),
+                        ("FAP30SelectionScreen", "English lessons 30")]:
         write_scene(name, selection_screen(title, BG["SUB"], lessons_on.get(name, []), False, [
             button("Back", "SubSelectionBack", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
         ]))
