@@ -23,7 +23,7 @@ struct SceneInstruction {
     const char* scene;
     int position;
 };
-constexpr std::array<SceneInstruction, 37> kTable{{
+constexpr std::array<SceneInstruction, 39> kTable{{
     {"Fap1_DragToFields", 0}, {"Csp1_DragToFields", 0},
     {"Fap2_DragToFields", 1}, {"CSP8_DragToFields", 1},
     {"MatchingImageToImageGame", 2}, {"Csp1_2_Explore", 2},
@@ -50,6 +50,9 @@ constexpr std::array<SceneInstruction, 37> kTable{{
     // The simple multiple-choice scenes: one picture with word buttons, and picture buttons.
     {"Fap4_1_Play", 22}, {"Csp4_1_Play", 22},
     {"Fap4_2_Play", 23}, {"Csp4_2_Play", 23},
+    // The picture cards before a song, and the song sheet after it.
+    {"Presentation", 24},
+    {"SongSheet", 25},
 }};
 }  // namespace
 

@@ -23,7 +23,7 @@ public:
     const rt::AudioClip* instructionClip = nullptr;
 
     // The number of records the instruction table expects in scriptableGameInstructions.
-    static constexpr int kInstructionCount = 24;
+    static constexpr int kInstructionCount = 26;
     // The table position for a scene name (exact, case-sensitive), or -1 when the scene has none.
     static int InstructionPosition(const std::string& sceneName);
 

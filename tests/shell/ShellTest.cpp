@@ -30,6 +30,7 @@ TEST(InstructionTable, ExactNamesChooseTheirPosition) {
                    Case{"ConversationGame", 9}, Case{"FlashingCards", 18}, Case{"ScrabbleGame", 19},
                    Case{"FeelingCheck", 20}, Case{"CspPlacesToExplore", 21},
                    Case{"SpinTheWheel", 7}, Case{"Csp4_1_Play", 22}, Case{"Fap4_2_Play", 23}, Case{"Fap4_2_play", -1},
+                   Case{"Presentation", 24}, Case{"SongSheet", 25},
                    Case{"mconeimagetwochoices", -1}, Case{"MCOneImageTwoChoice", -1}, Case{"Csp1_1_SharePlay", -1},
                    Case{"", -1}})
         EXPECT_EQ(InstructionsManager::InstructionPosition(c.scene), c.position) << c.scene;
