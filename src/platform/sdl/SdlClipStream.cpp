@@ -168,7 +168,7 @@ std::unique_ptr<ClipStream> ClipStream::open(const std::string& path, int outRat
 }
 
 ClipStream::ClipStream(std::unique_ptr<Source> source, int outRate, int outChannels)
-    : source_(std::move(source)), outRate_(outRate), outChannels_(outChannels),
+    : source_(std::move(source)), outChannels_(outChannels),
       step_(static_cast<double>(source_->rate) / outRate) {
     pending_.reserve((kPieceFrames * 2 + 2) * static_cast<std::size_t>(source_->channels));
 }

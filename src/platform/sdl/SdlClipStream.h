@@ -51,7 +51,6 @@ private:
     bool fill(std::size_t need);
 
     std::unique_ptr<Source> source_;
-    int outRate_;
     int outChannels_;
     double step_;                        // source frames per output frame
     double pos_ = 0;                     // position in pending_, in source frames
