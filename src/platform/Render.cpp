@@ -37,11 +37,15 @@ bool rectCorners(const GameObject& g, const Projection& px, Vec2 out[4]) {
     return true;
 }
 
-// Draws corners smaller about a pressed button's centre.
-void pressCorners(const detail::GroupState& group, const Projection& px, Vec2 corners[4]) {
-    if (group.pressScale == 1) return;
-    const Vec2 centre = px(group.pressCentre);
-    for (int i = 0; i < 4; ++i) corners[i] = centre + (corners[i] - centre) * group.pressScale;
+// A pressed button draws itself and what is on it this much smaller about its centre (canvas pixels).
+struct Press {
+    float scale = 1;
+    Vec2 centre;
+};
+
+void pressCorners(const Press& press, Vec2 corners[4]) {
+    if (press.scale == 1) return;
+    for (int i = 0; i < 4; ++i) corners[i] = press.centre + (corners[i] - press.centre) * press.scale;
 }
 
 // The group's mask as canvas pixels; false when it hides everything.
@@ -114,18 +118,37 @@ DrawList buildDrawList(const Engine& engine) {
     DrawList list;
     list.clear = camera.backgroundColor;
 
-    // The colour state of each enabled button, by the graphic it tints.
+    // The colour state of each enabled button, by the graphic it tints, and the buttons held down
+    // now (usually none, and then nothing below looks for them).
     std::unordered_map<const Graphic*, Color> tints;
+    std::unordered_map<const GameObject*, const Button*> pressed;
     for (const Button* b : engine.findAllOfType<Button>()) {
-        if (!b->enabled() || b->isDestroyed() || !b->targetGraphic) continue;
+        if (!b->enabled() || b->isDestroyed()) continue;
+        if (b->isActiveAndEnabled() && b->isPressed() && b->pressedScale != 1) pressed.emplace(&b->gameObject(), b);
+        if (!b->targetGraphic) continue;
         Color& tint = tints.try_emplace(b->targetGraphic.get(), Color::white()).first->second;
         tint = tint * b->stateColor();
     }
+    // The outermost pressed button on g or above it: buttons on a pressed button are not pressed apart.
+    auto pressOf = [&](const GameObject& g) {
+        Press press;
+        if (pressed.empty()) return press;
+        for (const Transform* t = &g.transform(); t; t = t->parent()) {
+            auto it = pressed.find(&t->gameObject());
+            if (it == pressed.end() || !t->gameObject().rectTransform()) continue;
+            Vec2 w[4];
+            t->gameObject().rectTransform()->worldCorners(w);
+            press.centre = px((w[0] + w[2]) * 0.5f);
+            press.scale = std::clamp(it->second->pressedScale, 0.5f, 1.0f);
+        }
+        return press;
+    };
 
     detail::forEachInDrawOrder(engine, [&](GameObject& g, const detail::GroupState& group) {
         if (group.alpha <= 0) return false;  // nothing beneath can show
         DrawClip clip;
         if (!clipOf(group, px, clip)) return false;  // a mask with no room left hides the rest
+        const Press press = pressOf(g);
         for (const auto& c : g.components()) {
             if (!c->enabled() || c->isDestroyed()) continue;
             const Component* component = c.get();
@@ -134,7 +157,7 @@ DrawList buildDrawList(const Engine& engine) {
                 item.clip = clip;
                 item.kind = DrawItem::Kind::Quad;
                 if (!rectCorners(g, px, item.quad.corners)) continue;
-                pressCorners(group, px, item.quad.corners);
+                pressCorners(press, item.quad.corners);
                 Color color = fade(image->color, group.alpha);
                 if (auto t = tints.find(image); t != tints.end()) color = color * t->second;
                 if (color.a <= 0) continue;
@@ -144,7 +167,7 @@ DrawList buildDrawList(const Engine& engine) {
                 if (image->sprite && image->sliceBorder != Vec4{}) {
                     // The border scales with its object, as a label does.
                     const float scale = g.transform().worldMatrix().applyVector({0, 1}).length() * ppu;
-                    for (const DrawQuad& part : nineSlice(item.quad, image->sliceBorder, image->sliceScale * scale * group.pressScale)) {
+                    for (const DrawQuad& part : nineSlice(item.quad, image->sliceBorder, image->sliceScale * scale * press.scale)) {
                         DrawItem piece = item;
                         piece.quad = part;
                         list.items.push_back(std::move(piece));
@@ -158,14 +181,14 @@ DrawList buildDrawList(const Engine& engine) {
                 item.clip = clip;
                 item.kind = DrawItem::Kind::Text;
                 if (!rectCorners(g, px, item.text.corners)) continue;
-                pressCorners(group, px, item.text.corners);
+                pressCorners(press, item.text.corners);
                 const Color color = fade(text->color, group.alpha);
                 if (color.a <= 0) continue;
                 // The label scales with its object (a button that grows grows its label).
                 const float scale = g.transform().worldMatrix().applyVector({0, 1}).length() * ppu;
                 item.text.text = text->text();
                 item.text.font = text->font;
-                item.text.fontSize = text->fontSize * scale * group.pressScale;
+                item.text.fontSize = text->fontSize * scale * press.scale;
                 item.text.color = color;
                 item.text.align = text->alignment;
                 item.text.wrap = text->wrap;

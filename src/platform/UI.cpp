@@ -338,19 +338,6 @@ void applyGroups(const GameObject& g, GroupState& s) {
     }
 }
 
-// A pressed button draws itself and its children a little smaller about its centre.
-void applyPress(const GameObject& g, GroupState& s) {
-    const Button* button = componentOn<Button>(g);
-    // Buttons on a pressed button are not pressed apart: the outer press is the one seen.
-    if (s.pressScale != 1 || !button || !canvasWorthy(*button) || !button->isPressed() || button->pressedScale == 1) return;
-    const RectTransform* r = g.rectTransform();
-    if (!r) return;
-    Vec2 w[4];
-    r->worldCorners(w);
-    s.pressCentre = (w[0] + w[2]) * 0.5f;
-    s.pressScale = std::clamp(button->pressedScale, 0.5f, 1.0f);
-}
-
 // What a mask on g does to its descendants: the clip shrinks to its rectangle's world bounds.
 void applyMask(const GameObject& g, GroupState& s) {
     const RectTransform* r = g.rectTransform();
@@ -404,7 +391,6 @@ void walk(GameObject& g, GroupState s, const Layer& layer,
     if (!g.activeSelf() || g.isDestroyed()) return;
     if (!layer.canvas && &g != layer.root && componentOn<Canvas>(g)) return;  // a layer of its own
     applyGroups(g, s);
-    applyPress(g, s);
     if (!visit(g, s)) return;
     applyMask(g, s);
     const auto& kids = g.transform().children();

@@ -265,9 +265,6 @@ struct GroupState {
     bool interactable = true;
     bool clipped = false;
     Rect clip;  // world units, axis-aligned; only while clipped (may be empty: nothing shows)
-    // A pressed button above draws its subtree this much smaller about pressCentre (world units).
-    float pressScale = 1;
-    Vec2 pressCentre;
 
     // False when a mask hides the world point.
     bool shows(Vec2 world) const { return !clipped || clip.contains(world); }
