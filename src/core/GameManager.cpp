@@ -218,8 +218,9 @@ std::optional<PlayerEntry> GameManager::AddPlayer(const std::string& name, const
     return added;
 }
 
-bool GameManager::RenamePlayer(const std::string& documentId, const std::string& name, std::string& error) {
-    if (!players_.rename(documentId, name, error)) return false;
+bool GameManager::RenamePlayer(const std::string& documentId, const std::string& name, const std::string& picture,
+                               std::string& error) {
+    if (!players_.rename(documentId, name, picture, error)) return false;
     const std::string newName = players_.find(documentId)->name;
     if (currentPlayer_ == documentId && playerData) {
         playerData->fullName = newName;
@@ -241,6 +242,8 @@ std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string
     if (copy && currentPlayer_ == documentId) PlayAsGuest();
     return copy;
 }
+
+const rt::AudioClip* GameManager::PlayerNameClip(const std::string&) { return nullptr; }
 
 bool GameManager::LessonDone(bool isFap, int lessonIndex) const {
     const auto& list = isFap ? fapGameSessions : cspGameSessions;

@@ -107,7 +107,10 @@ public:
     // A grown-up adds, renames or removes a player: the players file and the player's save file
     // change together. Removing the player playing now makes the guest play.
     std::optional<PlayerEntry> AddPlayer(const std::string& name, const std::string& picture, std::string& error);
-    bool RenamePlayer(const std::string& documentId, const std::string& name, std::string& error);
+    bool RenamePlayer(const std::string& documentId, const std::string& name, const std::string& picture,
+                      std::string& error);
+    // The player's first name spoken, made from the typed name; null when this device cannot make it.
+    const rt::AudioClip* PlayerNameClip(const std::string& documentId);
     std::optional<std::filesystem::path> RemovePlayer(const std::string& documentId, std::string& error);
     // True when the current record holds a filed log of the lesson.
     bool LessonDone(bool isFap, int lessonIndex) const;

@@ -127,7 +127,8 @@ std::optional<PlayerEntry> Players::add(const std::string& typed, const std::str
     return entry;
 }
 
-bool Players::rename(const std::string& documentId, const std::string& typed, std::string& error) {
+bool Players::rename(const std::string& documentId, const std::string& typed, const std::string& picture,
+                     std::string& error) {
     const std::string name = cleanName(typed);
     if (!checkName(name, error)) return false;
     auto it = std::find_if(file_.players.begin(), file_.players.end(),
@@ -136,10 +137,11 @@ bool Players::rename(const std::string& documentId, const std::string& typed, st
         error = "That player is not on this device any more.";
         return false;
     }
-    std::string before = it->name;
+    const PlayerEntry before = *it;
     it->name = name;
+    if (!picture.empty()) it->picture = picture;
     if (!write(error)) {
-        it->name = std::move(before);
+        *it = before;
         return false;
     }
     return true;

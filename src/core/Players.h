@@ -56,7 +56,8 @@ public:
     // Adds a player with a new document id; nullopt with a reason a grown-up can act on when the
     // name is empty or too long, the list is full, or the file cannot be written.
     std::optional<PlayerEntry> add(const std::string& name, const std::string& picture, std::string& error);
-    bool rename(const std::string& documentId, const std::string& name, std::string& error);
+    // A new name, and a new picture unless picture is empty.
+    bool rename(const std::string& documentId, const std::string& name, const std::string& picture, std::string& error);
     // Drops the player and moves their save file, with their name and picture, to
     // "<saveLocation>removed/<documentId>.json" (a new name when that is taken), so a removal by
     // mistake can be undone by hand. The copy's path (empty when the player never saved a record).

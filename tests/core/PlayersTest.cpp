@@ -156,7 +156,7 @@ TEST(PlayerNames, AreCleanedAndChecked) {
     for (std::size_t i = 0; i < Players::kMaxPlayers; ++i) ASSERT_TRUE(players.add("P" + std::to_string(i), "x", error));
     EXPECT_FALSE(players.add("One more", "x", error));
     EXPECT_NE(error.find("at most"), std::string::npos);
-    EXPECT_FALSE(players.rename(players.all()[0].documentId, " ", error));
+    EXPECT_FALSE(players.rename(players.all()[0].documentId, " ", "", error));
     EXPECT_EQ(players.all()[0].name, "P0");
     std::filesystem::remove_all(dir);
 }
