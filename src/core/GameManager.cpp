@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <iomanip>
 #include <random>
@@ -14,7 +16,10 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/ClipInfo.h"
+#include "platform/Resources.h"
 #include "platform/SaveStore.h"
+#include "platform/Speech.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/Utf8.h"
@@ -211,6 +216,7 @@ void GameManager::PlayAsGuest() {
 std::optional<PlayerEntry> GameManager::AddPlayer(const std::string& name, const std::string& picture, std::string& error) {
     std::optional<PlayerEntry> added = players_.add(name, picture, error);
     if (!added) return added;
+    PlayerNameClip(added->documentId);  // made now, so the picker speaks at once
     // Their save file exists from the start, so the corner and the picker never meet a player
     // without a record.
     rt::SaveStore store(rt::Application::persistentDataPath());
@@ -222,6 +228,7 @@ bool GameManager::RenamePlayer(const std::string& documentId, const std::string&
                                std::string& error) {
     if (!players_.rename(documentId, name, picture, error)) return false;
     const std::string newName = players_.find(documentId)->name;
+    PlayerNameClip(documentId);
     if (currentPlayer_ == documentId && playerData) {
         playerData->fullName = newName;
         SaveGame(false);
@@ -239,11 +246,61 @@ bool GameManager::RenamePlayer(const std::string& documentId, const std::string&
 
 std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string& documentId, std::string& error) {
     std::optional<std::filesystem::path> copy = players_.remove(documentId, error);
-    if (copy && currentPlayer_ == documentId) PlayAsGuest();
+    if (!copy) return copy;
+    if (currentPlayer_ == documentId) PlayAsGuest();
+    // Their spoken name is made from the name again if they are ever put back.
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(nameVoiceFolder(), ec))
+        if (f.path().filename().string().starts_with(documentId + "-")) std::filesystem::remove(f.path(), ec);
     return copy;
 }
 
-const rt::AudioClip* GameManager::PlayerNameClip(const std::string&) { return nullptr; }
+namespace {
+
+// FNV-1a: a short, stable tag of a name, so a renamed player's voice is a new file (the mixer keeps
+// sounds by path) and the old one can be told apart.
+std::string nameTag(const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    char out[9];
+    std::snprintf(out, sizeof out, "%08x", h);
+    return out;
+}
+
+}  // namespace
+
+std::filesystem::path GameManager::nameVoiceFolder() const {
+    return std::filesystem::path(rt::Application::persistentDataPath()) / "players" / "voices";
+}
+
+const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) {
+    const PlayerEntry* entry = players_.find(documentId);
+    if (!entry || rt::Application::persistentDataPath().empty()) return nullptr;
+    const std::string key = documentId + "-" + nameTag(entry->name);
+    if (auto it = nameClips_.find(key); it != nameClips_.end()) return it->second.get();
+    const std::filesystem::path file = nameVoiceFolder() / (key + ".wav");
+    std::error_code ec;
+    std::string error;
+    // The typed name is spoken by the Filipino voice, which reads a name as it is spelled.
+    if (!std::filesystem::exists(file, ec) && !rt::synthesizeToWav(entry->name, "fil", file, error)) {
+        if (!nameVoiceFailing_) rt::log::error("The names of players cannot be spoken: " + error);
+        nameVoiceFailing_ = true;
+        return nullptr;
+    }
+    auto clip = std::make_unique<rt::AudioClip>();
+    clip->id = "players/" + key;
+    clip->name = key;
+    clip->path = file.string();
+    if (!rt::readClipInfo(clip->path, clip->length, error)) {
+        rt::log::error("The spoken name " + clip->path + " cannot be read: " + error);
+        std::filesystem::remove(file, ec);  // made again next time
+        return nullptr;
+    }
+    // The voices of earlier names of this player are not needed any more.
+    for (const auto& f : std::filesystem::directory_iterator(nameVoiceFolder(), ec))
+        if (f.path().filename().string().starts_with(documentId + "-") && f.path() != file) std::filesystem::remove(f.path(), ec);
+    return nameClips_.emplace(key, std::move(clip)).first->second.get();
+}
 
 bool GameManager::LessonDone(bool isFap, int lessonIndex) const {
     const auto& list = isFap ? fapGameSessions : cspGameSessions;

@@ -14,6 +14,7 @@
 #include "core/ScriptableFlow.h"
 #include "core/SessionRecords.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
 
 namespace dalawa {
@@ -148,6 +149,9 @@ private:
     std::unique_ptr<Journal> journal_;
     Players players_;
     std::string currentPlayer_;
+    std::map<std::string, std::unique_ptr<rt::AudioClip>> nameClips_;  // by document id and name tag
+    bool nameVoiceFailing_ = false;  // said once
+    std::filesystem::path nameVoiceFolder() const;
     int sceneSubscription_ = -1;
 };
 

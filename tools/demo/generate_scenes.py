@@ -18,6 +18,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import corner_scene  # noqa: E402
 import pack_json  # noqa: E402
 
 PACK = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "demo"))
@@ -45,7 +46,7 @@ CSP_ACTIVITIES = [
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
            "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "FeelingCheck",
-           "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore"]
+           "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore", "GrownUps"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -523,6 +524,7 @@ def generate():
             button("Back", "SubSelectionBack", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
         ]))
     write_scene("DebugginScene", browser_scene())
+    write_scene("GrownUps", corner_scene.corner_scene(sys.modules[__name__]))
     for name in FAP_ACTIVITIES:
         write_scene(name, placeholder(name, True))
     for name in CSP_ACTIVITIES:

@@ -1,0 +1,415 @@
+#include "shell/GrownUpsCorner.h"
+
+#include <cmath>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include "core/GameManager.h"
+#include "core/Journal.h"
+#include "core/LoadingManager.h"
+#include "platform/Application.h"
+#include "platform/Content.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Utf8.h"
+#include "shell/GrownUpsGate.h"
+
+namespace dalawa {
+
+DALAWA_REGISTER(GrownUpsCorner)
+void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
+    t.field("playerRowTemplate", &GrownUpsCorner::playerRowTemplate);
+    t.field("addButton", &GrownUpsCorner::addButton);
+    t.field("rowSpacing", &GrownUpsCorner::rowSpacing);
+    t.field("noPlayers", &GrownUpsCorner::noPlayers);
+    t.field("detailPanel", &GrownUpsCorner::detailPanel);
+    t.field("detailPicture", &GrownUpsCorner::detailPicture);
+    t.field("detailName", &GrownUpsCorner::detailName);
+    t.field("progressFap", &GrownUpsCorner::progressFap);
+    t.field("progressCsp", &GrownUpsCorner::progressCsp);
+    t.field("statusText", &GrownUpsCorner::statusText);
+    t.field("editDialog", &GrownUpsCorner::editDialog);
+    t.field("editTitle", &GrownUpsCorner::editTitle);
+    t.field("nameField", &GrownUpsCorner::nameField);
+    t.field("editError", &GrownUpsCorner::editError);
+    t.field("pictures", &GrownUpsCorner::pictures);
+    t.field("pictureButtons", &GrownUpsCorner::pictureButtons);
+    t.field("pictureMark", &GrownUpsCorner::pictureMark);
+    t.field("removeDialog", &GrownUpsCorner::removeDialog);
+    t.field("removeQuestion", &GrownUpsCorner::removeQuestion);
+    t.field("removeConfirmLabel", &GrownUpsCorner::removeConfirmLabel);
+    t.field("lessonLabel", &GrownUpsCorner::lessonLabel);
+    t.field("progressLine", &GrownUpsCorner::progressLine);
+    t.field("trackHeaderFap", &GrownUpsCorner::trackHeaderFap);
+    t.field("trackHeaderCsp", &GrownUpsCorner::trackHeaderCsp);
+    t.field("noLessons", &GrownUpsCorner::noLessons);
+    t.field("moreLessons", &GrownUpsCorner::moreLessons);
+    t.field("noJournal", &GrownUpsCorner::noJournal);
+    t.field("addTitle", &GrownUpsCorner::addTitle);
+    t.field("changeTitle", &GrownUpsCorner::changeTitle);
+    t.field("typeName", &GrownUpsCorner::typeName);
+    t.field("nameTooLong", &GrownUpsCorner::nameTooLong);
+    t.field("tooManyPlayers", &GrownUpsCorner::tooManyPlayers);
+    t.field("notSaved", &GrownUpsCorner::notSaved);
+    t.field("removeAsk", &GrownUpsCorner::removeAsk);
+    t.field("removeAskAgain", &GrownUpsCorner::removeAskAgain);
+    t.field("removeLabel", &GrownUpsCorner::removeLabel);
+    t.field("removeAgainLabel", &GrownUpsCorner::removeAgainLabel);
+    t.field("removed", &GrownUpsCorner::removed);
+    t.field("reportSaved", &GrownUpsCorner::reportSaved);
+    t.field("reportNotSaved", &GrownUpsCorner::reportNotSaved);
+    t.op("AddPlayer", &GrownUpsCorner::AddPlayer);
+    t.op("ChangePlayer", &GrownUpsCorner::ChangePlayer);
+    t.op("ChoosePicture", &GrownUpsCorner::ChoosePicture);
+    t.op("SaveEdit", &GrownUpsCorner::SaveEdit);
+    t.op("CancelEdit", &GrownUpsCorner::CancelEdit);
+    t.op("RemovePlayer", &GrownUpsCorner::RemovePlayer);
+    t.op("ConfirmRemove", &GrownUpsCorner::ConfirmRemove);
+    t.op("CancelRemove", &GrownUpsCorner::CancelRemove);
+    t.op("SaveReportCsv", &GrownUpsCorner::SaveReportCsv);
+    t.op("SaveReportHtml", &GrownUpsCorner::SaveReportHtml);
+    t.op("SwitchLanguage", &GrownUpsCorner::SwitchLanguage);
+    t.op("Leave", &GrownUpsCorner::Leave);
+}
+
+namespace {
+
+// "2026-12-24T02:05:00Z" as the device's local "2026-12-24 10:05"; the text itself when it is not one.
+std::string localTime(const std::string& utc) {
+    std::tm tm{};
+    std::istringstream in(utc);
+    in >> std::get_time(&tm, "%Y-%m-%dT%H:%M:%SZ");
+    if (in.fail()) return utc;
+    const std::time_t t = timegm(&tm);
+    std::tm local{};
+    localtime_r(&t, &local);
+    std::ostringstream out;
+    out << std::put_time(&local, "%Y-%m-%d %H:%M");
+    return out.str();
+}
+
+const rt::Sprite* spriteOf(const std::string& id) {
+    const rt::ContentPack* pack = rt::Engine::current().content();
+    return pack ? pack->sprite(id) : nullptr;
+}
+
+void loadFirstScene() {
+    if (LoadingManager::instance) LoadingManager::instance->LoadScene(0);
+    else rt::Engine::current().scenes().loadSceneAsync(0);
+}
+
+}  // namespace
+
+std::string GrownUpsCorner::fill(std::string text, const std::string& key, const std::string& value) {
+    const std::string marker = "{" + key + "}";
+    for (std::size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at + value.size()))
+        text.replace(at, marker.size(), value);
+    return text;
+}
+
+std::string GrownUpsCorner::lessonNumber(int lessonIndex) {
+    if (lessonIndex < 100) return std::to_string(lessonIndex);
+    return std::to_string(lessonIndex / 100) + "." + std::to_string(lessonIndex % 100);
+}
+
+int GrownUpsCorner::language() const {
+    const GameManager* gm = GameManager::instance.get();
+    return gm ? gm->GameLanguage() : 0;
+}
+
+std::string GrownUpsCorner::say(const ScriptableLabel* label) const {
+    if (!label) return std::string();
+    return label->textIn(language());
+}
+
+void GrownUpsCorner::start() {
+    // The corner is for grown-ups only: a child who reaches this scene any other way goes back.
+    if (!GrownUpsGate::consumePass()) {
+        rt::log::error("The grown-ups' corner opens only through its gate");
+        loadFirstScene();
+        return;
+    }
+    if (playerRowTemplate) playerRowTemplate->setActive(false);
+    if (editDialog) editDialog->setActive(false);
+    if (removeDialog) removeDialog->setActive(false);
+    if (statusText) statusText->setText("");
+    for (std::size_t i = 0; i < pictureButtons.size(); ++i) {
+        rt::GameObject* b = pictureButtons[i].get();
+        if (!b) continue;
+        const bool shown = i < pictures.size() && pictures[i];
+        b->setActive(shown);
+        if (!shown) continue;
+        if (rt::Transform* child = b->transform().find("Picture"))
+            if (auto* image = child->gameObject().getComponent<rt::Image>()) image->sprite = pictures[i];
+    }
+    if (GameManager* gm = GameManager::instance.get(); gm && !gm->players().all().empty())
+        selected_ = gm->players().all().front().documentId;
+    shownLanguage_ = language();
+    rebuildList();
+}
+
+void GrownUpsCorner::update() {
+    // The labels of the scene follow the language by themselves; the texts made here follow too.
+    if (language() == shownLanguage_) return;
+    shownLanguage_ = language();
+    showDetail();
+}
+
+void GrownUpsCorner::rebuildList() {
+    for (auto& row : rows_)
+        if (row) engine().destroy(*row);
+    rows_.clear();
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) {
+        rt::log::error("Missing GameManager");
+        return;
+    }
+    const auto& players = gm->players().all();
+    if (!gm->players().find(selected_)) selected_ = players.empty() ? std::string() : players.front().documentId;
+    rt::Vec2 place;
+    auto* templateRect = playerRowTemplate ? playerRowTemplate->rectTransform() : nullptr;
+    if (templateRect) place = templateRect->anchoredPosition;
+    for (std::size_t i = 0; i < players.size() && playerRowTemplate; ++i) {
+        const PlayerEntry& p = players[i];
+        rt::GameObject& row = engine().instantiate(*playerRowTemplate, playerRowTemplate->transform().parent());
+        row.setName("Player" + std::to_string(i + 1));
+        row.setActive(true);
+        if (auto* rect = row.rectTransform())
+            rect->anchoredPosition = {place.x, place.y - rowSpacing * static_cast<float>(i)};
+        if (rt::Transform* name = row.transform().find("Name"))
+            if (auto* text = name->gameObject().getComponent<rt::Text>()) text->setText(p.name);
+        if (rt::Transform* picture = row.transform().find("Picture"))
+            if (auto* image = picture->gameObject().getComponent<rt::Image>()) {
+                image->sprite = spriteOf(p.picture);
+                if (!image->sprite) rt::log::error("Player " + p.documentId + " has a picture the pack lacks: " + p.picture);
+            }
+        if (auto* button = row.getComponent<rt::Button>()) {
+            rt::Ref<GrownUpsCorner> self = this;
+            button->onClick.addListener([self, id = p.documentId] {
+                if (self) self->SelectPlayer(id);
+            });
+        }
+        rows_.push_back(&row);
+    }
+    if (addButton) {
+        addButton->setActive(players.size() < Players::kMaxPlayers);
+        if (auto* rect = addButton->rectTransform())
+            rect->anchoredPosition = {place.x, place.y - rowSpacing * static_cast<float>(players.size())};
+    }
+    if (noPlayers) noPlayers->setActive(players.empty());
+    showDetail();
+}
+
+void GrownUpsCorner::SelectPlayer(const std::string& documentId) {
+    selected_ = documentId;
+    showDetail();
+}
+
+void GrownUpsCorner::showDetail() {
+    GameManager* gm = GameManager::instance.get();
+    const PlayerEntry* p = gm ? gm->players().find(selected_) : nullptr;
+    if (detailPanel) detailPanel->setActive(p != nullptr);
+    // The chosen row is marked by a darker colour, so a grown-up sees whose progress shows.
+    for (auto& row : rows_) {
+        if (!row) continue;
+        const int i = static_cast<int>(&row - rows_.data());
+        const bool chosen = gm && p && gm->players().all()[static_cast<std::size_t>(i)].documentId == selected_;
+        if (auto* image = row->getComponent<rt::Image>()) image->color.a = chosen ? 1.0f : 0.55f;
+    }
+    if (!p) return;
+    if (detailName) detailName->setText(p->name);
+    if (detailPicture) detailPicture->sprite = spriteOf(p->picture);
+    JournalContents journal;
+    std::string error;
+    std::vector<ReportLesson> lessons;
+    const bool read = Journal::read(rt::Application::persistentDataPath(), journal, error);
+    if (read) lessons = summarize(journal);
+    if (progressFap) progressFap->setText(read ? progressText(lessons, true) : say(noJournal));
+    if (progressCsp) progressCsp->setText(read ? progressText(lessons, false) : say(noJournal));
+}
+
+std::string GrownUpsCorner::progressText(const std::vector<ReportLesson>& all, bool isFap) const {
+    std::vector<ReportLesson> mine = lessonsOf(all, selected_, isFap);
+    std::erase_if(mine, [](const ReportLesson& l) { return l.timesDone == 0; });
+    std::string out = fill(say(isFap ? trackHeaderFap : trackHeaderCsp), "n", std::to_string(mine.size()));
+    if (mine.empty()) return out + "\n" + say(noLessons);
+    // The latest first: what a parent asks about is what was played today.
+    std::sort(mine.begin(), mine.end(), [](const ReportLesson& a, const ReportLesson& b) { return a.lastDoneAt > b.lastDoneAt; });
+    for (std::size_t i = 0; i < mine.size() && i < kLinesPerTrack; ++i) {
+        const ReportLesson& l = mine[i];
+        std::string line = say(progressLine);
+        line = fill(line, "lesson", fill(say(lessonLabel), "n", lessonNumber(l.lessonIndex)));
+        line = fill(line, "when", localTime(l.lastDoneAt));
+        line = fill(line, "seconds", std::to_string(static_cast<long long>(std::lround(l.lastSeconds))));
+        line = fill(line, "wrong", std::to_string(l.lastWrongAnswers));
+        out += "\n" + line;
+    }
+    if (mine.size() > kLinesPerTrack)
+        out += "\n" + fill(say(moreLessons), "n", std::to_string(mine.size() - kLinesPerTrack));
+    return out;
+}
+
+// ---- adding and changing ----
+
+void GrownUpsCorner::AddPlayer() {
+    editing_ = false;
+    chosenPicture_ = 0;
+    if (editTitle) editTitle->setText(say(addTitle));
+    if (nameField) {
+        nameField->setText("");
+        nameField->focus();
+    }
+    if (editError) editError->setText("");
+    markPicture();
+    if (editDialog) editDialog->setActive(true);
+}
+
+void GrownUpsCorner::ChangePlayer() {
+    GameManager* gm = GameManager::instance.get();
+    const PlayerEntry* p = gm ? gm->players().find(selected_) : nullptr;
+    if (!p) return;
+    editing_ = true;
+    chosenPicture_ = 0;
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i] && pictures[i]->id == p->picture) chosenPicture_ = static_cast<int>(i);
+    if (editTitle) editTitle->setText(fill(say(changeTitle), "name", p->name));
+    if (nameField) {
+        nameField->setText(p->name);
+        nameField->focus();
+    }
+    if (editError) editError->setText("");
+    markPicture();
+    if (editDialog) editDialog->setActive(true);
+}
+
+void GrownUpsCorner::ChoosePicture(int index) {
+    if (index < 0 || index >= static_cast<int>(pictures.size()) || !pictures[static_cast<std::size_t>(index)]) return;
+    chosenPicture_ = index;
+    markPicture();
+}
+
+void GrownUpsCorner::markPicture() {
+    if (!pictureMark) return;
+    const auto i = static_cast<std::size_t>(chosenPicture_);
+    rt::GameObject* chosen = i < pictureButtons.size() ? pictureButtons[i].get() : nullptr;
+    pictureMark->setActive(chosen != nullptr);
+    if (!chosen) return;
+    auto* mark = pictureMark->rectTransform();
+    auto* button = chosen->rectTransform();
+    if (mark && button) mark->anchoredPosition = button->anchoredPosition;
+}
+
+void GrownUpsCorner::SaveEdit() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !nameField) return;
+    const std::string name = Players::cleanName(nameField->text());
+    // The reasons are said here in the corner's language; Players' own reasons go to the log.
+    const ScriptableLabel* problem = nullptr;
+    if (name.empty()) problem = typeName;
+    else if (rt::utf8::length(name) > Players::kMaxNameCharacters) problem = nameTooLong;
+    else if (!editing_ && gm->players().size() >= Players::kMaxPlayers) problem = tooManyPlayers;
+    if (problem) {
+        if (editError) editError->setText(say(problem));
+        return;
+    }
+    const auto i = static_cast<std::size_t>(chosenPicture_);
+    const std::string picture = i < pictures.size() && pictures[i] ? pictures[i]->id : std::string();
+    std::string error;
+    if (editing_) {
+        if (!gm->RenamePlayer(selected_, name, picture, error)) {
+            rt::log::error("Could not change the player " + selected_ + ": " + error);
+            if (editError) editError->setText(say(notSaved));
+            return;
+        }
+    } else {
+        const auto added = gm->AddPlayer(name, picture, error);
+        if (!added) {
+            rt::log::error("Could not add a player: " + error);
+            if (editError) editError->setText(say(notSaved));
+            return;
+        }
+        selected_ = added->documentId;
+    }
+    if (nameField) nameField->blur();
+    if (editDialog) editDialog->setActive(false);
+    rebuildList();
+}
+
+void GrownUpsCorner::CancelEdit() {
+    if (nameField) nameField->blur();
+    if (editDialog) editDialog->setActive(false);
+}
+
+// ---- removing ----
+
+void GrownUpsCorner::RemovePlayer() {
+    GameManager* gm = GameManager::instance.get();
+    const PlayerEntry* p = gm ? gm->players().find(selected_) : nullptr;
+    if (!p) return;
+    removeStep_ = 1;
+    if (removeQuestion) removeQuestion->setText(fill(say(removeAsk), "name", p->name));
+    if (removeConfirmLabel) removeConfirmLabel->setText(say(removeLabel));
+    if (removeDialog) removeDialog->setActive(true);
+}
+
+void GrownUpsCorner::ConfirmRemove() {
+    GameManager* gm = GameManager::instance.get();
+    const PlayerEntry* p = gm ? gm->players().find(selected_) : nullptr;
+    if (!p || removeStep_ == 0) return CancelRemove();
+    if (removeStep_ == 1) {
+        // Asked twice: a slip of the finger must not end a child's record.
+        removeStep_ = 2;
+        if (removeQuestion) removeQuestion->setText(fill(say(removeAskAgain), "name", p->name));
+        if (removeConfirmLabel) removeConfirmLabel->setText(say(removeAgainLabel));
+        return;
+    }
+    const std::string name = p->name;
+    std::string error;
+    const auto copy = gm->RemovePlayer(selected_, error);
+    CancelRemove();
+    if (!copy) {
+        rt::log::error("Could not remove the player " + selected_ + ": " + error);
+        showStatus(say(notSaved));
+        return;
+    }
+    std::string status = fill(say(removed), "name", name);
+    status = fill(status, "file", copy->empty() ? std::string("-") : copy->string());
+    rebuildList();
+    showStatus(status);
+}
+
+void GrownUpsCorner::CancelRemove() {
+    removeStep_ = 0;
+    if (removeDialog) removeDialog->setActive(false);
+}
+
+// ---- the rest ----
+
+void GrownUpsCorner::saveReport(ReportFormat format) {
+    std::filesystem::path written;
+    std::string error;
+    if (!exportReport(rt::Application::persistentDataPath(), format, written, error)) {
+        rt::log::error("The report was not saved: " + error);
+        showStatus(say(reportNotSaved));
+        return;
+    }
+    rt::log::info("Saved the report " + written.string());
+    showStatus(fill(say(reportSaved), "file", written.string()));
+}
+
+void GrownUpsCorner::showStatus(const std::string& text) {
+    if (statusText) statusText->setText(text);
+}
+
+void GrownUpsCorner::SwitchLanguage() {
+    if (GameManager* gm = GameManager::instance.get()) gm->GameLanguage(gm->GameLanguage() == 0 ? 1 : 0);
+}
+
+void GrownUpsCorner::Leave() {
+    if (nameField) nameField->blur();
+    loadFirstScene();
+}
+
+}  // namespace dalawa

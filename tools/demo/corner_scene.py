@@ -1,0 +1,138 @@
+"""The grown-ups' corner scene of the demo pack ("GrownUps"), written by generate_scenes.py.
+
+The players' list on the left (rows made from a template at run time), the chosen player's progress
+on the right, the tools along the bottom, and two dialogs over everything: adding or changing a
+player, and removing one. Every text is a label record (records/labels/corner/), shown in the
+language the corner's own switch chooses.
+"""
+
+# The pictures a grown-up can give a player: animals and things a child knows by sight.
+PICTURES = ["things/cat", "things/dog", "things/bird", "things/fish", "things/rabbit", "things/monkey",
+            "things/car", "things/flower"]
+
+BACKGROUND = "#ECEFF1"
+ROW = "#B3E5FC"
+WHITE = "#FFFFFF"
+DANGER = "#EF9A9A"
+
+# The corner's texts made at run time (fields of GrownUpsCorner), by label record.
+TEXT_LABELS = {
+    "lessonLabel": "lesson", "progressLine": "progress-line", "trackHeaderFap": "track-fap",
+    "trackHeaderCsp": "track-csp", "noLessons": "no-lessons", "moreLessons": "more-lessons",
+    "noJournal": "no-journal", "addTitle": "add-title", "changeTitle": "change-title", "typeName": "type-name",
+    "nameTooLong": "name-too-long", "tooManyPlayers": "too-many", "notSaved": "not-saved",
+    "removeAsk": "remove-ask", "removeAskAgain": "remove-ask-again", "removeLabel": "remove",
+    "removeAgainLabel": "remove-again", "removed": "removed", "reportSaved": "report-saved",
+    "reportNotSaved": "report-not-saved",
+}
+
+
+def corner_scene(g):
+    """The scene, built with generate_scenes' helpers (g is that module)."""
+    rect, text, call, panel, rounded, stretch = g.rect, g.text, g.call, g.panel, g.rounded, g.stretch
+    corner = "Canvas/Corner"
+
+    def op(name, caption, label_id, x, y, w, h, color, calls, size=40):
+        b = g.op_button(name, caption, x, y, w, h, color, calls, size)
+        b["children"] = [g.label(caption, size, label_id)]
+        return b
+
+    def on_corner(name, arg=None):
+        return [call(corner, "GrownUpsCorner", name, arg)]
+
+    row = {"name": "Row", "active": False, "rect": rect(-640, 300, 560, 96),
+           "components": [rounded(ROW), {"type": "Button"}],
+           "children": [
+               {"name": "Picture", "rect": rect(-225, 0, 80, 80),
+                "components": [{"type": "Image", "preserveAspect": True, "raycastTarget": False}]},
+               text("Name", "", 44, 50, 0, 420, 90, align="MiddleLeft"),
+           ]}
+    add = op("Add", "+ Add a player", "labels/corner/add", -640, 300, 560, 96, g.BUTTON["go"], on_corner("AddPlayer"))
+    detail = panel("Detail", 310, 30, 1220, 760, WHITE, [
+        {"name": "Picture", "rect": rect(-510, 280, 150, 150),
+         "components": [{"type": "Image", "preserveAspect": True}]},
+        text("Name", "", 60, -170, 280, 500, 110, align="MiddleLeft"),
+        op("Change", "Change", "labels/corner/change", 230, 280, 250, 110, g.BUTTON["track"], on_corner("ChangePlayer")),
+        op("Remove", "Remove", "labels/corner/remove", 480, 280, 220, 110, DANGER, on_corner("RemovePlayer")),
+        text("Fap", "", 28, -295, -100, 570, 500, align="UpperLeft"),
+        text("Csp", "", 28, 295, -100, 570, 500, align="UpperLeft"),
+    ])
+    tools = [
+        op("Sound", "Sound", "labels/sound", -204, -470, 232, 110, g.BUTTON["nav"],
+           [call("Canvas/Settings", "PelkoGameSettings", "ShowSettings")]),
+        g.button("Browse", "DebuggingButton", "Browse", 48, -470, 232, 110, g.BUTTON["debug"], 40,
+                 label_id="labels/corner/browse"),
+        op("ReportCsv", "Report CSV", "labels/corner/report-csv", 300, -470, 232, 110, g.BUTTON["nav"],
+           on_corner("SaveReportCsv"), 34),
+        op("ReportHtml", "Report HTML", "labels/corner/report-html", 552, -470, 232, 110, g.BUTTON["nav"],
+           on_corner("SaveReportHtml"), 34),
+        op("Done", "Done", "labels/done", 804, -470, 232, 110, g.BUTTON["next"], on_corner("Leave")),
+    ]
+
+    picture_buttons = []
+    for i, picture in enumerate(PICTURES):
+        picture_buttons.append({
+            "name": "Picture%d" % (i + 1), "rect": rect((i - 3.5) * 150, -40, 130, 130),
+            "components": [rounded("#E3F2FD"), {"type": "Button", "onClick": on_corner("ChoosePicture", i)}],
+            "children": [{"name": "Picture", "rect": rect(0, 0, 104, 104),
+                          "components": [{"type": "Image", "sprite": picture, "preserveAspect": True,
+                                          "raycastTarget": False}]}]})
+    box = corner + "/Edit/Box"
+    name_field = {"name": "NameField", "rect": rect(0, 190, 800, 110),
+                  "components": [rounded("#ECEFF1"),
+                                 {"type": "InputField", "textComponent": box + "/NameField/Text",
+                                  "placeholder": box + "/NameField/Placeholder", "characterLimit": 24,
+                                  "onSubmit": on_corner("SaveEdit")}],
+                  "children": [text("Text", "", 52, 0, 0, 760, 100, align="MiddleLeft"),
+                               text("Placeholder", "First name", 52, 0, 0, 760, 100, color="#90A4AE",
+                                    align="MiddleLeft", label_id="labels/corner/first-name")]}
+    edit = {"name": "Edit", "active": False, "rect": stretch(), "children": [
+        {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
+        panel("Box", 0, 0, 1320, 820, WHITE, [
+            text("Title", "", 60, 0, 320, 1200, 100),
+            name_field,
+            text("Error", "", 34, 0, 95, 1200, 60, color="#C62828"),
+            {"name": "Mark", "rect": rect(-525, -40, 146, 146), "components": [rounded(g.BUTTON["go"])]},
+        ] + picture_buttons + [
+            op("Cancel", "Cancel", "labels/corner/cancel", -200, -300, 320, 120, g.BUTTON["nav"], on_corner("CancelEdit"), 48),
+            op("Save", "Save", "labels/corner/save", 200, -300, 320, 120, g.BUTTON["next"], on_corner("SaveEdit"), 48),
+        ]),
+    ]}
+    remove = {"name": "RemoveDialog", "active": False, "rect": stretch(), "children": [
+        {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
+        panel("Box", 0, 0, 1160, 600, WHITE, [
+            text("Question", "", 48, 0, 90, 1060, 280),
+            op("Keep", "Keep", "labels/corner/keep", -230, -180, 380, 130, g.BUTTON["next"], on_corner("CancelRemove"), 48),
+            {"name": "Confirm", "rect": rect(230, -180, 380, 130),
+             "components": [rounded(DANGER), {"type": "Button", "onClick": on_corner("ConfirmRemove")}],
+             "children": [text("Label", "Remove", 44, 0, 0, 360, 120)]},
+        ]),
+    ]}
+
+    component = {"type": "GrownUpsCorner", "playerRowTemplate": corner + "/Row", "addButton": corner + "/Add",
+                 "rowSpacing": 104, "noPlayers": corner + "/NoPlayers", "detailPanel": corner + "/Detail",
+                 "detailPicture": corner + "/Detail/Picture", "detailName": corner + "/Detail/Name",
+                 "progressFap": corner + "/Detail/Fap", "progressCsp": corner + "/Detail/Csp",
+                 "statusText": corner + "/Status", "editDialog": corner + "/Edit", "editTitle": box + "/Title",
+                 "nameField": box + "/NameField", "editError": box + "/Error", "pictures": PICTURES,
+                 "pictureButtons": [box + "/Picture%d" % (i + 1) for i in range(len(PICTURES))],
+                 "pictureMark": box + "/Mark", "removeDialog": corner + "/RemoveDialog",
+                 "removeQuestion": corner + "/RemoveDialog/Box/Question",
+                 "removeConfirmLabel": corner + "/RemoveDialog/Box/Confirm/Label"}
+    component.update({field: "labels/corner/" + name for field, name in TEXT_LABELS.items()})
+
+    settings = g.settings_panel(BACKGROUND)
+    settings["children"] = [c for c in settings["children"] if c["name"] != "Gear"]  # the Sound button opens it
+
+    return g.scene([g.camera(), g.canvas(BACKGROUND, [
+        {"name": "Corner", "rect": stretch(), "components": [component], "children": [
+            text("Title", "Grown-ups' corner", 64, -320, 470, 1200, 100, label_id="labels/corner/title"),
+            op("Language", "Filipino", "labels/corner/other-language", 790, 470, 300, 110, g.BUTTON["track"],
+               on_corner("SwitchLanguage"), 44),
+            text("PlayersTitle", "Players", 48, -640, 385, 560, 70, label_id="labels/corner/players"),
+            text("NoPlayers", "", 34, -640, 170, 560, 120, color="#546E7A", label_id="labels/corner/no-players"),
+            row, add, detail,
+            text("Status", "", 28, 310, -385, 1220, 70, color="#37474F"),
+        ] + tools + [edit, remove]},
+        settings,
+    ])])
