@@ -513,7 +513,6 @@ def generate():
         button("Lessons7", "SubSelection7", "Lessons 7", 0, -275, 420, 120, BUTTON["track"]),
         button("Lessons30", "SubSelection30", "Lessons 30", 480, -275, 420, 120, BUTTON["track"]),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
-        button("Browser", "DebuggingButton", "Browse", 760, -440, 300, 120, BUTTON["debug"], 48),
     ]))
     write_scene("CSPSelectionScreen", selection_screen("Mga aralin sa Filipino", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
