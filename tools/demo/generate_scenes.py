@@ -333,6 +333,20 @@ def track_button(name, tag, acronym, x, y, color, picture, label_id):
     return b
 
 
+def player_badge():
+    """Who is playing, top left of the track screen; a tap goes back to the first screen to change."""
+    path = "Canvas/Player"
+    return {"name": "Player", "rect": rect(-720, 440, 400, 130),
+            "components": [rounded("#FFFFFF"), {"type": "Button", "onClick": [call(path, "CurrentPlayerBadge", "ChangePlayer")]},
+                           {"type": "CurrentPlayerBadge", "picture": path + "/Picture", "nameText": path + "/Name",
+                            "guestPicture": "ui/guest", "guestName": "labels/guest"}],
+            "children": [
+                {"name": "Picture", "rect": rect(-130, 0, 106, 106),
+                 "components": [{"type": "Image", "preserveAspect": True, "raycastTarget": False}]},
+                text("Name", "", 40, 60, 0, 260, 120, align="MiddleLeft"),
+            ]}
+
+
 def op_button(name, caption, x, y, w, h, color, calls, size=44, label_id=None):
     """A button that calls bound operations (no navigation tag)."""
     return {"name": name, "rect": rect(x, y, w, h),
@@ -505,6 +519,7 @@ def generate():
     ]))
     write_scene("MainSelection", scene([camera(), canvas(BG["MainSelection"], [
         text("Title", "Choose a track", 68, 0, 320, 1600, 260, label_id="labels/choose-track", both=True),
+        player_badge(),
         track_button("FAP", "FSP", "FAP", -310, -60, BUTTON["track"], "ui/track-english", "labels/track-fap"),
         track_button("CSP", "CSP", "CSP", 310, -60, BUTTON["cardcsp"], "ui/track-filipino", "labels/track-csp"),
     ])]))
