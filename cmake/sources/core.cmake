@@ -5,6 +5,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/core/ExtendedLerp.cpp
   src/core/GameManager.cpp
   src/core/Journal.cpp
+  src/core/JournalReport.cpp
   src/core/LanguageLabel.cpp
   src/core/LoadingManager.cpp
   src/core/PelkoGameSettings.cpp
@@ -17,6 +18,7 @@ list(APPEND DALAWA_APP_SOURCES
 )
 list(APPEND DALAWA_APP_TESTS
   tests/core/FlowTest.cpp
+  tests/core/JournalReportTest.cpp
   tests/core/JournalTest.cpp
   tests/core/LanguageLabelTest.cpp
   tests/core/ManagersTest.cpp

@@ -1,4 +1,4 @@
-// `dalawa report`: the sums it makes of a journal, its three formats, and the folders it cannot read.
+// `dalawa report`: the report it prints of a data folder, and the folders it cannot read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,113 +13,6 @@ namespace dalawa::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-JournalEvent event(const std::string& kind, long long run, bool isFap, int lesson, const std::string& at,
-                   std::optional<double> seconds = {}, std::optional<int> wrong = {}, const std::string& device = "d1") {
-    JournalEvent e;
-    e.kind = kind;
-    e.run = run;
-    e.deviceId = device;
-    e.documentId = "doc-1";
-    e.isFap = isFap;
-    e.lessonIndex = lesson;
-    e.at = at;
-    e.seconds = seconds;
-    e.wrongAnswers = wrong;
-    return e;
-}
-
-// Two devices' rows of one player, merged: CSP 2 played twice (the later run on the second device),
-// FAP 9 done once with wrong answers in two activities, FAP 1 started and never finished.
-JournalContents merged() {
-    JournalContents j;
-    j.players = {{"doc-1", "Ana"}};
-    j.events = {
-        event("lesson_started", 1, false, 2, "2026-12-01T08:00:00Z"),
-        event("activity_completed", 1, false, 2, "2026-12-01T08:01:00Z", 60.0, 5),
-        event("lesson_filed", 1, false, 2, "2026-12-01T08:02:00Z", 120.0),
-        event("lesson_started", 4, true, 9, "2026-12-02T08:00:00Z"),
-        event("activity_completed", 4, true, 9, "2026-12-02T08:00:30Z", 30.0, 2),
-        event("activity_completed", 4, true, 9, "2026-12-02T08:01:00Z", 30.0, 1),
-        event("lesson_filed", 4, true, 9, "2026-12-02T08:01:05Z", 65.0),
-        event("lesson_started", 6, true, 1, "2026-12-02T09:00:00Z"),
-        // The same run number on another device is another run.
-        event("lesson_started", 1, false, 2, "2026-12-03T08:00:00Z", {}, {}, "d2"),
-        event("activity_completed", 1, false, 2, "2026-12-03T08:00:40Z", 40.0, 0, "d2"),
-        event("lesson_filed", 1, false, 2, "2026-12-03T08:00:45Z", 45.0, {}, "d2"),
-    };
-    return j;
-}
-
-TEST(ReportTest, LessonsAreSummedPerRunAcrossDevices) {
-    const std::vector<ReportLesson> lessons = summarize(merged());
-    ASSERT_EQ(lessons.size(), 3u);
-    struct Want {
-        bool isFap;
-        int lesson, done, unfinished;
-        std::string lastDoneAt;
-        double seconds;
-        int wrong;
-    };
-    const Want want[] = {
-        {true, 1, 0, 1, "", 0, 0},
-        {true, 9, 1, 0, "2026-12-02T08:01:05Z", 65.0, 3},
-        {false, 2, 2, 0, "2026-12-03T08:00:45Z", 45.0, 0},
-    };
-    for (std::size_t i = 0; i < lessons.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(lessons[i].isFap, want[i].isFap);
-        EXPECT_EQ(lessons[i].lessonIndex, want[i].lesson);
-        EXPECT_EQ(lessons[i].timesDone, want[i].done);
-        EXPECT_EQ(lessons[i].timesUnfinished, want[i].unfinished);
-        EXPECT_EQ(lessons[i].lastDoneAt, want[i].lastDoneAt);
-        EXPECT_DOUBLE_EQ(lessons[i].lastSeconds, want[i].seconds);
-        EXPECT_EQ(lessons[i].lastWrongAnswers, want[i].wrong);
-        EXPECT_EQ(lessons[i].playerName, "Ana");
-    }
-}
-
-TEST(ReportTest, TextFromTheJournalCannotBreakOutOfAnyFormat) {
-    JournalContents j = merged();
-    j.players = {{"doc-1", "<script>alert('x')</script> & \"Ana\", =SUM(A1)\x1b[31m"}};
-    const std::vector<ReportLesson> lessons = summarize(j);
-
-    const std::string page = formatReport(lessons, ReportFormat::Html, "/data/<dir>");
-    EXPECT_EQ(page.find("<script>"), std::string::npos);
-    EXPECT_NE(page.find("&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;Ana&quot;"), std::string::npos);
-    EXPECT_NE(page.find("/data/&lt;dir&gt;"), std::string::npos);
-    EXPECT_EQ(page.find('\x1b'), std::string::npos);
-    EXPECT_NE(page.find("<svg"), std::string::npos);
-    for (const char* fetch : {"src=", "href=", "<link", "url(", "@import"})  // one page: nothing fetched
-        EXPECT_EQ(page.find(fetch), std::string::npos) << fetch;
-
-    const std::string csv = formatReport(lessons, ReportFormat::Csv, "/data");
-    std::istringstream rows(csv);
-    std::string header, first;
-    std::getline(rows, header);
-    std::getline(rows, first);
-    EXPECT_EQ(header, "document_id,player,track,lesson,times_done,last_done_utc,seconds,wrong_answers,times_not_finished\r");
-    EXPECT_EQ(first, "\"doc-1\",\"<script>alert('x')</script> & \"\"Ana\"\", =SUM(A1)\xEF\xBF\xBD[31m\",FAP,1,0,\"\",,,1\r");
-
-    const std::string text = formatReport(lessons, ReportFormat::Text, "/data");
-    EXPECT_EQ(text.find('\x1b'), std::string::npos);
-    EXPECT_NE(text.find("Player <script>"), std::string::npos);
-
-    // A name that a spreadsheet would run as a formula is made text.
-    j.players = {{"doc-1", "=HYPERLINK(\"x\")"}};
-    EXPECT_NE(formatReport(summarize(j), ReportFormat::Csv, "/d").find(",\"'=HYPERLINK(\"\"x\"\")\","), std::string::npos);
-}
-
-TEST(ReportTest, TextShowsEachLessonWithItsTimeAndWrongAnswers) {
-    const std::string text = formatReport(summarize(merged()), ReportFormat::Text, "/data");
-    EXPECT_NE(text.find("Player Ana (doc-1)"), std::string::npos) << text;
-    EXPECT_LT(text.find("  FAP\n"), text.find("  CSP\n"));
-    EXPECT_NE(text.find("9       1x    "), std::string::npos) << text;
-    EXPECT_NE(text.find("1 min 05 s    3"), std::string::npos) << text;
-    EXPECT_NE(text.find("2       2x    "), std::string::npos) << text;
-    EXPECT_NE(text.find("45 s          0"), std::string::npos) << text;
-    EXPECT_NE(text.find("1       no    -"), std::string::npos) << text;
-}
 
 class ReportFolderTest : public ::testing::Test {
 protected:

@@ -1,0 +1,60 @@
+// The report of a journal: what each player did, per track and lesson, as text for a terminal, CSV
+// for a spreadsheet, or one self-contained HTML page with a plot of the time each lesson took.
+// `dalawa report` prints it; the grown-ups' screens show it per player and save it as a file.
+//
+//   summarize      the journal's rows summed per player, track and lesson
+//   lessonsOf      one player's lessons of one track
+//   formatReport   the lessons as text, CSV or HTML
+//   exportReport   a data folder's report saved under its reports/ folder
+//   printableText  journal text made safe to show
+//
+// Text from the journal (a name a parent typed) is never trusted: every format strips control
+// characters, the CSV keeps a cell that looks like a formula as text, and the HTML escapes it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Journal.h"
+
+namespace dalawa {
+
+enum class ReportFormat { Text, Csv, Html };
+
+// One lesson of one player, summed over every run of it in the journal.
+struct ReportLesson {
+    std::string documentId;
+    std::string playerName;
+    bool isFap = false;
+    int lessonIndex = 0;
+    int timesDone = 0;        // runs filed
+    int timesUnfinished = 0;  // runs started and never filed (left, or the app stopped)
+    std::string lastDoneAt;   // UTC time of the latest filing; empty when never done
+    double lastSeconds = 0;   // real time of the latest filed run, from its start to its filing
+    int lastWrongAnswers = 0; // wrong answers of the latest filed run
+};
+
+// The lessons in the order the report shows them: by player, FAP before CSP, by lesson index.
+std::vector<ReportLesson> summarize(const JournalContents& journal);
+
+// The lessons of one player and track, in the order of all (the report's order).
+std::vector<ReportLesson> lessonsOf(const std::vector<ReportLesson>& all, const std::string& documentId, bool isFap);
+
+// The report of a journal read from folder (named in the heading).
+std::string formatReport(const std::vector<ReportLesson>& lessons, ReportFormat format, const std::string& folder);
+
+// Reads the journal of dataFolder and writes its report, atomically, as a new file
+// dataFolder/reports/dalawa-report-YYYY-MM-DD-HHMMSS.csv (.html, .txt; local time; "-2", "-3", ...
+// before the extension when that name is taken), creating the folder. Never replaces a file.
+// True with the file's absolute path in written; false with a reason a person can act on when
+// there is no journal, it is damaged, or the file cannot be written (then no report is left).
+bool exportReport(const std::filesystem::path& dataFolder, ReportFormat format, std::filesystem::path& written,
+                  std::string& error);
+
+// s as valid UTF-8 with every control character replaced by U+FFFD: safe to print on a terminal or
+// to show in a label.
+std::string printableText(std::string_view s);
+
+}  // namespace dalawa
