@@ -1,5 +1,6 @@
 #include "platform/InputField.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 

@@ -6,15 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/InputField.h"
 #include "platform/Render.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
 #include "UITestSupport.h"
 
 using namespace dalawa::rt;
 using namespace dalawa::rt::uitest;
+
+namespace {
+
+// What a scene binds a field's onSubmit to.
+class SubmitProbe : public Component {
+    DALAWA_TYPE(SubmitProbe, Component)
+public:
+    int submitted = 0;
+    void Submitted() { ++submitted; }
+};
+
+}  // namespace
+
+DALAWA_REGISTER(SubmitProbe)
+void SubmitProbe::reflect(TypeBuilder<SubmitProbe>& t) { t.op("Submitted", &SubmitProbe::Submitted); }
 
 namespace {
 
@@ -306,6 +323,31 @@ TEST_F(InputFieldTest, TheCaretBlinksAfterTheTextBesideTheLabel) {
     a.field->blur();
     EXPECT_TRUE(carets().empty());
     setTextMeasurer({});
+}
+
+TEST(InputFieldScene, AFieldFromASceneFileKeepsToItsRulesAndSubmitsToItsBoundOperation) {
+    std::vector<ContentError> errors;
+    auto pack = ContentPack::load(std::string(DALAWA_TEST_DIR) + "/platform/fixtures/packs/textentry", errors);
+    for (const auto& err : errors) ADD_FAILURE() << err.str();
+    ASSERT_TRUE(pack);
+    Engine e;
+    e.setContent(pack.get());
+    e.scenes().setPack(pack.get());
+    ASSERT_TRUE(e.scenes().loadSceneNow(0));
+    GameObject* name = e.findByPath("Canvas/Name");
+    GameObject* form = e.findByPath("Canvas/Form");
+    ASSERT_TRUE(name && form);
+    auto* field = name->getComponent<InputField>();
+    ASSERT_TRUE(field && field->textComponent && field->placeholder);
+    EXPECT_EQ(field->text(), "Liz");  // the tab removed, cut to the limit of 3
+    EXPECT_EQ(field->textComponent->text(), "Liz");
+    EXPECT_FALSE(field->placeholder->activeSelf());
+
+    tap(e, screenAt({0, 0}));
+    ASSERT_TRUE(field->focused());
+    e.events().queueKey(Key::Enter);
+    e.step(kFrame);
+    EXPECT_EQ(form->getComponent<SubmitProbe>()->submitted, 1);
 }
 
 }  // namespace
