@@ -75,7 +75,7 @@ TEST_F(AutomationText, AScriptTypesErasesSubmitsAndChecksTheText) {
     EXPECT_EQ(submits, 1);
     EXPECT_FALSE(field->focused());
     EXPECT_EQ(backs, 0);  // Escape let the field go and was no back request
-    EXPECT_NE(out.str().find("Canvas/Name\t\t1\tNi\xC3\xB1o\tImage,InputField\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("Canvas/Name\tUntagged\t1\tNi\xC3\xB1o\tImage,InputField\n"), std::string::npos) << out.str();
 
     // With no field focused, escape is the back key.
     EXPECT_EQ(run("key escape\n"), 0);
