@@ -202,15 +202,39 @@ public:
         SDL_PushEvent(&e);
     }
 
-    void pushEscape() override {
+    void pushEscape() override { pushKey(rt::Key::Escape); }
+
+    void pushKey(rt::Key key) override {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.windowID = SDL_GetWindowID(window_);
         e.key.state = SDL_PRESSED;
-        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        e.key.keysym.sym = SDLK_ESCAPE;
+        switch (key) {
+        case rt::Key::Backspace:
+            e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+            e.key.keysym.sym = SDLK_BACKSPACE;
+            break;
+        case rt::Key::Enter:
+            e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+            e.key.keysym.sym = SDLK_RETURN;
+            break;
+        case rt::Key::Escape:
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            break;
+        }
         SDL_PushEvent(&e);
     }
+
+    void pushText(const std::string& utf8) override {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(window_);
+        SDL_strlcpy(e.text.text, utf8.c_str(), sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+
+    bool textInputActive() const override { return SDL_IsTextInputActive() == SDL_TRUE; }
 
 private:
     // Text input (and a phone's on-screen keyboard) follows the focus of the last frame; the keyboard
