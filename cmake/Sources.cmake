@@ -14,6 +14,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/GameObject.cpp
   src/platform/Gradient.cpp
   src/platform/Input.cpp
+  src/platform/InputField.cpp
   src/platform/JsonFile.cpp
   src/platform/Log.cpp
   src/platform/PackLoader.cpp

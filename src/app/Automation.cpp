@@ -1,6 +1,8 @@
 #include "app/Automation.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cmath>
 #include <filesystem>
 #include <istream>
@@ -10,6 +12,7 @@
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/InputField.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/Scene.h"
@@ -85,8 +88,10 @@ const rt::Text* ownLabel(const GameObject& o) {
     return t && t->enabled() ? t : nullptr;
 }
 
-// The object's label: its own, else the first one below it.
+// The object's label: a text field's label, else its own, else the first one below it (a field's
+// placeholder may come first).
 const rt::Text* labelOf(const GameObject& o) {
+    if (const auto* f = o.getComponent<rt::InputField>(); f && f->textComponent) return f->textComponent.get();
     if (auto* t = ownLabel(o)) return t;
     return o.getComponentInChildren<rt::Text>(true);
 }
@@ -206,7 +211,8 @@ std::string AutomationDriver::dump() const {
     engine_.forEachObject([&](GameObject& g) {
         if (g.isDestroyed()) return;
         out << g.path() << '\t' << g.tag() << '\t' << (g.activeInHierarchy() ? 1 : 0) << '\t';
-        if (const rt::Text* t = g.getComponent<rt::Text>()) out << escapeLineBreaks(t->text());
+        if (const auto* f = g.getComponent<rt::InputField>()) out << escapeLineBreaks(f->text());
+        else if (const rt::Text* t = g.getComponent<rt::Text>()) out << escapeLineBreaks(t->text());
         out << '\t';
         bool first = true;
         for (const auto& c : g.components()) {
@@ -215,7 +221,8 @@ std::string AutomationDriver::dump() const {
             first = false;
             out << c->typeName();
             const auto* b = dynamic_cast<const rt::Button*>(c.get());
-            if (!c->enabled() || (b && !b->interactable)) out << '-';
+            const auto* f = dynamic_cast<const rt::InputField*>(c.get());
+            if (!c->enabled() || (b && !b->interactable) || (f && !f->interactable)) out << '-';
         }
         out << '\n';
     });
@@ -293,6 +300,26 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
         // The key is read in one frame; the tap it may turn into lands in the next. A program that
         // quits on it has answered it.
         frames(2);
+        return {};
+    }
+    if (cmd == "type") {
+        if (!args(2, 2)) return fail("usage: type SEL \"TEXT\"");
+        if (Result r = tap(w[1]); !r.ok) return r;
+        // The tap went where a finger's would: text typed with no field focused would go nowhere.
+        if (!engine_.events().focusedField()) return fail("no text field is focused after tapping " + w[1]);
+        engine_.events().queueText(w[2]);
+        if (!frames(1)) return fail("the program stopped");
+        return {};
+    }
+    if (cmd == "key") {
+        static const std::pair<const char*, rt::Key> kKeys[] = {
+            {"backspace", rt::Key::Backspace}, {"enter", rt::Key::Enter}, {"escape", rt::Key::Escape}};
+        const auto* key = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                       [&](const auto& k) { return args(1, 1) && w[1] == k.first; });
+        if (key == std::end(kKeys)) return fail("usage: key backspace|enter|escape");
+        engine_.events().queueKey(key->second);
+        // Escape with no field focused is the back key; a program that quits on it has answered it.
+        frames(1);
         return {};
     }
     if (cmd == "wait") {

@@ -254,7 +254,8 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         double dt = frameSeconds;
         if (backend->realTime()) {
             const bool idle = engine.routines().runningCount() == 0 && engine.tweens().activeCount() == 0 &&
-                              !engine.scenes().loading() && !engine.events().pointerDown() && shotAt < 0;
+                              !engine.scenes().loading() && !engine.events().pointerDown() && shotAt < 0 &&
+                              !engine.events().wantsTextInput();  // a focused field's caret blinks
             if (idle) {
                 backend->waitForEvents(0.25);
                 if (!backend->pollEvents(engine)) return false;

@@ -142,6 +142,7 @@ public:
     AudioSystem& audio() { return *audio_; }
     Physics2D& physics() { return *physics_; }
     EventSystem& events() { return *events_; }
+    const EventSystem& events() const { return *events_; }
     SceneManager& scenes() { return *scenes_; }
 
     // Asks the program to end after this frame; the frame loop reads it.

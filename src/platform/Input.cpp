@@ -1,9 +1,13 @@
 #include "platform/Input.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/InputField.h"
 #include "platform/UI.h"
+#include "platform/Utf8.h"
 
 namespace dalawa::rt {
 
@@ -44,14 +48,54 @@ Vec3 PointerEvent::world() const { return Camera::main()->screenToWorld({positio
 
 EventSystem::EventSystem(Engine& e) : engine_(e) {}
 
-void EventSystem::queue(PointerInput input) { queue_.push_back(input); }
+void EventSystem::queue(PointerInput input) { queue_.emplace_back(input); }
+
+void EventSystem::queueText(std::string utf8) {
+    std::string clean = utf8::singleLine(utf8);
+    if (!clean.empty()) queue_.emplace_back(TextInput{std::move(clean)});
+}
+
+void EventSystem::queueKey(Key key) { queue_.emplace_back(key); }
+
+InputField* EventSystem::focusedField() const {
+    InputField* f = focused_.get();
+    if (f && !f->canTakeText()) {
+        focused_.reset();
+        f = nullptr;
+    }
+    return f;
+}
+
+void EventSystem::setFocus(InputField* field) { focused_ = field; }
+
+Rect EventSystem::textInputArea() const {
+    const InputField* f = focusedField();
+    const RectTransform* r = f ? f->gameObject().rectTransform() : nullptr;
+    if (!r) return {};
+    detail::prepareCanvases(engine_);
+    Vec2 corners[4];
+    r->worldCorners(corners);
+    const Camera& camera = *Camera::main(engine_);
+    Vec2 lo, hi;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 s = camera.worldToScreen({corners[i].x, corners[i].y, 0}).xy();
+        lo = i == 0 ? s : Vec2{std::min(lo.x, s.x), std::min(lo.y, s.y)};
+        hi = i == 0 ? s : Vec2{std::max(hi.x, s.x), std::max(hi.y, s.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 void EventSystem::process() {
     // Every frame, input or not, so that laid-out positions are current when components update.
     detail::prepareCanvases(engine_);
-    std::vector<PointerInput> batch;
+    std::vector<Queued> batch;
     batch.swap(queue_);
-    for (const PointerInput& in : batch) dispatch(in);
+    for (const Queued& in : batch) {
+        if (const auto* p = std::get_if<PointerInput>(&in)) dispatch(*p);
+        else if (const auto* t = std::get_if<TextInput>(&in)) {
+            if (InputField* f = focusedField()) f->insert(t->text);
+        } else dispatchKey(std::get<Key>(in));
+    }
     for (int n = std::exchange(backRequests_, 0); n > 0; --n) {
         if (backHandler_) backHandler_();
         else engine_.requestQuit();
@@ -61,6 +105,12 @@ void EventSystem::process() {
 void EventSystem::queueBack() { ++backRequests_; }
 
 void EventSystem::setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
+
+void EventSystem::dispatchKey(Key key) {
+    InputField* f = focusedField();
+    if (f) f->press(key);
+    else if (key == Key::Escape) ++backRequests_;  // answered after the frame's pointer events, as queueBack
+}
 
 void EventSystem::dispatch(const PointerInput& in) {
     switch (in.action) {
@@ -105,6 +155,10 @@ void EventSystem::press(Vec2 screen) {
     dragging_ = false;
     pressPosition_ = lastPosition_ = screen;
     GameObject* hit = raycast(screen);
+    // A press anywhere but on the focused field (or what lies on it) lets the field go.
+    if (InputField* f = focusedField()) {
+        if (!hit || !hit->transform().isChildOf(f->transform())) f->blur();
+    }
     downTarget_ = handlerUp<PointerDownHandler>(hit);
     clickTarget_ = handlerUp<PointerClickHandler>(hit);
     dragTarget_ = handlerUp<DragHandler>(hit);

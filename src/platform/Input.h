@@ -1,8 +1,9 @@
-// Pointer input: events queued by the backend or the automation driver, dispatched to UI objects.
+// Pointer, text and key input: events queued by the backend or the automation driver, dispatched to
+// UI objects.
 //
-// [SECTION] Input       PointerAction, PointerInput: what a backend queues (screen pixels, y up)
+// [SECTION] Input       PointerAction, PointerInput: what a backend queues (screen pixels, y up); Key
 // [SECTION] Handlers    interfaces a component inherits to receive pointer events
-// [SECTION] EventSystem queue, dispatch once per frame, raycast, back requests
+// [SECTION] EventSystem queue, dispatch once per frame, raycast, focus, back requests
 //
 // Dispatch, per queued input, in order:
 // - Down: a raycast finds the topmost raycast target under the pointer (see EventSystem::raycast).
@@ -21,11 +22,18 @@
 // A handler is called only while its component is enabled and its object active. A Down while a
 // press is in progress first releases that press where the pointer last was.
 //
+// Text and keys go, in order with the pointer inputs, to the focused InputField (see InputField.h);
+// with none focused they are dropped, except Escape. A Down blurs the focused field first unless it
+// lands on that field or its children.
+//
 // A back request (the Escape key, a phone's back key) means nothing to the runtime: it goes to the
 // handler the app installs, after the frame's pointer events. With no handler it asks to quit.
+// While a field is focused, Escape only blurs it; otherwise it is a back request.
 #pragma once
 
 #include <functional>
+#include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -41,6 +49,11 @@ struct PointerInput {
     PointerAction action = PointerAction::Down;
     Vec2 screen;
 };
+
+// The keys a text field reacts to; letters come as text (queueText), not as keys.
+enum class Key { Backspace, Enter, Escape };
+
+class InputField;
 
 // What a handler is given. Transient: read it during the call; the Refs stay safe if kept.
 struct PointerEvent {
@@ -115,15 +128,38 @@ public:
     // What a back request does; an empty function restores the default (Engine::requestQuit).
     void setBackHandler(std::function<void()> handler);
 
+    // Adds typed text (UTF-8, as the platform delivers it) for the next process(). Ill-formed
+    // sequences and control characters (tabs, line breaks) are removed; nothing left, nothing queued.
+    void queueText(std::string utf8);
+    // Adds a key press for the next process(). Escape with no field focused is a back request.
+    void queueKey(Key key);
+    // The field that takes text now, or nullptr; a field that can no longer take text (disabled,
+    // inactive, destroyed, not interactable) has lost the focus.
+    InputField* focusedField() const;
+    // True while a field is focused: a backend shows its text entry (a phone's on-screen keyboard).
+    bool wantsTextInput() const { return focusedField() != nullptr; }
+    // The focused field's rectangle on screen (canvas pixels, origin bottom-left, y up; the bounds of
+    // its turned corners), so an on-screen keyboard can keep clear of it; empty without one.
+    Rect textInputArea() const;
+
 private:
+    friend class InputField;
+    void setFocus(InputField* field);
+
+    struct TextInput {
+        std::string text;
+    };
+    using Queued = std::variant<PointerInput, TextInput, Key>;
     void dispatch(const PointerInput& in);
+    void dispatchKey(Key key);
     void press(Vec2 screen);
     void move(Vec2 screen);
     void release(Vec2 screen, bool cancelled = false);
     PointerEvent makeEvent(Vec2 screen, GameObject* hit) const;
 
     Engine& engine_;
-    std::vector<PointerInput> queue_;
+    std::vector<Queued> queue_;
+    mutable Ref<InputField> focused_;  // cleared by focusedField() once the field cannot take text
     int backRequests_ = 0;
     std::function<void()> backHandler_;
     bool down_ = false;

@@ -5,7 +5,9 @@
 #include <unordered_map>
 
 #include "platform/Engine.h"
+#include "platform/InputField.h"
 #include "platform/UI.h"
+#include "platform/Utf8.h"
 
 namespace dalawa::rt {
 
@@ -35,6 +37,43 @@ bool rectCorners(const GameObject& g, const Projection& px, Vec2 out[4]) {
     out[2] = px(w[3]);
     out[3] = px(w[0]);
     return true;
+}
+
+// The caret of a focused field after its label's text: a bar the text's colour, one line high, in the
+// label's rectangle (text: the label as drawn, corners and font size already scaled).
+DrawItem caretAfter(const DrawText& text, const DrawClip& clip) {
+    const Vec2 u = text.corners[1] - text.corners[0], v = text.corners[3] - text.corners[0];
+    const float w = u.length(), h = v.length();
+    const Vec2 ux = w > 0 ? u / w : Vec2{1, 0};
+    const Vec2 vy = h > 0 ? v / h : Vec2{0, 1};
+    const float size = text.fontSize;
+    const float textWidth = text.text.empty() ? 0 : measureText(text.text, text.font, size);
+    const float gap = size * 0.04f, barWidth = std::max(2.0f, size * 0.07f), lineHeight = size * 1.2f;
+    const int align = static_cast<int>(text.align);
+    float x = 0;
+    switch (align % 3) {
+        case 0: x = textWidth + gap; break;
+        case 1: x = (w + textWidth) / 2 + gap; break;
+        default: x = w; break;
+    }
+    x = std::clamp(x, 0.0f, std::max(0.0f, w - barWidth));
+    float y = 0;
+    switch (align / 3) {
+        case 0: y = 0; break;
+        case 1: y = (h - lineHeight) / 2; break;
+        default: y = h - lineHeight; break;
+    }
+    const float top = y + size * 0.1f, bottom = y + size * 1.1f;
+    DrawItem item;
+    item.clip = clip;
+    item.kind = DrawItem::Kind::Quad;
+    const Vec2 o = text.corners[0];
+    item.quad.corners[0] = o + ux * x + vy * top;
+    item.quad.corners[1] = o + ux * (x + barWidth) + vy * top;
+    item.quad.corners[2] = o + ux * (x + barWidth) + vy * bottom;
+    item.quad.corners[3] = o + ux * x + vy * bottom;
+    item.quad.color = text.color;
+    return item;
 }
 
 // A pressed button draws itself and what is on it this much smaller about its centre (canvas pixels).
@@ -120,6 +159,10 @@ DrawList buildDrawList(const Engine& engine) {
 
     // The colour state of each enabled button, by the graphic it tints, and the buttons held down
     // now (usually none, and then nothing below looks for them).
+    // The label a caret follows now, if any.
+    const InputField* field = engine.events().focusedField();
+    const Text* caretLabel = field && field->caretVisible() ? field->textComponent.get() : nullptr;
+
     std::unordered_map<const Graphic*, Color> tints;
     std::unordered_map<const GameObject*, const Button*> pressed;
     for (const Button* b : engine.findAllOfType<Button>()) {
@@ -176,7 +219,8 @@ DrawList buildDrawList(const Engine& engine) {
                 }
                 list.items.push_back(std::move(item));
             } else if (const auto* text = typeCast<Text>(component)) {
-                if (text->text().empty()) continue;
+                const bool caret = text == caretLabel;
+                if (text->text().empty() && !caret) continue;
                 DrawItem item;
                 item.clip = clip;
                 item.kind = DrawItem::Kind::Text;
@@ -192,6 +236,12 @@ DrawList buildDrawList(const Engine& engine) {
                 item.text.color = color;
                 item.text.align = text->alignment;
                 item.text.wrap = text->wrap;
+                if (caret) {
+                    DrawItem bar = caretAfter(item.text, clip);
+                    if (!text->text().empty()) list.items.push_back(std::move(item));
+                    list.items.push_back(std::move(bar));
+                    continue;
+                }
                 list.items.push_back(std::move(item));
             } else if (const auto* line = typeCast<LineRenderer>(component)) {
                 if (line->positions.size() < 2) continue;
@@ -228,6 +278,20 @@ OffscreenRenderer& installedRenderer() {
 }  // namespace
 
 void setOffscreenRenderer(OffscreenRenderer r) { installedRenderer() = std::move(r); }
+
+namespace {
+TextMeasurer& installedMeasurer() {
+    static TextMeasurer measurer;
+    return measurer;
+}
+}  // namespace
+
+void setTextMeasurer(TextMeasurer m) { installedMeasurer() = std::move(m); }
+
+float measureText(const std::string& text, const Font* font, float fontSize) {
+    if (const TextMeasurer& m = installedMeasurer()) return m(text, font, fontSize);
+    return 0.5f * fontSize * static_cast<float>(utf8::length(text));
+}
 
 bool renderOffscreen(const DrawList& list, const std::string& pngFile, std::string& error, int width, int height) {
     const OffscreenRenderer& r = installedRenderer();

@@ -73,6 +73,13 @@ struct DrawList {
 // Everything visible in the current frame.
 DrawList buildDrawList(const Engine& engine);
 
+// The width in canvas pixels of text laid out on one line (colour tags take no room) in a font (nullptr:
+// the pack's default) at fontSize canvas pixels. A backend with fonts installs the measurer; without
+// one the width is an estimate, half the font size a character.
+using TextMeasurer = std::function<float(const std::string& text, const Font* font, float fontSize)>;
+void setTextMeasurer(TextMeasurer m);
+float measureText(const std::string& text, const Font* font, float fontSize);
+
 // A renderer that draws a list into a PNG file of width x height pixels without a window (installed
 // by a backend that has one); headless screenshots use it. The canvas is letterboxed into the
 // picture as into a window of that size.

@@ -63,6 +63,20 @@ std::string repaired(std::string_view s) {
     return out;
 }
 
+std::string singleLine(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t start = i;
+        const char32_t c = next(s, i);
+        if (c == kReplacement && i - start == 1) continue;  // an ill-formed byte, not a typed U+FFFD
+        const auto cat = utf8proc_category(static_cast<utf8proc_int32_t>(c));
+        if (cat == UTF8PROC_CATEGORY_CC || cat == UTF8PROC_CATEGORY_ZL || cat == UTF8PROC_CATEGORY_ZP) continue;
+        out.append(s.substr(start, i - start));
+    }
+    return out;
+}
+
 void append(std::string& out, char32_t c) {
     utf8proc_uint8_t buf[4];
     if (!utf8proc_codepoint_valid(static_cast<utf8proc_int32_t>(c))) c = kReplacement;

@@ -25,6 +25,9 @@ char32_t next(std::string_view s, std::size_t& i);
 std::u32string decode(std::string_view s);
 // s with each ill-formed byte replaced by U+FFFD (s itself when it is valid).
 std::string repaired(std::string_view s);
+// s as one line of typed text: each ill-formed byte dropped, and the control characters (tabs, line
+// breaks and the other C0 and C1 controls, DEL) and the line and paragraph separators removed.
+std::string singleLine(std::string_view s);
 void append(std::string& out, char32_t c);
 std::string encode(std::u32string_view s);
 

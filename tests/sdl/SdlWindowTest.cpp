@@ -10,6 +10,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/InputField.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
 #include "SdlTestSupport.h"
@@ -245,6 +246,49 @@ TEST_F(SdlWindowEvents, TheCloseButtonEndsTheLoopAndEscapeIsABackRequest) {
     EXPECT_TRUE(window->pollEvents(engine));
     engine.step(1.0 / 60);
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(SdlWindowEvents, TextInputIsOnWhileAFieldIsFocusedAndEscapeThenOnlyBlursIt) {
+    auto window = open(nullptr);
+    ASSERT_TRUE(window);
+    rt::Engine engine;
+    int backs = 0;
+    engine.events().setBackHandler([&] { ++backs; });
+    rt::GameObject& canvas = engine.createObject("Canvas", nullptr, true);
+    canvas.addComponent<rt::Canvas>();
+    rt::GameObject& name = engine.createObject("Name", &canvas.transform(), true);
+    name.addComponent<rt::Image>();
+    auto& field = name.addComponent<rt::InputField>();
+    auto frame = [&] {
+        EXPECT_TRUE(window->pollEvents(engine));
+        engine.step(1.0 / 60);
+    };
+    frame();
+    EXPECT_FALSE(window->textInputActive());
+    window->pushText("x");  // typed with no field focused: dropped
+    frame();
+
+    field.focus();
+    frame();
+    EXPECT_TRUE(window->textInputActive());
+    window->pushText("Ni\xC3\xB1o");
+    window->pushKey(rt::Key::Backspace);
+    window->pushKey(rt::Key::Enter);
+    int submits = 0;
+    field.onSubmit.addListener([&] { ++submits; });
+    frame();
+    EXPECT_EQ(field.text(), "Ni\xC3\xB1");
+    EXPECT_EQ(submits, 1);
+
+    window->pushEscape();
+    frame();
+    EXPECT_FALSE(field.focused());
+    EXPECT_EQ(backs, 0);
+    frame();
+    EXPECT_FALSE(window->textInputActive());
+    window->pushEscape();
+    frame();
+    EXPECT_EQ(backs, 1);
 }
 
 TEST_F(SdlWindowEvents, WaitingForEventsEndsWhenTheWindowNeedsAFrameOrAnEventArrives) {

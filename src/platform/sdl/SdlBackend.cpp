@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -17,8 +18,10 @@
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPainter.h"
+#include "platform/sdl/SdlText.h"
 
 namespace dalawa::sdl {
 
@@ -74,6 +77,8 @@ public:
         std::string why;
         audio_ = detail::MixerDevice::open(why);
         if (!audio_) rt::log::info("No sound device (" + why + "): running silent");
+        // SDL starts with text input on where there is a keyboard; it is on only while a field is focused.
+        SDL_StopTextInput();
     }
 
     ~Window() override {
@@ -89,6 +94,7 @@ public:
     bool realTime() const override { return true; }
 
     bool pollEvents(rt::Engine& engine) override {
+        syncTextInput(engine);
         SDL_Event e;
         bool quit = false;
         while (SDL_PollEvent(&e)) handle(e, engine, quit);
@@ -196,17 +202,80 @@ public:
         SDL_PushEvent(&e);
     }
 
-    void pushEscape() override {
+    void pushEscape() override { pushKey(rt::Key::Escape); }
+
+    void pushKey(rt::Key key) override {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.windowID = SDL_GetWindowID(window_);
         e.key.state = SDL_PRESSED;
-        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        e.key.keysym.sym = SDLK_ESCAPE;
+        switch (key) {
+        case rt::Key::Backspace:
+            e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+            e.key.keysym.sym = SDLK_BACKSPACE;
+            break;
+        case rt::Key::Enter:
+            e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+            e.key.keysym.sym = SDLK_RETURN;
+            break;
+        case rt::Key::Escape:
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            e.key.keysym.sym = SDLK_ESCAPE;
+            break;
+        }
         SDL_PushEvent(&e);
     }
 
+    void pushText(const std::string& utf8) override {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = SDL_GetWindowID(window_);
+        SDL_strlcpy(e.text.text, utf8.c_str(), sizeof e.text.text);
+        SDL_PushEvent(&e);
+    }
+
+    bool textInputActive() const override { return SDL_IsTextInputActive() == SDL_TRUE; }
+
 private:
+    // Text input (and a phone's on-screen keyboard) follows the focus of the last frame; the keyboard
+    // is told where the field is, so it can keep clear of it.
+    void syncTextInput(rt::Engine& engine) {
+        const bool wanted = engine.events().wantsTextInput();
+        if (wanted != textInput_) {
+            if (wanted) SDL_StartTextInput();
+            else SDL_StopTextInput();
+            textInput_ = wanted;
+            textArea_ = {};
+        }
+        if (!wanted) return;
+        const rt::Rect area = engine.events().textInputArea();
+        if (area.x == textArea_.x && area.y == textArea_.y && area.width == textArea_.width &&
+            area.height == textArea_.height)
+            return;
+        textArea_ = area;
+        SDL_Rect r;
+        if (toWindow(area, r)) SDL_SetTextInputRect(&r);
+    }
+
+    // A rectangle of canvas pixels (y up) to window coordinates; false when the window has no size.
+    bool toWindow(const rt::Rect& area, SDL_Rect& out) const {
+        int ww = 0, wh = 0, ow = 0, oh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        outputSize(ow, oh);
+        if (ww <= 0 || wh <= 0 || ow <= 0 || oh <= 0) return false;
+        const Letterbox box = Letterbox::fit(ow, oh);
+        // Canvas pixels (y down) to output pixels, then output pixels to window coordinates.
+        const float left = area.x, top = rt::kCanvasHeight - (area.y + area.height);
+        const SDL_FPoint a = box.toOutput({left, top});
+        const SDL_FPoint b = box.toOutput({left + area.width, top + area.height});
+        const float sx = static_cast<float>(ww) / static_cast<float>(ow), sy = static_cast<float>(wh) / static_cast<float>(oh);
+        out.x = static_cast<int>(std::lround(a.x * sx));
+        out.y = static_cast<int>(std::lround(a.y * sy));
+        out.w = static_cast<int>(std::lround((b.x - a.x) * sx));
+        out.h = static_cast<int>(std::lround((b.y - a.y) * sy));
+        return true;
+    }
+
     void draw(const rt::DrawList& list) {
         int w = 0, h = 0;
         outputSize(w, h);
@@ -250,11 +319,22 @@ private:
         switch (e.type) {
         case SDL_QUIT: quit = true; break;
         case SDL_KEYDOWN:
-            // The app decides what back means (a lesson must not end with its work lost); a held
-            // key asks once.
-            if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
-                engine.events().queueBack();
+            switch (e.key.keysym.sym) {
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK:
+                // The app decides what back means (a lesson must not end with its work lost); a held
+                // key asks once. With a field focused the key only lets the field go.
+                if (!e.key.repeat) engine.events().queueKey(rt::Key::Escape);
+                break;
+            case SDLK_BACKSPACE: engine.events().queueKey(rt::Key::Backspace); break;  // held: repeats
+            case SDLK_RETURN:
+            case SDLK_KP_ENTER:
+                if (!e.key.repeat) engine.events().queueKey(rt::Key::Enter);
+                break;
+            default: break;
+            }
             break;
+        case SDL_TEXTINPUT: engine.events().queueText(e.text.text); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
@@ -338,6 +418,8 @@ private:
     int firstFrameFd_ = -1;
     bool mouse_ = false;
     bool finger_ = false;
+    bool textInput_ = false;
+    rt::Rect textArea_;
     SDL_FingerID fingerId_ = 0;
     rt::Vec2 lastScreen_;
 };
@@ -550,6 +632,19 @@ void installOffscreenRenderer(const std::string& defaultFontPath) {
     auto canvas = std::make_shared<OffscreenCanvas>(defaultFontPath);
     rt::setOffscreenRenderer([canvas](const rt::DrawList& list, const std::string& file, std::string& error, int width,
                                       int height) { return canvas->render(list, file, error, width, height); });
+    // Widths come from the fonts that draw the text, at the canvas size (the window scales both alike).
+    auto fonts = std::make_shared<detail::FontBook>(defaultFontPath);
+    rt::setTextMeasurer([fonts](const std::string& text, const rt::Font* font, float fontSize) {
+        if (!(fontSize >= 0.5f) || text.empty()) return 0.0f;
+        const int pixels = fontSize > 2000 ? 2000 : static_cast<int>(std::lround(fontSize));
+        std::string resolved;
+        TTF_Font* f = fonts->get(font ? font->path : std::string(), pixels, resolved);
+        std::string plain;
+        for (const detail::TextRun& run : detail::parseRichText(text, rt::Color::black())) plain += run.text;
+        int w = 0, h = 0;
+        if (!f || plain.empty() || TTF_SizeUTF8(f, plain.c_str(), &w, &h) != 0) return 0.5f * fontSize * static_cast<float>(rt::utf8::length(plain));
+        return static_cast<float>(w) * fontSize / static_cast<float>(pixels);
+    });
 }
 
 std::unique_ptr<rt::AudioDevice> createAudioDevice(std::string& error) { return detail::MixerDevice::open(error); }

@@ -13,6 +13,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Backend.h"
+#include "platform/Input.h"
 #include "platform/Render.h"
 
 namespace dalawa::sdl {
@@ -49,6 +50,13 @@ public:
     virtual void pushQuit() = 0;
     // A press of the Escape key.
     virtual void pushEscape() = 0;
+    // A press of a text field's key (Backspace, Return, Escape).
+    virtual void pushKey(rt::Key key) = 0;
+    // Text typed as the system delivers it while text input is on (at most 31 bytes; SDL drops it
+    // while text input is off).
+    virtual void pushText(const std::string& utf8) = 0;
+    // True while the platform's text input (a phone's on-screen keyboard) is on.
+    virtual bool textInputActive() const = 0;
 };
 
 // The action values of pushMouse and pushFinger.
