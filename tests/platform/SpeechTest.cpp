@@ -32,11 +32,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    void requireSpeech() {
-        if (!speechAvailable()) GTEST_SKIP() << "built without speech synthesis, or it could not start";
-    }
-
     fs::path dir_;
+};
+
+// The tests that need the synthesizer; CI installs it, so they run there.
+class SpeechSynthesis : public Speech {
+protected:
+    void SetUp() override {
+        if (!speechAvailable()) GTEST_SKIP() << "built without speech synthesis, or it could not start";
+        Speech::SetUp();
+    }
 };
 
 struct Wav {
@@ -87,8 +92,7 @@ double clipSeconds(const fs::path& file) {
     return seconds;
 }
 
-TEST_F(Speech, ANameInEitherLanguageIsAShortClipAtTheVoicesLevel) {
-    requireSpeech();
+TEST_F(SpeechSynthesis, ANameInEitherLanguageIsAShortClipAtTheVoicesLevel) {
     const struct {
         const char* text;
         const char* language;
@@ -203,8 +207,7 @@ TEST(SpokenText, OutsideTextIsCleanedBeforeItIsSpoken) {
 }
 
 // A long text is cut, not spoken whole (the whole of this one takes over fifteen seconds).
-TEST_F(Speech, ALongTextIsCutToASayableLength) {
-    requireSpeech();
+TEST_F(SpeechSynthesis, ALongTextIsCutToASayableLength) {
     std::string text;
     for (int i = 0; i < 10; ++i) text += "Maria Clara de los Santos ";
     std::string error;
@@ -217,8 +220,7 @@ TEST_F(Speech, ALongTextIsCutToASayableLength) {
 // Markup and phoneme codes in a name are read as text or dropped, never obeyed: as markup, the break
 // would last twenty seconds, the phonemes would say "hello" in under half a second, and the audio
 // element would have the synthesizer open the file.
-TEST_F(Speech, MarkupInTheTextIsNotObeyed) {
-    requireSpeech();
+TEST_F(SpeechSynthesis, MarkupInTheTextIsNotObeyed) {
     const struct {
         const char* text;
         double minSeconds;
@@ -270,8 +272,7 @@ TEST_F(Speech, TextLanguageOrFolderThatCannotBeSpokenLeavesNoFile) {
 }
 
 // The synthesizer's noise differs from call to call, so the clips are compared by length and level.
-TEST_F(Speech, CallsFromTwoThreadsAtOnceBothSucceedLikeCallsOneAtATime) {
-    requireSpeech();
+TEST_F(SpeechSynthesis, CallsFromTwoThreadsAtOnceBothSucceedLikeCallsOneAtATime) {
     std::string error;
     ASSERT_TRUE(synthesizeToWav("Ana", "en", dir_ / "ana.wav", error)) << error;
     ASSERT_TRUE(synthesizeToWav("Maria Josefina", "fil", dir_ / "maria.wav", error)) << error;
