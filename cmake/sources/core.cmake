@@ -8,6 +8,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/core/LanguageLabel.cpp
   src/core/LoadingManager.cpp
   src/core/PelkoGameSettings.cpp
+  src/core/Players.cpp
   src/core/ScriptableFlow.cpp
   src/core/SelectionCard.cpp
   src/core/SessionRecords.cpp
@@ -20,6 +21,7 @@ list(APPEND DALAWA_APP_TESTS
   tests/core/LanguageLabelTest.cpp
   tests/core/ManagersTest.cpp
   tests/core/NavigationTest.cpp
+  tests/core/PlayersTest.cpp
   tests/core/SaveTest.cpp
   tests/core/SettingsTest.cpp
 )

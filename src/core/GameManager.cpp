@@ -94,11 +94,26 @@ void GameManager::start() {
     if (started_) return;
     started_ = true;
     if (!rt::Application::persistentDataPath().empty()) {
-        playerData = continuedRecord();
+        players_ = Players(rt::Application::persistentDataPath(), saveLocation);
+        players_.load();
+        std::unique_ptr<PlayerData> last = continuedRecord();
+        if (last && players_.find(last->documentId)) {
+            // The last lesson was a player's: they go on, as a child alone on a tablet expects.
+            currentPlayer_ = last->documentId;
+            useRecord(std::move(last));
+            playerData->fullName = players_.find(currentPlayer_)->name;
+        } else if (std::unique_ptr<PlayerData> guest = guestRecord();
+                   guest && (!last || last->documentId != guest->documentId)) {
+            // PlayerData.json is the guest's unless another record was written last (a player
+            // removed since): then the guest goes on with their own.
+            useRecord(std::move(guest));
+            rt::log::info("Continued the player record of the guest save file " + saveLocation + "guest.json");
+        } else if (last) {
+            useRecord(std::move(last));
+        }
         journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath());
     }
-    if (!playerData)
-        playerData = std::make_unique<PlayerData>(rt::Application::newGuid(), defaultPlayerName, defaultSchoolId, localDateTime());
+    if (!playerData) useRecord(newRecord(rt::Application::newGuid(), defaultPlayerName));
 }
 
 void GameManager::onDestroy() {
@@ -124,10 +139,8 @@ std::unique_ptr<PlayerData> GameManager::continuedRecord() {
             else if (loaded->documentId.empty()) why = "has no documentId";
         }
         if (why.empty()) {
-            fapGameSessions = loaded->fapSesh;
-            cspGameSessions = loaded->cspSesh;
-            rt::log::info("Continued the player record " + path + " (" + std::to_string(fapGameSessions.size()) +
-                          " FAP and " + std::to_string(cspGameSessions.size()) + " CSP lessons)");
+            rt::log::info("Continued the player record " + path + " (" + std::to_string(loaded->fapSesh.size()) +
+                          " FAP and " + std::to_string(loaded->cspSesh.size()) + " CSP lessons)");
             return loaded;
         }
         // One bad file must not stop the child: keep it for inspection and go on.
@@ -137,19 +150,104 @@ std::unique_ptr<PlayerData> GameManager::continuedRecord() {
         else
             rt::log::error("The player record " + path + " " + why + " and cannot be moved aside: " + moveWhy);
     }
-    // The guest save file holds the same record when the settings panel was closed before any lesson
-    // ended, or when PlayerData.json was lost.
+    return nullptr;
+}
+
+std::unique_ptr<PlayerData> GameManager::guestRecord() {
+    // The guest save file holds the guest's record when a player played last, when the settings
+    // panel was closed before any lesson ended, or when PlayerData.json was lost.
     rt::SaveStore store(rt::Application::persistentDataPath());
     const std::string guest = saveLocation + "guest.json";
     auto loaded = std::make_unique<PlayerData>();
     if (store.exists(guest) && store.hasKey(guest, "data") && store.loadRecord(guest, "data", *loaded) &&
-        !loaded->documentId.empty()) {
-        fapGameSessions = loaded->fapSesh;
-        cspGameSessions = loaded->cspSesh;
-        rt::log::info("Continued the player record of the guest save file " + guest);
+        !loaded->documentId.empty())
         return loaded;
-    }
     return nullptr;
+}
+
+std::unique_ptr<PlayerData> GameManager::newRecord(const std::string& documentId, const std::string& name) const {
+    return std::make_unique<PlayerData>(documentId, name, defaultSchoolId, localDateTime());
+}
+
+void GameManager::useRecord(std::unique_ptr<PlayerData> record) {
+    playerData = std::move(record);
+    fapGameSessions = playerData->fapSesh;
+    cspGameSessions = playerData->cspSesh;
+}
+
+// ---- players ----
+
+bool GameManager::PlayAs(const std::string& documentId) {
+    const PlayerEntry* entry = players_.find(documentId);
+    if (!entry) {
+        rt::log::error("No player \"" + rt::utf8::shorten(documentId) + "\" on this device");
+        return false;
+    }
+    if (currentPlayer_ != documentId || !playerData || playerData->documentId != documentId) {
+        if (!CheckIfSaveFileExists(documentId)) {
+            // A new player, or one whose file is gone: a fresh record, kept at once.
+            useRecord(newRecord(documentId, entry->name));
+        } else if (playerData->documentId != documentId) {
+            rt::log::error("The save file of " + documentId + " held the record of " +
+                           rt::utf8::shorten(playerData->documentId) + "; it is kept as " + documentId + "'s");
+            playerData->documentId = documentId;
+        }
+        currentPlayer_ = documentId;
+        playerData->fullName = entry->name;  // renamed while their record was not loaded
+        SaveGame(false);
+    }
+    rt::log::info("Playing as " + documentId);
+    return true;
+}
+
+void GameManager::PlayAsGuest() {
+    if (playingAsGuest() && playerData) return;
+    currentPlayer_.clear();
+    std::unique_ptr<PlayerData> guest = guestRecord();
+    useRecord(guest ? std::move(guest) : newRecord(rt::Application::newGuid(), defaultPlayerName));
+    rt::log::info("Playing as the guest");
+}
+
+std::optional<PlayerEntry> GameManager::AddPlayer(const std::string& name, const std::string& picture, std::string& error) {
+    std::optional<PlayerEntry> added = players_.add(name, picture, error);
+    if (!added) return added;
+    // Their save file exists from the start, so the corner and the picker never meet a player
+    // without a record.
+    rt::SaveStore store(rt::Application::persistentDataPath());
+    store.saveRecord(saveLocation + added->documentId + ".json", "data", *newRecord(added->documentId, added->name));
+    return added;
+}
+
+bool GameManager::RenamePlayer(const std::string& documentId, const std::string& name, const std::string& picture,
+                               std::string& error) {
+    if (!players_.rename(documentId, name, picture, error)) return false;
+    const std::string newName = players_.find(documentId)->name;
+    if (currentPlayer_ == documentId && playerData) {
+        playerData->fullName = newName;
+        SaveGame(false);
+        return true;
+    }
+    rt::SaveStore store(rt::Application::persistentDataPath());
+    const std::string path = saveLocation + documentId + ".json";
+    PlayerData record;
+    if (store.exists(path) && store.loadRecord(path, "data", record)) {
+        record.fullName = newName;
+        store.saveRecord(path, "data", record);
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string& documentId, std::string& error) {
+    std::optional<std::filesystem::path> copy = players_.remove(documentId, error);
+    if (copy && currentPlayer_ == documentId) PlayAsGuest();
+    return copy;
+}
+
+const rt::AudioClip* GameManager::PlayerNameClip(const std::string&) { return nullptr; }
+
+bool GameManager::LessonDone(bool isFap, int lessonIndex) const {
+    const auto& list = isFap ? fapGameSessions : cspGameSessions;
+    return std::any_of(list.begin(), list.end(), [&](const GameSessions& g) { return g.sessionIndex == lessonIndex; });
 }
 
 // ---- scenes ----
@@ -253,6 +351,8 @@ void GameManager::LoadNextFlow() {
         if (flow->isFAP) playerData->FapSessionUpdate(fapGameSessions);
         else playerData->CSPSessionUpdate(cspGameSessions);
         writePlayerData();
+        // The keyed file too: the next player to play rewrites PlayerData.json.
+        SaveGame(playingAsGuest());
     }
     if (journal_) journal_->lessonFiled(documentId());
     ResetRepeatables();

@@ -2,12 +2,15 @@
 // the session log and timer, and the player record with its files.
 #pragma once
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Journal.h"
+#include "core/Players.h"
 #include "core/ScriptableFlow.h"
 #include "core/SessionRecords.h"
 #include "platform/GameObject.h"
@@ -90,6 +93,28 @@ public:
     bool CheckIfSaveFileExists(const std::string& documentId);
     void LoadSaveFile(const std::string& fileName);
 
+    // ---- players ----
+    // The players of the data folder (empty before start or without a data folder).
+    Players& players() { return players_; }
+    // The document id of the player playing now; empty while the guest plays.
+    const std::string& currentPlayer() const { return currentPlayer_; }
+    bool playingAsGuest() const { return currentPlayer_.empty(); }
+    // Plays as a player of the players file: their keyed save file, or a new record when they have
+    // none yet (saved at once). False (logged) for an id the file does not hold.
+    bool PlayAs(const std::string& documentId);
+    // Plays as the guest: the record the guest played before (the guest save file), or a new one.
+    void PlayAsGuest();
+    // A grown-up adds, renames or removes a player: the players file and the player's save file
+    // change together. Removing the player playing now makes the guest play.
+    std::optional<PlayerEntry> AddPlayer(const std::string& name, const std::string& picture, std::string& error);
+    bool RenamePlayer(const std::string& documentId, const std::string& name, const std::string& picture,
+                      std::string& error);
+    // The player's first name spoken, made from the typed name; null when this device cannot make it.
+    const rt::AudioClip* PlayerNameClip(const std::string& documentId);
+    std::optional<std::filesystem::path> RemovePlayer(const std::string& documentId, std::string& error);
+    // True when the current record holds a filed log of the lesson.
+    bool LessonDone(bool isFap, int lessonIndex) const;
+
     // The path "PlayerData.json" is written to.
     std::string playerDataPath() const;
 
@@ -110,13 +135,19 @@ private:
     void returnToSelection(bool isFap, int lessonIndex);
     void writePlayerData();
     bool loadSave(const std::string& fileName);
-    // The record of an earlier run: PlayerData.json, else the guest save file; an unreadable
-    // PlayerData.json is moved aside. Null when there is none to continue.
+    // The record the last lesson end wrote (PlayerData.json); an unreadable one is moved aside.
+    // Null when there is none to continue.
     std::unique_ptr<PlayerData> continuedRecord();
+    // The record of the guest save file, or null.
+    std::unique_ptr<PlayerData> guestRecord();
+    std::unique_ptr<PlayerData> newRecord(const std::string& documentId, const std::string& name) const;
+    void useRecord(std::unique_ptr<PlayerData> record);
     std::string documentId() const { return playerData ? playerData->documentId : std::string(); }
     bool started_ = false;
     bool playerDataWriteFailing_ = false;  // the failure was logged
     std::unique_ptr<Journal> journal_;
+    Players players_;
+    std::string currentPlayer_;
     int sceneSubscription_ = -1;
 };
 

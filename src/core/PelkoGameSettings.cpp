@@ -41,7 +41,9 @@ void PelkoGameSettings::HideSettings() {
         rt::log::error("Missing GameManager");
         return;
     }
-    GameManager::instance->SaveGame(true);
+    // A player's record goes to their own file: saved as the guest's, it would hand their progress
+    // to whoever plays as the guest.
+    GameManager::instance->SaveGame(GameManager::instance->playingAsGuest());
 }
 
 void PelkoGameSettings::BGMSlider(rt::Slider* _bmgSlider) {

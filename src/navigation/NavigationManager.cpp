@@ -87,9 +87,22 @@ void NavigationManager::SetupButton() {
             if (self && self->button_) self->button_->setEnabled(false);
             withGameManager([](GameManager& gm) { gm.LoadNextFlow(); });
         });
-    } else if (tag == "Start" || tag == "Guest") {
+    } else if (tag == "Start") {
+        // A child alone on the device goes straight on; several choose themselves by picture.
         onClick.addListener([] {
             click();
+            withGameManager([](GameManager& gm) {
+                const auto& players = gm.players().all();
+                if (players.size() > 1) return loaderLoad(std::string("PlayerPicker"));
+                if (players.size() == 1) gm.PlayAs(players.front().documentId);
+                else gm.PlayAsGuest();
+                loaderLoad(1);
+            });
+        });
+    } else if (tag == "Guest") {
+        onClick.addListener([] {
+            click();
+            withGameManager([](GameManager& gm) { gm.PlayAsGuest(); });
             loaderLoad(1);
         });
     } else if (tag == "FSP") {

@@ -51,6 +51,11 @@ protected:
         }
         return nlohmann::json::parse(in);
     }
+    // The next play starts a fresh record: the last one and the save files that would continue it go.
+    void forgetRecord() {
+        std::filesystem::remove(dir_ / "PlayerData.json");
+        std::filesystem::remove_all(dir_ / "pelkoSave");
+    }
     // The scene names of a lesson log, in playing order.
     static std::vector<std::string> sceneNames(const nlohmann::json& lesson) {
         std::vector<std::string> out;

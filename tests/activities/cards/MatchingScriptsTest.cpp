@@ -27,7 +27,7 @@ TEST_F(MatchingScriptsTest, MatchingLessonsOfBothTracksAreFiled) {
         {"types_csp8.txt", false, 8, {"CSP8_DragToFields", "MatchingImageToImageGame"}},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(dir_ / "PlayerData.json");
+        forgetRecord();
         const auto j = play(c.script);
         const auto& filed = j[c.fap ? "fapSesh" : "cspSesh"];
         ASSERT_EQ(filed.size(), 1u) << c.script;

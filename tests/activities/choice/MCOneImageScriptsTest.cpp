@@ -27,7 +27,7 @@ TEST_F(MCOneImageScriptsTest, FapLessonsOfBothScenesAreFiled) {
     for (const Case& c : {Case{"mc_fap9_three_answers.txt", 9, {"MCOneImageThreeChoices"}},
                           Case{"mc_fap5_two_visits.txt", 5, {"MCOneImageTwoChoices", "MCOneImageTwoChoices"}},
                           Case{"mc_fap702_repeat.txt", 702, {"MCOneImageThreeChoices", "MCOneImageThreeChoices"}}}) {
-        fs::remove(dir_ / "PlayerData.json");
+        forgetRecord();
         const auto j = play(c.script);
         ASSERT_EQ(j["fapSesh"].size(), 1u) << c.script;
         EXPECT_EQ(j["fapSesh"][0]["sessionIndex"], c.lesson) << c.script;

@@ -60,7 +60,7 @@ TEST_F(MCOneQuestionScriptsTest, QuestionnaireLessonsAreFiled) {
     EXPECT_EQ(fap["fapSesh"][1]["sessionIndex"], 28);
     EXPECT_EQ(sceneNames(fap["fapSesh"][1]),
               (std::vector<std::string>{"MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"}));
-    fs::remove(dir_ / "PlayerData.json");
+    forgetRecord();
     const auto csp = play("questionnaire_csp.txt");
     ASSERT_EQ(csp["cspSesh"].size(), 1u);
     EXPECT_EQ(csp["cspSesh"][0]["sessionIndex"], 7);
@@ -99,7 +99,7 @@ TEST_F(WheelScriptsTest, WheelLessonsOfBothTracksAreFiled) {
         EXPECT_EQ(sceneNames(filed[0]), std::vector<std::string>{"SpinTheWheel"}) << c.script;
         EXPECT_GT(filed[0]["sessions"][0]["sessionDuration"].get<double>(), 2.0) << c.script;
         EXPECT_EQ(j[c.fap ? "cspSesh" : "fapSesh"], nlohmann::json::array()) << c.script;
-        fs::remove(dir_ / "PlayerData.json");
+        forgetRecord();
     }
 }
 

@@ -1,0 +1,192 @@
+// Players of one device: each plays and files under their own record, and a removal keeps a copy.
+#include <fstream>
+
+#include "AppFixture.h"
+#include "core/Players.h"
+#include "platform/SaveStore.h"
+
+namespace dalawa::testing {
+namespace {
+
+using PlayersTest = AppFixture;
+
+PlayerData savedRecord(const std::filesystem::path& data, const std::string& documentId) {
+    PlayerData record;
+    EXPECT_TRUE(rt::SaveStore(data).loadRecord("pelkoSave/" + documentId + ".json", "data", record)) << documentId;
+    return record;
+}
+
+TEST_F(PlayersTest, TwoPlayersEachKeepOnlyTheirOwnLessons) {
+    std::string error;
+    const auto ana = gm().AddPlayer("Ana", "things/cat", error);
+    const auto ben = gm().AddPlayer("Ben", "things/dog", error);
+    ASSERT_TRUE(ana && ben) << error;
+
+    ASSERT_TRUE(gm().PlayAs(ana->documentId));
+    startLesson(card(true, 21, {"MemoryGame"}));
+    next();
+    ASSERT_TRUE(gm().PlayAs(ben->documentId));
+    EXPECT_FALSE(gm().LessonDone(true, 21));
+    startLesson(card(false, 3, {"Story"}));
+    next();
+
+    const PlayerData a = savedRecord(dataDir(), ana->documentId);
+    const PlayerData b = savedRecord(dataDir(), ben->documentId);
+    ASSERT_EQ(a.fapSesh.size(), 1u);
+    EXPECT_EQ(a.fapSesh[0].sessionIndex, 21);
+    EXPECT_TRUE(a.cspSesh.empty());
+    ASSERT_EQ(b.cspSesh.size(), 1u);
+    EXPECT_EQ(b.cspSesh[0].sessionIndex, 3);
+    EXPECT_TRUE(b.fapSesh.empty());
+    EXPECT_EQ(a.fullName, "Ana");
+    EXPECT_EQ(b.fullName, "Ben");
+
+    // Back to Ana: her record, not Ben's, and the guest has neither.
+    ASSERT_TRUE(gm().PlayAs(ana->documentId));
+    EXPECT_TRUE(gm().LessonDone(true, 21));
+    EXPECT_FALSE(gm().LessonDone(false, 3));
+    gm().PlayAsGuest();
+    EXPECT_TRUE(gm().playingAsGuest());
+    EXPECT_FALSE(gm().LessonDone(true, 21));
+    EXPECT_FALSE(gm().LessonDone(false, 3));
+    EXPECT_FALSE(gm().PlayAs("no-such-player"));
+}
+
+TEST_F(PlayersTest, SettingsPanelSavesAPlayersRecordToTheirOwnFile) {
+    std::string error;
+    const auto ana = gm().AddPlayer("Ana", "things/cat", error);
+    ASSERT_TRUE(ana && gm().PlayAs(ana->documentId));
+    startLesson(card(true, 21, {"MemoryGame"}));
+    next();
+    std::filesystem::remove(dataDir() / "pelkoSave" / "guest.json");
+    gm().SaveGame(gm().playingAsGuest());  // what closing the settings panel does
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "pelkoSave" / "guest.json"));
+    EXPECT_EQ(savedRecord(dataDir(), ana->documentId).fapSesh.size(), 1u);
+}
+
+TEST_F(PlayersTest, RemovingAPlayerKeepsTheirRecordAside) {
+    std::string error;
+    const auto ana = gm().AddPlayer("Ana", "things/cat", error);
+    ASSERT_TRUE(ana && gm().PlayAs(ana->documentId));
+    startLesson(card(true, 21, {"MemoryGame"}));
+    next();
+
+    const auto copy = gm().RemovePlayer(ana->documentId, error);
+    ASSERT_TRUE(copy) << error;
+    EXPECT_EQ(*copy, dataDir() / "pelkoSave" / "removed" / (ana->documentId + ".json"));
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "pelkoSave" / (ana->documentId + ".json")));
+    EXPECT_EQ(gm().players().size(), 0u);
+    EXPECT_TRUE(gm().playingAsGuest());
+    EXPECT_FALSE(gm().LessonDone(true, 21));
+
+    // The copy holds the record and who it was, so it can be put back by hand.
+    rt::SaveStore store(dataDir());
+    const std::string rel = "pelkoSave/removed/" + ana->documentId + ".json";
+    PlayerData kept;
+    ASSERT_TRUE(store.loadRecord(rel, "data", kept));
+    EXPECT_EQ(kept.fapSesh.size(), 1u);
+    PlayerEntry who;
+    ASSERT_TRUE(store.loadRecord(rel, "player", who));
+    EXPECT_EQ(who.name, "Ana");
+    EXPECT_EQ(who.picture, "things/cat");
+
+    // The list on disk is what the next start reads.
+    Players reread(dataDir(), "pelkoSave/");
+    reread.load();
+    EXPECT_EQ(reread.size(), 0u);
+    EXPECT_FALSE(gm().RemovePlayer(ana->documentId, error));
+}
+
+TEST_F(PlayersTest, ASecondRemovalOfTheSameIdGetsItsOwnCopy) {
+    std::string error;
+    Players players(dataDir(), "pelkoSave/");
+    const auto first = players.add("Ana", "things/cat", error);
+    ASSERT_TRUE(first);
+    rt::SaveStore store(dataDir());
+    const std::string saved = "pelkoSave/" + first->documentId + ".json";
+    ASSERT_TRUE(store.saveRecord(saved, "data", PlayerData(first->documentId, "Ana", "s", "d")));
+    ASSERT_TRUE(players.remove(first->documentId, error));
+    // The same player put back by hand and removed again: the first copy stays.
+    ASSERT_TRUE(store.saveRecord(saved, "data", PlayerData(first->documentId, "Ana", "s", "d")));
+    std::ofstream(dataDir() / Players::kFileName)
+        << R"({"version":1,"players":[{"documentId":")" << first->documentId << R"(","name":"Ana","picture":"x"}]})";
+    players.load();
+    const auto second = players.remove(first->documentId, error);
+    ASSERT_TRUE(second) << error;
+    EXPECT_EQ(second->filename(), first->documentId + ".2.json");
+    EXPECT_TRUE(std::filesystem::exists(dataDir() / "pelkoSave" / "removed" / (first->documentId + ".json")));
+}
+
+TEST(PlayerNames, AreCleanedAndChecked) {
+    struct Case {
+        const char* typed;
+        const char* kept;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"  Ana  ", "Ana"},
+        {"Ana\tMaria\n", "Ana Maria"},
+        {"Ana    Maria", "Ana Maria"},
+        {"Nin\xCC\x83o", "Ni\xC3\xB1o"},  // a decomposed ñ is kept composed
+        {"\x1b[31mRed", "[31mRed"},         // no escape sequence reaches a terminal or a report
+        {"   ", nullptr},
+        {"", nullptr},
+        {"Abcdefghijklmnopqrstuvwx", "Abcdefghijklmnopqrstuvwx"},  // 24 letters
+        {"Abcdefghijklmnopqrstuvwxy", nullptr},
+        {"\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1"
+         "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1",
+         "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1"
+         "\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1\xC3\xB1"},  // 20 letters in 40 bytes
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("dalawa-names-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Players players(dir, "pelkoSave/");
+    for (const Case& c : cases) {
+        std::string error;
+        const auto added = players.add(c.typed, "things/cat", error);
+        if (!c.kept) {
+            EXPECT_FALSE(added) << c.typed;
+            EXPECT_FALSE(error.empty()) << c.typed;
+            continue;
+        }
+        ASSERT_TRUE(added) << c.typed << ": " << error;
+        EXPECT_EQ(added->name, c.kept);
+        ASSERT_TRUE(players.remove(added->documentId, error)) << error;
+    }
+    std::string error;
+    for (std::size_t i = 0; i < Players::kMaxPlayers; ++i) ASSERT_TRUE(players.add("P" + std::to_string(i), "x", error));
+    EXPECT_FALSE(players.add("One more", "x", error));
+    EXPECT_NE(error.find("at most"), std::string::npos);
+    EXPECT_FALSE(players.rename(players.all()[0].documentId, " ", "", error));
+    EXPECT_EQ(players.all()[0].name, "P0");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PlayersFile, ADamagedFileIsPutAsideAndBadEntriesLeftOut) {
+    const auto dir = std::filesystem::temp_directory_path() / ("dalawa-players-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream(dir / Players::kFileName) << R"({"version":1,"players":[{"documentId":"a1","name":"Ana")";
+        rt::LogCapture logs;
+        Players players(dir, "pelkoSave/");
+        players.load();
+        EXPECT_EQ(players.size(), 0u);
+        EXPECT_TRUE(logs.containsError("is not valid JSON"));
+        EXPECT_TRUE(std::filesystem::exists(dir / "players.json.unreadable"));
+    }
+    {
+        std::ofstream(dir / Players::kFileName)
+            << R"({"version":1,"players":[{"documentId":"../../etc","name":"X","picture":""},)"
+            << R"({"documentId":"a1","name":"Ana","picture":"things/cat"},{"documentId":"a1","name":"Twin","picture":""}]})";
+        rt::LogCapture logs;
+        Players players(dir, "pelkoSave/");
+        players.load();
+        ASSERT_EQ(players.size(), 1u);
+        EXPECT_EQ(players.all()[0].name, "Ana");
+        EXPECT_TRUE(logs.containsError("has no usable document id"));
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace dalawa::testing
