@@ -25,6 +25,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Routine.cpp
   src/platform/SaveStore.cpp
   src/platform/Scene.cpp
+  src/platform/Speech.cpp
   src/platform/Tween.cpp
   src/platform/UI.cpp
   src/platform/Utf8.cpp

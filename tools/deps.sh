@@ -9,6 +9,7 @@ packages=(
   build-essential cmake pkg-config python3
   nlohmann-json3-dev libutf8proc-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
+  libespeak-ng-dev
   fonts-sil-andika fonts-dejavu-core
   xvfb xauth
   python3-jsonschema

@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/ClipInfo.h"
 #include "platform/Log.h"
+#include "platform/Speech.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlClipStream.h"
 #include "SdlTestSupport.h"
@@ -193,6 +195,40 @@ TEST_F(SdlAudio, OggVorbisClipsAreDecodedAndHeard) {
     EXPECT_LT(peak, 18000);
     EXPECT_GT(loud, static_cast<std::size_t>(2 * kRate * 0.3 * 0.5));
     EXPECT_LT(loud, static_cast<std::size_t>(2 * kRate * 0.3));
+}
+
+// A spoken name (mono at the synthesizer's rate) is loaded whole by the mixer, as short clips are, and
+// heard whole at its level.
+TEST_F(SdlAudio, ASynthesizedNameIsHeardWhole) {
+    if (!rt::speechAvailable()) GTEST_SKIP() << "built without speech synthesis, or it could not start";
+    const fs::path output = dir_ / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    const fs::path file = dir_ / "name.wav";
+    std::string error;
+    ASSERT_TRUE(rt::synthesizeToWav("Maria Clara", "fil", file, error)) << error;
+    double seconds = 0;
+    ASSERT_TRUE(rt::readClipInfo(file.string(), seconds, error)) << error;
+    {
+        auto device = sdl::createAudioDevice(error);
+        ASSERT_TRUE(device) << error;
+        device->play(1, rt::AudioClip{"name", "name", file.string(), seconds}, 1.0f, false, false);
+        sleepFor(seconds + 0.4);
+    }
+    const auto out = readRaw(output);
+    const auto loud = [](std::int16_t v) { return std::abs(static_cast<int>(v)) > 1000; };
+    const auto first = std::find_if(out.begin(), out.end(), loud);
+    ASSERT_NE(first, out.end()) << "the spoken name is not heard";
+    const auto last = std::find_if(out.rbegin(), out.rend(), loud).base();
+    // Stereo frames at 44.1 kHz from the first to the last loud sample: most of the clip, which
+    // holds at most 10 ms before its sound and 150 ms after it.
+    const double heard = static_cast<double>(last - first) / 2 / kRate;
+    EXPECT_GT(heard, seconds - 0.3);
+    EXPECT_LE(heard, seconds);
+    int peak = 0;
+    for (std::int16_t v : out) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_GT(peak, 8000);   // about -12 dBFS
+    EXPECT_LT(peak, 29300);  // -1 dBFS
 }
 
 TEST_F(SdlAudio, WithTheDummyDriverPlayingWorksAndAMissingFileIsLoggedOnce) {
