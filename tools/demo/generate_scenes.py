@@ -343,7 +343,7 @@ def player_badge():
             "children": [
                 {"name": "Picture", "rect": rect(-130, 0, 106, 106),
                  "components": [{"type": "Image", "preserveAspect": True, "raycastTarget": False}]},
-                text("Name", "", 40, 60, 0, 260, 120, align="MiddleLeft"),
+                text("Name", "", 36, 60, 0, 260, 124, align="MiddleLeft"),
             ]}
 
 
