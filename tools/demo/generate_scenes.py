@@ -274,7 +274,7 @@ def lesson_card(rid, index, caption, x, y, width, height, color):
                          "components": [{"type": "Text", "text": caption, "fontSize": 22, "color": "#37474F",
                                          "alignment": "LowerCenter"}]})
     name = "Card" + rid.split("/")[-1][3:]  # "Card9", "Card10b": unique on the screen
-    children.append(done_mark(min(52, height // 3)))
+    children.append(done_mark(min(48, height * 2 // 5)))
     card = {"type": "SelectionCard", "flowData": rid, "doneMark": "Canvas/%s/Done" % name}
     if titled:
         card.update({"titleText": "Canvas/%s/Title" % name, "pictureImage": "Canvas/%s/Picture" % name})
@@ -283,9 +283,10 @@ def lesson_card(rid, index, caption, x, y, width, height, color):
             "components": components, "children": children}
 
 
-def done_mark(side, x=-8, y=-8):
-    """The tick a card shows once the current player has done its lesson: hidden until the card says."""
-    return {"name": "Done", "active": False, "rect": rect(x, y, side, side, anchor=(1, 1), pivot=(1, 1)),
+def done_mark(side):
+    """The tick a card shows once the current player has done its lesson, hidden until the card says:
+    a badge over the card's top-right corner, clear of the title below it."""
+    return {"name": "Done", "active": False, "rect": rect(-side // 6, -side // 6, side, side, anchor=(1, 1)),
             "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]}
 
 
@@ -298,9 +299,9 @@ def sub_selection_button(name, tag, caption, x, screen, lessons_on):
     b["components"].append({"type": "LessonGroupProgress", "flows": flows, "countText": path + "/Count"})
     b["children"] = [
         text("Label", caption, 48, 0, 18, 400, 86),
-        {"name": "Tick", "rect": rect(-26, 8, 30, 30, anchor=(0.5, 0), pivot=(0.5, 0)),
+        {"name": "Tick", "rect": rect(-30, 8, 30, 30, anchor=(0.5, 0), pivot=(0.5, 0)),
          "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]},
-        text("Count", "0/%d" % len(flows), 26, 24, 4, 80, 38, color="#263238", align="MiddleLeft",
+        text("Count", "0/%d" % len(flows), 28, 36, 4, 90, 38, color="#263238", align="MiddleLeft",
              anchor=(0.5, 0), pivot=(0.5, 0)),
     ]
     return b
