@@ -74,11 +74,11 @@ TEST_F(PlayerPickerTest, ShowsEachPlayerAndATapPlaysAsThem) {
     EXPECT_EQ(scene(), "MainSelection");
 }
 
-TEST_F(PlayerPickerTest, BackReturnsToTheFirstScreenAndGuestPlaysAsTheGuest) {
+TEST_F(PlayerPickerTest, TheBackKeyReturnsToTheFirstScreenAndGuestPlaysAsTheGuest) {
     const PlayerEntry ana = add("Ana", "things/cat");
     add("Ben", "things/dog");
     openPicker();
-    run("tap Canvas/Back");
+    run("back");  // the back key finds the picker's Back button
     settle();
     EXPECT_EQ(scene(), "Start");
 
