@@ -10,6 +10,8 @@ list(APPEND DALAWA_APP_SOURCES
   src/shell/ContentSlots.cpp
   src/shell/DebuggingGM.cpp
   src/shell/FeedbackManager.cpp
+  src/shell/GrownUpsCorner.cpp
+  src/shell/GrownUpsGate.cpp
   src/shell/GuideHandler.cpp
   src/shell/InstructionsManager.cpp
   src/shell/Shuffler.cpp
@@ -17,5 +19,6 @@ list(APPEND DALAWA_APP_SOURCES
 list(APPEND DALAWA_APP_TESTS
   tests/shell/ContentSlotsTest.cpp
   tests/shell/DebuggingTest.cpp
+  tests/shell/GrownUpsGateTest.cpp
   tests/shell/ShellTest.cpp
 )

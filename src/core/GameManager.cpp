@@ -282,6 +282,7 @@ const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) 
     std::error_code ec;
     std::string error;
     // The typed name is spoken by the Filipino voice, which reads a name as it is spelled.
+    if (!std::filesystem::exists(file, ec)) std::filesystem::create_directories(file.parent_path(), ec);
     if (!std::filesystem::exists(file, ec) && !rt::synthesizeToWav(entry->name, "fil", file, error)) {
         if (!nameVoiceFailing_) rt::log::error("The names of players cannot be spoken: " + error);
         nameVoiceFailing_ = true;

@@ -105,6 +105,11 @@ void NavigationManager::SetupButton() {
             withGameManager([](GameManager& gm) { gm.PlayAsGuest(); });
             loaderLoad(1);
         });
+    } else if (tag == "GrownUpsGate") {
+        onClick.addListener([] {
+            click();
+            loaderLoad(std::string("GrownUpsGate"));
+        });
     } else if (tag == "FSP") {
         onClick.addListener([] {
             withGameManager([](GameManager& gm) {

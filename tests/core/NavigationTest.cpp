@@ -296,5 +296,47 @@ TEST_F(DemoCardTest, ACardShowsItsTitleAndPictureAndHeldSaysTheTitleInsteadOfSta
     EXPECT_EQ(scene(), "MCOneImageThreeChoices");
 }
 
+// The current player's done lessons show: a tick on their cards only, and on a sub-selection button
+// how many of its screen's lessons are done. Another player sees their own.
+TEST_F(DemoCardTest, DoneLessonsOfTheCurrentPlayerAreMarked) {
+    std::string error;
+    const auto ana = gm().AddPlayer("Ana", "things/cat", error);
+    ASSERT_TRUE(ana) << error;
+    ASSERT_TRUE(gm().PlayAs(ana->documentId));
+    auto fapScreen = [this] {
+        gm().LoadScene(2);
+        settle();
+        EXPECT_EQ(scene(), "FAPSelectionScreen");
+    };
+    auto shown = [this](const std::string& path) {
+        const rt::GameObject* o = engine().findByPath(path);
+        EXPECT_TRUE(o) << path;
+        return o && o->activeInHierarchy();
+    };
+    auto count = [this](const std::string& button) {
+        return engine().findByPath("Canvas/" + button + "/Count")->getComponent<rt::Text>()->text();
+    };
+    fapScreen();
+    EXPECT_FALSE(shown("Canvas/Card9/Done"));
+    const std::string none6 = count("Lessons6");
+    ASSERT_EQ(none6.rfind("0/", 0), 0u) << none6;
+    const std::string all6 = none6.substr(2);
+
+    startLesson(card(true, 9, {"MCOneImageThreeChoices"}));
+    next();
+    startLesson(card(true, 601, {"MatchingWordsToImageGame"}));
+    next();
+    fapScreen();
+    EXPECT_TRUE(shown("Canvas/Card9/Done"));
+    EXPECT_FALSE(shown("Canvas/Card1/Done"));
+    EXPECT_EQ(count("Lessons6"), "1/" + all6);
+    EXPECT_EQ(count("Lessons7").rfind("0/", 0), 0u);
+
+    gm().PlayAsGuest();
+    fapScreen();
+    EXPECT_FALSE(shown("Canvas/Card9/Done"));
+    EXPECT_EQ(count("Lessons6"), none6);
+}
+
 }  // namespace
 }  // namespace dalawa::testing

@@ -109,7 +109,7 @@ def check_bilingual():
     shell = [os.path.join(PACK, "resources", "UI", f) for f in sorted(os.listdir(os.path.join(PACK, "resources", "UI")))]
     screens = [os.path.join(PACK, "scenes", "generated", f + ".json") for f in
                ["Start", "MainSelection", "FAPSelectionScreen", "CSPSelectionScreen", "FAP6SelectionScreen",
-                "FAP7SelectionScreen", "FAP30SelectionScreen"]]
+                "FAP7SelectionScreen", "FAP30SelectionScreen", "PlayerPicker", "GrownUpsGate"]]
     problems = []
 
     def walk(o, where, inside):
@@ -135,7 +135,8 @@ def check_bilingual():
     for path in shell + screens:
         with open(path, encoding="utf-8") as f:
             doc = json.load(f)
-        whole = path in shell or os.path.basename(path) in ("Start.json", "MainSelection.json")
+        whole = path in shell or os.path.basename(path) in ("Start.json", "MainSelection.json", "PlayerPicker.json",
+                                                            "GrownUpsGate.json")
         walk(doc, os.path.relpath(path, PACK), whole)
     for p in problems:
         print(p)

@@ -130,7 +130,7 @@ def corner_scene(g):
             op("Language", "Filipino", "labels/corner/other-language", 790, 470, 300, 110, g.BUTTON["track"],
                on_corner("SwitchLanguage"), 44),
             text("PlayersTitle", "Players", 48, -640, 385, 560, 70, label_id="labels/corner/players"),
-            text("NoPlayers", "", 34, -640, 170, 560, 120, color="#546E7A", label_id="labels/corner/no-players"),
+            text("NoPlayers", "", 32, -640, 150, 560, 170, color="#546E7A", label_id="labels/corner/no-players"),
             row, add, detail,
             text("Status", "", 28, 310, -385, 1220, 70, color="#37474F"),
         ] + tools + [edit, remove]},

@@ -46,7 +46,8 @@ CSP_ACTIVITIES = [
 assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
 BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
            "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "FeelingCheck",
-           "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore", "GrownUps"]
+           "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore", "PlayerPicker",
+           "GrownUpsGate", "GrownUps"]
 
 # Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
 LESSONS = [
@@ -274,12 +275,111 @@ def lesson_card(rid, index, caption, x, y, width, height, color):
                          "components": [{"type": "Text", "text": caption, "fontSize": 22, "color": "#37474F",
                                          "alignment": "LowerCenter"}]})
     name = "Card" + rid.split("/")[-1][3:]  # "Card9", "Card10b": unique on the screen
-    card = {"type": "SelectionCard", "flowData": rid}
+    children.append(done_mark(min(48, height * 2 // 5)))
+    card = {"type": "SelectionCard", "flowData": rid, "doneMark": "Canvas/%s/Done" % name}
     if titled:
         card.update({"titleText": "Canvas/%s/Title" % name, "pictureImage": "Canvas/%s/Picture" % name})
     components = [rounded(color), {"type": "Button"}, {"type": "NavigationManager"}, card]
     return {"name": name, "tag": "SelectionCard", "rect": rect(x, y, width, height),
             "components": components, "children": children}
+
+
+def done_mark(side):
+    """The tick a card shows once the current player has done its lesson, hidden until the card says:
+    a badge over the card's top-right corner, clear of the title below it."""
+    return {"name": "Done", "active": False, "rect": rect(-side // 6, -side // 6, side, side, anchor=(1, 1)),
+            "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]}
+
+
+def sub_selection_button(name, tag, caption, x, screen, lessons_on):
+    """A button to a screen of more lessons: its caption, and under it a tick and how many of that
+    screen's lessons the current player has done."""
+    path = "Canvas/" + name
+    flows = [lesson[0] for lesson in lessons_on.get(screen, [])]
+    b = button(name, tag, caption, x, -270, 420, 130, BUTTON["track"], 48)
+    b["components"].append({"type": "LessonGroupProgress", "flows": flows, "countText": path + "/Count"})
+    b["children"] = [
+        text("Label", caption, 48, 0, 18, 400, 86),
+        {"name": "Tick", "rect": rect(-30, 8, 30, 30, anchor=(0.5, 0), pivot=(0.5, 0)),
+         "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]},
+        text("Count", "0/%d" % len(flows), 28, 36, 4, 90, 38, color="#263238", align="MiddleLeft",
+             anchor=(0.5, 0), pivot=(0.5, 0)),
+    ]
+    return b
+
+
+def player_picker():
+    """The player picker: the picker makes one card per player from the hidden template."""
+    template = {"name": "Template", "active": False, "rect": rect(0, 0, 380, 460),
+                "components": [rounded("#FFFFFF"), {"type": "Button"}],
+                "children": [
+                    {"name": "Picture", "rect": rect(0, 40, 300, 300),
+                     "components": [{"type": "Image", "sprite": "ui/player", "preserveAspect": True,
+                                     "raycastTarget": False}]},
+                    {"name": "Name", "rect": rect(0, -170, 356, 100),
+                     "components": [{"type": "Text", "text": "", "fontSize": 56, "color": INK,
+                                     "alignment": "MiddleCenter", "raycastTarget": False}]},
+                ]}
+    return scene([camera(), canvas(BG["Start"], [
+        text("Title", "Who is playing?", 66, 0, 395, 1600, 240, label_id="labels/who-is-playing", both=True),
+        {"name": "Picker", "rect": stretch(),
+         "components": [{"type": "PlayerPicker", "cardTemplate": "Canvas/Picker/Cards/Template",
+                         "cardsArea": "Canvas/Picker/Cards", "title": "labels/who-is-playing"}],
+         "children": [{"name": "Cards", "rect": rect(0, -35, 1860, 600), "children": [template]}]},
+        back_to_start("Canvas/Picker", "PlayerPicker"),
+        button("Guest", "Guest", "Guest", 745, -440, 340, 150, BUTTON["nav"], 40, label_id="labels/guest", both=True),
+    ])])
+
+
+def back_to_start(target, component):
+    """A Back button to the first scene, in both languages; its tag lets the back key find it."""
+    return {"name": "Back", "tag": "Back", "rect": rect(-745, -440, 340, 150),
+            "components": [rounded(BUTTON["nav"]), {"type": "Button", "onClick": [call(target, component, "Back")]}],
+            "children": [label("Back", 40, "labels/back", both=True)]}
+
+
+def grown_ups_gate():
+    """The gate in front of the grown-ups' corner: hold the button, then tap the number in words."""
+    gate = "Canvas/Gate"
+    digits = []
+    for i in range(4):
+        digits.append({"name": "Digit%d" % (i + 1), "rect": rect((i - 1.5) * 280, -90, 220, 220),
+                       "components": [rounded(BUTTON["track"]),
+                                      {"type": "Button", "onClick": [call(gate, "GrownUpsGate", "ChooseDigit", i)]}],
+                       "children": [label("", 110)]})
+    return scene([camera(), canvas(BG["Start"], [
+        text("Title", "For grown-ups", 66, 0, 395, 1600, 240, label_id="labels/grown-ups-gate", both=True),
+        {"name": "Gate", "rect": stretch(),
+         "components": [{"type": "GrownUpsGate", "holdButton": gate + "/HoldStep/Hold",
+                         "holdFill": gate + "/HoldStep/Bar/Fill", "holdStep": gate + "/HoldStep",
+                         "numberStep": gate + "/NumberStep", "hint": gate + "/HoldStep/Hint",
+                         "wrongMessage": gate + "/Wrong", "prompt": gate + "/NumberStep/Prompt",
+                         "promptLabel": "labels/tap-the-number",
+                         "digitButtons": [gate + "/NumberStep/Digit%d" % (i + 1) for i in range(4)]}],
+         "children": [
+             {"name": "HoldStep", "rect": stretch(), "children": [
+                 text("Instruction", "Hold the button for three seconds", 46, 0, 185, 1600, 170,
+                      label_id="labels/hold-three-seconds", both=True),
+                 {"name": "Hold", "rect": rect(0, -35, 420, 210), "components": [rounded(BUTTON["go"])],
+                  "children": [
+                      {"name": "Icon", "rect": rect(30, 0, 110, 110, anchor=(0, 0.5), pivot=(0, 0.5)),
+                       "components": [{"type": "Image", "sprite": "ui/lock", "preserveAspect": True,
+                                       "raycastTarget": False}]},
+                      text("Label", "Hold", 48, 70, 0, 260, 190, label_id="labels/hold", both=True)]},
+                 {"name": "Bar", "rect": rect(0, -190, 640, 44), "components": [rounded("#CFD8DC")],
+                  "children": [{"name": "Fill", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 1], "pivot": [0, 0.5],
+                                                         "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                                "components": [{"type": "Image", "color": "#66BB6A", "raycastTarget": False}]}]},
+                 text("Hint", "Keep holding", 46, 0, -290, 1000, 170, label_id="labels/keep-holding", both=True)
+                 | {"active": False},
+             ]},
+             {"name": "NumberStep", "active": False, "rect": stretch(), "children": [
+                 text("Prompt", "", 56, 0, 175, 1600, 210)] + digits},
+             text("Wrong", "That is not it", 46, 0, -290, 1000, 170, label_id="labels/not-it", both=True)
+             | {"active": False},
+         ]},
+        back_to_start(gate, "GrownUpsGate"),
+    ])])
 
 
 def card_grid(lessons, csp):
@@ -319,6 +419,19 @@ def placeholder(name, fap):
     return activity_scene(BG["ACT_FAP" if fap else "ACT_CSP"], [
         text("Note", "This activity is still being made. Tap Next to go on.", 44, 60, -470, 1400, 100,
              label_id="labels/placeholder")])
+
+
+def grown_ups_button():
+    """The small button of the first screen's bottom-left corner that opens the grown-ups' gate."""
+    b = button("GrownUps", "GrownUpsGate", "Grown-ups", 30, 30, 330, 120, BUTTON["nav"], 30,
+               anchor=(0, 0), pivot=(0, 0))
+    b["children"] = [
+        {"name": "Icon", "rect": rect(16, 0, 76, 76, anchor=(0, 0.5), pivot=(0, 0.5)),
+         "components": [{"type": "Image", "sprite": "ui/lock", "preserveAspect": True, "raycastTarget": False}]},
+        text("Label", "Grown-ups", 30, 100, 0, 220, 110, label_id="labels/grown-ups", both=True,
+             anchor=(0, 0.5), pivot=(0, 0.5)),
+    ]
+    return b
 
 
 def track_button(name, tag, acronym, x, y, color, picture, label_id):
@@ -512,6 +625,7 @@ def generate():
             text("Subtitle", "English \u00b7 Filipino", 64, 0, 90),
             button("Start", "Start", "Start", -260, -220, 440, 230, BUTTON["go"], 60, label_id="labels/start", both=True),
             button("Guest", "Guest", "Guest", 260, -220, 440, 230, BUTTON["nav"], 60, label_id="labels/guest", both=True),
+            grown_ups_button(),
             {"name": "Version", "rect": rect(-30, 20, 400, 60, anchor=(1, 0), pivot=(1, 0)),
              "components": [{"type": "Text", "text": "", "fontSize": 36, "color": "#607D8B", "alignment": "LowerRight"},
                             {"type": "VersionManager"}]},
@@ -524,9 +638,9 @@ def generate():
         track_button("CSP", "CSP", "CSP", 310, -60, BUTTON["cardcsp"], "ui/track-filipino", "labels/track-csp"),
     ])]))
     write_scene("FAPSelectionScreen", selection_screen("English lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
-        button("Lessons6", "SubSelection6", "Lessons 6", -480, -275, 420, 120, BUTTON["track"]),
-        button("Lessons7", "SubSelection7", "Lessons 7", 0, -275, 420, 120, BUTTON["track"]),
-        button("Lessons30", "SubSelection30", "Lessons 30", 480, -275, 420, 120, BUTTON["track"]),
+        sub_selection_button("Lessons6", "SubSelection6", "Lessons 6", -480, "FAP6SelectionScreen", lessons_on),
+        sub_selection_button("Lessons7", "SubSelection7", "Lessons 7", 0, "FAP7SelectionScreen", lessons_on),
+        sub_selection_button("Lessons30", "SubSelection30", "Lessons 30", 480, "FAP30SelectionScreen", lessons_on),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
     ]))
     write_scene("CSPSelectionScreen", selection_screen("Mga aralin sa Filipino", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
@@ -539,6 +653,8 @@ def generate():
         ]))
     write_scene("DebugginScene", browser_scene())
     write_scene("GrownUps", corner_scene.corner_scene(sys.modules[__name__]))
+    write_scene("PlayerPicker", player_picker())
+    write_scene("GrownUpsGate", grown_ups_gate())
     for name in FAP_ACTIVITIES:
         write_scene(name, placeholder(name, True))
     for name in CSP_ACTIVITIES:
