@@ -257,13 +257,14 @@ void GrownUpsCorner::AddPlayer() {
     editing_ = false;
     chosenPicture_ = 0;
     if (editTitle) editTitle->setText(say(addTitle));
+    if (editError) editError->setText("");
+    markPicture();
+    // Shown first: a field that is not shown takes no focus.
+    if (editDialog) editDialog->setActive(true);
     if (nameField) {
         nameField->setText("");
         nameField->focus();
     }
-    if (editError) editError->setText("");
-    markPicture();
-    if (editDialog) editDialog->setActive(true);
 }
 
 void GrownUpsCorner::ChangePlayer() {
@@ -275,13 +276,13 @@ void GrownUpsCorner::ChangePlayer() {
     for (std::size_t i = 0; i < pictures.size(); ++i)
         if (pictures[i] && pictures[i]->id == p->picture) chosenPicture_ = static_cast<int>(i);
     if (editTitle) editTitle->setText(fill(say(changeTitle), "name", p->name));
+    if (editError) editError->setText("");
+    markPicture();
+    if (editDialog) editDialog->setActive(true);
     if (nameField) {
         nameField->setText(p->name);
         nameField->focus();
     }
-    if (editError) editError->setText("");
-    markPicture();
-    if (editDialog) editDialog->setActive(true);
 }
 
 void GrownUpsCorner::ChoosePicture(int index) {
