@@ -19,6 +19,7 @@ list(APPEND DALAWA_APP_SOURCES
 list(APPEND DALAWA_APP_TESTS
   tests/shell/ContentSlotsTest.cpp
   tests/shell/DebuggingTest.cpp
+  tests/shell/GrownUpsCornerTest.cpp
   tests/shell/GrownUpsGateTest.cpp
   tests/shell/ShellTest.cpp
 )

@@ -158,8 +158,11 @@ void GrownUpsCorner::update() {
 }
 
 void GrownUpsCorner::rebuildList() {
-    for (auto& row : rows_)
-        if (row) engine().destroy(*row);
+    for (auto& row : rows_) {
+        if (!row) continue;
+        row->setActive(false);  // gone at once for selectors and taps; destroyed at the frame's end
+        engine().destroy(*row);
+    }
     rows_.clear();
     GameManager* gm = GameManager::instance.get();
     if (!gm) {
@@ -212,11 +215,10 @@ void GrownUpsCorner::showDetail() {
     const PlayerEntry* p = gm ? gm->players().find(selected_) : nullptr;
     if (detailPanel) detailPanel->setActive(p != nullptr);
     // The chosen row is marked by a darker colour, so a grown-up sees whose progress shows.
-    for (auto& row : rows_) {
-        if (!row) continue;
-        const int i = static_cast<int>(&row - rows_.data());
-        const bool chosen = gm && p && gm->players().all()[static_cast<std::size_t>(i)].documentId == selected_;
-        if (auto* image = row->getComponent<rt::Image>()) image->color.a = chosen ? 1.0f : 0.55f;
+    const auto& players = gm ? gm->players().all() : std::vector<PlayerEntry>{};
+    for (std::size_t i = 0; i < rows_.size() && i < players.size(); ++i) {
+        if (!rows_[i]) continue;
+        if (auto* image = rows_[i]->getComponent<rt::Image>()) image->color.a = players[i].documentId == selected_ ? 1.0f : 0.55f;
     }
     if (!p) return;
     if (detailName) detailName->setText(p->name);
