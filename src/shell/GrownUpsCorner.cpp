@@ -76,7 +76,8 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
 
 namespace {
 
-// "2026-12-24T02:05:00Z" as the device's local "2026-12-24 10:05"; the text itself when it is not one.
+// "2026-12-24T02:05:00Z" as the device's local "12-24 10:05" (short enough for one line beside the
+// lesson, seconds and wrong answers; the report has the year); the text itself when it is not one.
 std::string localTime(const std::string& utc) {
     std::tm tm{};
     std::istringstream in(utc);
@@ -86,7 +87,7 @@ std::string localTime(const std::string& utc) {
     std::tm local{};
     localtime_r(&t, &local);
     std::ostringstream out;
-    out << std::put_time(&local, "%Y-%m-%d %H:%M");
+    out << std::put_time(&local, "%m-%d %H:%M");
     return out.str();
 }
 

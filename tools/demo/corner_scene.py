@@ -54,8 +54,8 @@ def corner_scene(g):
         text("Name", "", 60, -170, 280, 500, 110, align="MiddleLeft"),
         op("Change", "Change", "labels/corner/change", 230, 280, 250, 110, g.BUTTON["track"], on_corner("ChangePlayer")),
         op("Remove", "Remove", "labels/corner/remove", 480, 280, 220, 110, DANGER, on_corner("RemovePlayer")),
-        text("Fap", "", 28, -295, -100, 570, 500, align="UpperLeft"),
-        text("Csp", "", 28, 295, -100, 570, 500, align="UpperLeft"),
+        text("Fap", "", 28, -300, -100, 590, 500, align="UpperLeft"),
+        text("Csp", "", 28, 300, -100, 590, 500, align="UpperLeft"),
     ])
     tools = [
         op("Sound", "Sound", "labels/sound", -204, -470, 232, 110, g.BUTTON["nav"],
