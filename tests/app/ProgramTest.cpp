@@ -101,14 +101,15 @@ TEST_F(ProgramTest, ExpectationsFailOnWhatIsNotThere) {
 TEST_F(ProgramTest, BackKeyGoesBackThroughTheLessonAndQuitsOnTheFirstScene) {
     InteractiveProgram p(headless({"--script", "-"}));
     for (const char* command :
-         {"tap #Guest", "wait-scene MainSelection", "wait 0.5", "back", "wait 0.5", "expect-scene MainSelection",
-          "tap #CSP", "wait-scene CSPSelectionScreen", "wait 0.5", "tap text:\"Aralin 43\"", "wait-scene Story",
+         // On the track screen the key is the player's badge: back to the first screen to change player.
+         {"tap #Guest", "wait-scene MainSelection", "wait 0.5", "back", "wait-scene Start", "wait 0.5",
+          "tap #Guest", "wait-scene MainSelection", "wait 0.5", "tap #CSP", "wait-scene CSPSelectionScreen", "wait 0.5", "tap text:\"Aralin 43\"", "wait-scene Story",
           "wait 0.5", "tap Canvas/NextPage", "tap Canvas/NextPage", "tap Canvas/NextPage", "wait 4",
           "tap #NextButton", "wait-scene StepByStep", "wait 0.5",
           // Mid-lesson the key is the scene's Back button: one scene back, the lesson goes on.
           "back", "wait-scene Story", "wait 0.5", "back", "wait-scene CSPSelectionScreen", "wait 0.5",
           // The selection screen's own back button.
-          "back", "wait-scene MainSelection"})
+          "back", "wait-scene MainSelection", "wait 0.5", "back", "wait-scene Start"})
         EXPECT_EQ(p.send(command), std::vector<std::string>{"ok"}) << command;
     EXPECT_EQ(p.finish(), 0);
 

@@ -66,7 +66,8 @@ def corner_scene(g):
            on_corner("SaveReportCsv"), 34),
         op("ReportHtml", "Report HTML", "labels/corner/report-html", 552, -470, 232, 110, g.BUTTON["nav"],
            on_corner("SaveReportHtml"), 34),
-        op("Done", "Done", "labels/done", 804, -470, 232, 110, g.BUTTON["next"], on_corner("Leave")),
+        dict(op("Done", "Done", "labels/done", 804, -470, 232, 110, g.BUTTON["next"], on_corner("Leave")),
+             tag="Back"),  # the back key leaves the corner too
     ]
 
     picture_buttons = []

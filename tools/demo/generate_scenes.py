@@ -449,7 +449,8 @@ def track_button(name, tag, acronym, x, y, color, picture, label_id):
 def player_badge():
     """Who is playing, top left of the track screen; a tap goes back to the first screen to change."""
     path = "Canvas/Player"
-    return {"name": "Player", "rect": rect(-720, 440, 400, 130),
+    # Tagged "Back": the back key on the track screen goes to the first screen too.
+    return {"name": "Player", "tag": "Back", "rect": rect(-720, 440, 400, 130),
             "components": [rounded("#FFFFFF"), {"type": "Button", "onClick": [call(path, "CurrentPlayerBadge", "ChangePlayer")]},
                            {"type": "CurrentPlayerBadge", "picture": path + "/Picture", "nameText": path + "/Name",
                             "guestPicture": "ui/guest", "guestName": "labels/guest"}],
