@@ -6,6 +6,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 
 namespace dalawa {
@@ -23,7 +24,11 @@ void CurrentPlayerBadge::start() {
     GameManager* gm = GameManager::instance.get();
     const PlayerEntry* player = gm ? gm->players().find(gm->currentPlayer()) : nullptr;
     if (player) {
-        if (nameText) nameText->setText(player->name);
+        if (nameText) {
+            nameText->setText(player->name);
+            if (const rt::RectTransform* rect = nameText->gameObject().rectTransform())
+                nameText->fontSize = rt::fittingFontSize(player->name, nameText->font, nameText->fontSize, rect->size().x);
+        }
         const rt::ContentPack* pack = engine().content();
         if (picture) picture->sprite = pack ? pack->sprite(player->picture) : nullptr;
         return;

@@ -9,6 +9,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 
 namespace dalawa {
@@ -149,7 +150,8 @@ void PlayerPicker::makeCards() {
             }
             if (auto* text = name->getComponent<rt::Text>()) {
                 text->setText(player.name);
-                text->fontSize = std::min(60.0f, nameHeight / 1.75f);
+                text->fontSize = rt::fittingFontSize(player.name, text->font, std::min(60.0f, nameHeight / 1.75f),
+                                                     size.x - 40);
             }
         }
         auto& handler = card.addComponent<PlayerCard>();

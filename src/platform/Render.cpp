@@ -293,6 +293,13 @@ float measureText(const std::string& text, const Font* font, float fontSize) {
     return 0.5f * fontSize * static_cast<float>(utf8::length(text));
 }
 
+float fittingFontSize(const std::string& text, const Font* font, float maxSize, float width) {
+    const float measured = measureText(text, font, maxSize);
+    if (measured <= width || measured <= 0) return maxSize;
+    // Glyph widths scale with the size, so one step lands on the fitting size (a hair under it).
+    return maxSize * width / measured * 0.98f;
+}
+
 bool renderOffscreen(const DrawList& list, const std::string& pngFile, std::string& error, int width, int height) {
     const OffscreenRenderer& r = installedRenderer();
     if (!r) {

@@ -79,6 +79,9 @@ DrawList buildDrawList(const Engine& engine);
 using TextMeasurer = std::function<float(const std::string& text, const Font* font, float fontSize)>;
 void setTextMeasurer(TextMeasurer m);
 float measureText(const std::string& text, const Font* font, float fontSize);
+// The font size, at most maxSize, at which text fits width on one line: a typed name of any length
+// shrinks instead of running over what stands beside it.
+float fittingFontSize(const std::string& text, const Font* font, float maxSize, float width);
 
 // A renderer that draws a list into a PNG file of width x height pixels without a window (installed
 // by a backend that has one); headless screenshots use it. The canvas is letterboxed into the

@@ -12,6 +12,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/Utf8.h"
 #include "shell/GrownUpsGate.h"
@@ -96,6 +97,13 @@ const rt::Sprite* spriteOf(const std::string& id) {
     return pack ? pack->sprite(id) : nullptr;
 }
 
+// A typed name on one line of its label, at most maxSize, smaller when it is long.
+void showName(rt::Text& text, const std::string& name, float maxSize) {
+    text.setText(name);
+    const rt::RectTransform* rect = text.gameObject().rectTransform();
+    text.fontSize = rect ? rt::fittingFontSize(name, text.font, maxSize, rect->size().x) : maxSize;
+}
+
 void loadFirstScene() {
     if (LoadingManager::instance) LoadingManager::instance->LoadScene(0);
     else rt::Engine::current().scenes().loadSceneAsync(0);
@@ -136,6 +144,7 @@ void GrownUpsCorner::start() {
     if (editDialog) editDialog->setActive(false);
     if (removeDialog) removeDialog->setActive(false);
     if (statusText) statusText->setText("");
+    if (detailName) detailNameSize_ = detailName->fontSize;
     for (std::size_t i = 0; i < pictureButtons.size(); ++i) {
         rt::GameObject* b = pictureButtons[i].get();
         if (!b) continue;
@@ -183,7 +192,8 @@ void GrownUpsCorner::rebuildList() {
         if (auto* rect = row.rectTransform())
             rect->anchoredPosition = {place.x, place.y - rowSpacing * static_cast<float>(i)};
         if (rt::Transform* name = row.transform().find("Name"))
-            if (auto* text = name->gameObject().getComponent<rt::Text>()) text->setText(p.name);
+            if (auto* text = name->gameObject().getComponent<rt::Text>())
+                showName(*text, p.name, text->fontSize);  // a fresh clone has the template's size
         if (rt::Transform* picture = row.transform().find("Picture"))
             if (auto* image = picture->gameObject().getComponent<rt::Image>()) {
                 image->sprite = spriteOf(p.picture);
@@ -222,7 +232,7 @@ void GrownUpsCorner::showDetail() {
         if (auto* image = rows_[i]->getComponent<rt::Image>()) image->color.a = players[i].documentId == selected_ ? 1.0f : 0.55f;
     }
     if (!p) return;
-    if (detailName) detailName->setText(p->name);
+    if (detailName) showName(*detailName, p->name, detailNameSize_);
     if (detailPicture) detailPicture->sprite = spriteOf(p->picture);
     JournalContents journal;
     std::string error;

@@ -118,6 +118,7 @@ private:
     int chosenPicture_ = 0;
     int removeStep_ = 0;
     int shownLanguage_ = -1;
+    float detailNameSize_ = 60;  // the name's size in the scene, its largest
 };
 
 }  // namespace dalawa

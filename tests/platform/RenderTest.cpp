@@ -299,4 +299,25 @@ TEST(DrawList, APressedButtonAndWhatIsOnItAreDrawnALittleSmallerAboutItsCentre) 
     expectCorners(list.items[0].quad.corners, {1160, 490}, {1360, 490}, {1360, 590}, {1160, 590});
 }
 
+// A typed name keeps its size when it fits and shrinks to fit when it does not, with a measurer whose
+// widths grow faster than the estimate's, as a real font's may.
+TEST(FittingFontSize, ANameFitsItsWidthOnOneLine) {
+    setTextMeasurer([](const std::string& text, const Font*, float size) { return 0.7f * size * static_cast<float>(text.size()); });
+    struct Case {
+        const char* text;
+        float width;
+        bool shrinks;
+    };
+    for (const Case& c : {Case{"Ana", 420, false}, Case{"Abcdefghijklmnopqrstuvwx", 420, true}, Case{"", 10, false},
+                          Case{"Maria Clara", 100, true}}) {
+        const float size = fittingFontSize(c.text, nullptr, 44, c.width);
+        EXPECT_EQ(size < 44, c.shrinks) << c.text;
+        EXPECT_LE(measureText(c.text, nullptr, size), c.width) << c.text;
+        if (c.shrinks) {
+            EXPECT_GT(measureText(c.text, nullptr, size), 0.9f * c.width) << c.text;  // not needlessly small
+        }
+    }
+    setTextMeasurer({});
+}
+
 }  // namespace
