@@ -14,13 +14,13 @@
 #include "core/SelectionCard.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
+#include "platform/ClipInfo.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/ClipInfo.h"
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
-#include "platform/Speech.h"
 #include "platform/Scene.h"
+#include "platform/Speech.h"
 #include "platform/Tween.h"
 #include "platform/Utf8.h"
 
@@ -248,10 +248,7 @@ std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string
     std::optional<std::filesystem::path> copy = players_.remove(documentId, error);
     if (!copy) return copy;
     if (currentPlayer_ == documentId) PlayAsGuest();
-    // Their spoken name is made from the name again if they are ever put back.
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(nameVoiceFolder(), ec))
-        if (f.path().filename().string().starts_with(documentId + "-")) std::filesystem::remove(f.path(), ec);
+    forgetNameVoices(documentId, {});  // made from the name again if they are ever put back
     return copy;
 }
 
@@ -271,6 +268,13 @@ std::string nameTag(const std::string& name) {
 
 std::filesystem::path GameManager::nameVoiceFolder() const {
     return std::filesystem::path(rt::Application::persistentDataPath()) / "players" / "voices";
+}
+
+void GameManager::forgetNameVoices(const std::string& documentId, const std::filesystem::path& keep) const {
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(nameVoiceFolder(), ec))
+        if (f.path().filename().string().starts_with(documentId + "-") && f.path() != keep)
+            std::filesystem::remove(f.path(), ec);
 }
 
 const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) {
@@ -297,9 +301,7 @@ const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) 
         std::filesystem::remove(file, ec);  // made again next time
         return nullptr;
     }
-    // The voices of earlier names of this player are not needed any more.
-    for (const auto& f : std::filesystem::directory_iterator(nameVoiceFolder(), ec))
-        if (f.path().filename().string().starts_with(documentId + "-") && f.path() != file) std::filesystem::remove(f.path(), ec);
+    forgetNameVoices(documentId, file);  // the voices of earlier names are not needed any more
     return nameClips_.emplace(key, std::move(clip)).first->second.get();
 }
 

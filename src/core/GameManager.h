@@ -152,6 +152,8 @@ private:
     std::map<std::string, std::unique_ptr<rt::AudioClip>> nameClips_;  // by document id and name tag
     bool nameVoiceFailing_ = false;  // said once
     std::filesystem::path nameVoiceFolder() const;
+    // Removes the player's spoken names but keep.
+    void forgetNameVoices(const std::string& documentId, const std::filesystem::path& keep) const;
     int sceneSubscription_ = -1;
 };
 

@@ -86,4 +86,14 @@ rt::Routine LoadingManager::_CanvasFade(FadeType fadeType, SceneRef scene) {
     block(false);
 }
 
+void LoadingManager::Load(int index) {
+    if (instance) instance->LoadScene(index);
+    else rt::Engine::current().scenes().loadSceneAsync(index);
+}
+
+void LoadingManager::Load(const std::string& sceneName) {
+    if (instance) instance->LoadScene(sceneName);
+    else rt::Engine::current().scenes().loadSceneAsync(sceneName);
+}
+
 }  // namespace dalawa

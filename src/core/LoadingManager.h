@@ -26,6 +26,10 @@ public:
     // Start the scene change and return at once; the load has been requested when they return.
     void LoadScene(int index);
     void LoadScene(const std::string& sceneName);
+    // The scene change a screen's own button makes: through the manager's overlay, or straight
+    // away when there is no manager (no click sound, no tween kill: GameManager::LoadScene does those).
+    static void Load(int index);
+    static void Load(const std::string& sceneName);
 
     // The scene-loaded notification: opaque overlay, then the fade-out.
     void OnSceneLoaded(const rt::SceneInfo& scene);

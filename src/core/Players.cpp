@@ -60,6 +60,11 @@ void Players::load() {
         rt::log::error("The players file " + path.string() + " " + why + " and cannot be moved aside: " + moveWhy);
 }
 
+std::vector<PlayerEntry>::iterator Players::place(const std::string& documentId) {
+    return std::find_if(file_.players.begin(), file_.players.end(),
+                        [&](const PlayerEntry& p) { return p.documentId == documentId; });
+}
+
 const PlayerEntry* Players::find(const std::string& documentId) const {
     for (const PlayerEntry& p : file_.players)
         if (p.documentId == documentId) return &p;
@@ -131,8 +136,7 @@ bool Players::rename(const std::string& documentId, const std::string& typed, co
                      std::string& error) {
     const std::string name = cleanName(typed);
     if (!checkName(name, error)) return false;
-    auto it = std::find_if(file_.players.begin(), file_.players.end(),
-                           [&](const PlayerEntry& p) { return p.documentId == documentId; });
+    auto it = place(documentId);
     if (it == file_.players.end()) {
         error = "That player is not on this device any more.";
         return false;
@@ -148,8 +152,7 @@ bool Players::rename(const std::string& documentId, const std::string& typed, co
 }
 
 std::optional<std::filesystem::path> Players::remove(const std::string& documentId, std::string& error) {
-    auto it = std::find_if(file_.players.begin(), file_.players.end(),
-                           [&](const PlayerEntry& p) { return p.documentId == documentId; });
+    auto it = place(documentId);
     if (it == file_.players.end()) {
         error = "That player is not on this device any more.";
         return std::nullopt;

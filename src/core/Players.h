@@ -68,6 +68,7 @@ public:
     std::filesystem::path file() const { return folder_ / kFileName; }
 
 private:
+    std::vector<PlayerEntry>::iterator place(const std::string& documentId);
     bool write(std::string& error) const;
     bool checkName(const std::string& name, std::string& error) const;
     std::filesystem::path folder_;

@@ -39,8 +39,7 @@ void CurrentPlayerBadge::start() {
 
 void CurrentPlayerBadge::ChangePlayer() {
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(0);
-    else engine().scenes().loadSceneAsync(0);
+    LoadingManager::Load(0);
 }
 
 }  // namespace dalawa

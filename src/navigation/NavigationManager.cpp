@@ -29,17 +29,6 @@ void click() {
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
 }
 
-// The loader's own LoadScene, which plays no click sound and kills no tweens.
-void loaderLoad(int index) {
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(index);
-    else rt::Engine::current().scenes().loadSceneAsync(index);
-}
-
-void loaderLoad(const std::string& name) {
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(name);
-    else rt::Engine::current().scenes().loadSceneAsync(name);
-}
-
 // Runs fn on the flow runner, or logs that it is missing.
 template <class F>
 void withGameManager(F fn) {
@@ -66,7 +55,7 @@ void NavigationManager::SetupButton() {
     if (tag == "DebuggingButton") {
         onClick.addListener([] {
             click();
-            loaderLoad(std::string("DebugginScene"));
+            LoadingManager::Load(std::string("DebugginScene"));
         });
     } else if (tag == "HomeButton") {
         onClick.addListener([self] {
@@ -93,22 +82,22 @@ void NavigationManager::SetupButton() {
             click();
             withGameManager([](GameManager& gm) {
                 const auto& players = gm.players().all();
-                if (players.size() > 1) return loaderLoad(std::string("PlayerPicker"));
+                if (players.size() > 1) return LoadingManager::Load(std::string("PlayerPicker"));
                 if (players.size() == 1) gm.PlayAs(players.front().documentId);
                 else gm.PlayAsGuest();
-                loaderLoad(1);
+                LoadingManager::Load(1);
             });
         });
     } else if (tag == "Guest") {
         onClick.addListener([] {
             click();
             withGameManager([](GameManager& gm) { gm.PlayAsGuest(); });
-            loaderLoad(1);
+            LoadingManager::Load(1);
         });
     } else if (tag == "GrownUpsGate") {
         onClick.addListener([] {
             click();
-            loaderLoad(std::string("GrownUpsGate"));
+            LoadingManager::Load(std::string("GrownUpsGate"));
         });
     } else if (tag == "FSP") {
         onClick.addListener([] {
@@ -156,7 +145,7 @@ void NavigationManager::homeAction() {
         if (index >= 4 && index <= 22) screen = 2;
         else if (index >= 23 && index <= 32) screen = 3;
     }
-    if (screen >= 0) loaderLoad(screen);
+    if (screen >= 0) LoadingManager::Load(screen);
     // The lesson is left only when a selection screen is on its way: the next lesson card starts
     // afresh, and no timer or visit count lingers. A Home that loads nothing leaves the lesson be.
     if (inLesson && screen >= 0 && engine().scenes().loading()) gm->LeaveFlow();
@@ -165,11 +154,11 @@ void NavigationManager::homeAction() {
 }
 
 void NavigationManager::BackButtonManager() {
-    if (engine().scenes().activeSceneBuildIndex() == 2) loaderLoad(1);
+    if (engine().scenes().activeSceneBuildIndex() == 2) LoadingManager::Load(1);
 }
 
 void NavigationManager::NextButtonManager() {
-    if (engine().scenes().activeSceneBuildIndex() == 2) loaderLoad(3);
+    if (engine().scenes().activeSceneBuildIndex() == 2) LoadingManager::Load(3);
 }
 
 void answerBackRequest(rt::Engine& engine) {

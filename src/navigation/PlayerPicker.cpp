@@ -27,22 +27,10 @@ void PlayerCard::reflect(rt::TypeBuilder<PlayerCard>&) {}
 
 namespace {
 
-// The loader's own scene change (no click sound, no tween kill), as the navigation buttons use it.
-void loaderLoad(int index) {
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(index);
-    else rt::Engine::current().scenes().loadSceneAsync(index);
-}
-
 void sayName(const std::string& documentId, bool stopCurrent) {
     GameManager* gm = GameManager::instance.get();
     const rt::AudioClip* clip = gm ? gm->PlayerNameClip(documentId) : nullptr;
     if (clip && AudioManager::instance) AudioManager::instance->PlayVoiceOver(clip, stopCurrent);
-}
-
-rt::GameObject* childNamed(rt::GameObject& parent, const std::string& name) {
-    for (rt::Transform* c : parent.transform().children())
-        if (c->gameObject().name() == name) return &c->gameObject();
-    return nullptr;
 }
 
 // Where the cards go: n cards in rows of at most kPerRow (the first row takes the odd one), each
@@ -132,7 +120,8 @@ void PlayerPicker::makeCards() {
         // The name takes the band at the bottom, the picture the square above it.
         const float nameHeight = std::clamp(size.y * 0.24f, 70.0f, 110.0f);
         const float side = std::max(0.0f, std::min(size.x - 48, size.y - nameHeight - 44));
-        if (rt::GameObject* picture = childNamed(card, "Picture")) {
+        if (rt::Transform* pictureAt = card.transform().find("Picture")) {
+            rt::GameObject* picture = &pictureAt->gameObject();
             if (rt::RectTransform* r = picture->rectTransform()) {
                 r->anchoredPosition = {0, nameHeight / 2 + 4};
                 r->setSize({side, side});
@@ -143,7 +132,8 @@ void PlayerPicker::makeCards() {
                 rt::log::error("PlayerPicker: no picture '" + player.picture + "' for player " + player.documentId +
                                "; a placeholder is shown");
         }
-        if (rt::GameObject* name = childNamed(card, "Name")) {
+        if (rt::Transform* nameAt = card.transform().find("Name")) {
+            rt::GameObject* name = &nameAt->gameObject();
             if (rt::RectTransform* r = name->rectTransform()) {
                 r->anchoredPosition = {0, -size.y / 2 + nameHeight / 2 + 10};
                 r->setSize({size.x - 24, nameHeight});
@@ -178,13 +168,13 @@ void PlayerPicker::Pick(const std::string& documentId) {
     }
     // A player removed since the picker opened: nothing to play as, so stay and let the child choose.
     if (!gm->PlayAs(documentId)) return;
-    loaderLoad(1);
+    LoadingManager::Load(1);
 }
 
 void PlayerPicker::Back() {
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
     stopTitle();
-    loaderLoad(0);
+    LoadingManager::Load(0);
 }
 
 void PlayerCard::onPointerDown(rt::PointerEvent&) {

@@ -1,6 +1,7 @@
 #include "shell/AnswerFeedback.h"
 
 #include "core/AudioManager.h"
+#include "platform/Log.h"
 
 namespace dalawa {
 
@@ -21,6 +22,20 @@ rt::Button* AnswerFeedback::buttonOf(const rt::Text* label) {
     if (!label) return nullptr;
     rt::Transform* parent = label->transform().parent();
     return parent ? parent->gameObject().getComponent<rt::Button>() : nullptr;
+}
+
+void AnswerFeedback::showChoices(const std::vector<rt::Ref<rt::Text>>& labels, const std::vector<std::string>& choices,
+                                 const std::string& record) {
+    if (choices.size() < labels.size())
+        rt::log::error(record + " has " + std::to_string(choices.size()) + " choices for " +
+                       std::to_string(labels.size()) + " answer buttons; the extra buttons stay blank and cannot be tapped");
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        rt::Text* label = labels[i].get();
+        if (!label) continue;
+        const bool has = i < choices.size();
+        label->setText(has ? choices[i] : std::string());
+        if (rt::Button* b = buttonOf(label)) reset(*b, has);
+    }
 }
 
 void AnswerFeedback::blankAll(const std::vector<rt::Ref<rt::Text>>& labels) {

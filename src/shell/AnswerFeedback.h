@@ -6,6 +6,7 @@
 //   if (right) feedback_.right(button); else feedback_.wrong(button);
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -31,6 +32,10 @@ public:
 
     // The button an answer label sits on (the label's parent), or nullptr.
     static rt::Button* buttonOf(const rt::Text* label);
+    // A question's choices on its answer labels, in order; labels beyond the choices are blank and
+    // their buttons take no taps, which is logged as "<record> has N choices for M answer buttons".
+    static void showChoices(const std::vector<rt::Ref<rt::Text>>& labels, const std::vector<std::string>& choices,
+                            const std::string& record);
     // No content to show: every label is emptied and its button takes no taps.
     static void blankAll(const std::vector<rt::Ref<rt::Text>>& labels);
 

@@ -104,11 +104,6 @@ void showName(rt::Text& text, const std::string& name, float maxSize) {
     text.fontSize = rect ? rt::fittingFontSize(name, text.font, maxSize, rect->size().x) : maxSize;
 }
 
-void loadFirstScene() {
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(0);
-    else rt::Engine::current().scenes().loadSceneAsync(0);
-}
-
 }  // namespace
 
 std::string GrownUpsCorner::fill(std::string text, const std::string& key, const std::string& value) {
@@ -137,7 +132,7 @@ void GrownUpsCorner::start() {
     // The corner is for grown-ups only: a child who reaches this scene any other way goes back.
     if (!GrownUpsGate::consumePass()) {
         rt::log::error("The grown-ups' corner opens only through its gate");
-        loadFirstScene();
+        LoadingManager::Load(0);
         return;
     }
     if (playerRowTemplate) playerRowTemplate->setActive(false);
@@ -157,6 +152,11 @@ void GrownUpsCorner::start() {
     if (GameManager* gm = GameManager::instance.get(); gm && !gm->players().all().empty())
         selected_ = gm->players().all().front().documentId;
     shownLanguage_ = language();
+    // Read once: nothing is played while the corner is open, so the journal cannot change under it.
+    JournalContents journal;
+    std::string error;
+    journalRead_ = Journal::read(rt::Application::persistentDataPath(), journal, error);
+    if (journalRead_) lessons_ = summarize(journal);
     rebuildList();
 }
 
@@ -234,13 +234,8 @@ void GrownUpsCorner::showDetail() {
     if (!p) return;
     if (detailName) showName(*detailName, p->name, detailNameSize_);
     if (detailPicture) detailPicture->sprite = spriteOf(p->picture);
-    JournalContents journal;
-    std::string error;
-    std::vector<ReportLesson> lessons;
-    const bool read = Journal::read(rt::Application::persistentDataPath(), journal, error);
-    if (read) lessons = summarize(journal);
-    if (progressFap) progressFap->setText(read ? progressText(lessons, true) : say(noJournal));
-    if (progressCsp) progressCsp->setText(read ? progressText(lessons, false) : say(noJournal));
+    if (progressFap) progressFap->setText(journalRead_ ? progressText(lessons_, true) : say(noJournal));
+    if (progressCsp) progressCsp->setText(journalRead_ ? progressText(lessons_, false) : say(noJournal));
 }
 
 std::string GrownUpsCorner::progressText(const std::vector<ReportLesson>& all, bool isFap) const {
@@ -423,7 +418,7 @@ void GrownUpsCorner::SwitchLanguage() {
 
 void GrownUpsCorner::Leave() {
     if (nameField) nameField->blur();
-    loadFirstScene();
+    LoadingManager::Load(0);
 }
 
 }  // namespace dalawa

@@ -113,6 +113,8 @@ private:
     void markPicture();
 
     std::vector<rt::Ref<rt::GameObject>> rows_;
+    std::vector<ReportLesson> lessons_;  // the journal's, read when the corner opens
+    bool journalRead_ = false;
     std::string selected_;
     bool editing_ = false;  // the dialog changes selected_ rather than adding
     int chosenPicture_ = 0;

@@ -35,16 +35,6 @@ constexpr const char* kWords[2][9] = {
 };
 constexpr const char* kNumberMark = "{number}";
 
-void loaderLoad(int index) {
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(index);
-    else rt::Engine::current().scenes().loadSceneAsync(index);
-}
-
-void loaderLoad(const std::string& name) {
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(name);
-    else rt::Engine::current().scenes().loadSceneAsync(name);
-}
-
 void click() {
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
 }
@@ -210,12 +200,12 @@ void GrownUpsGate::ChooseDigit(int buttonIndex) {
     passed_ = true;
     number_ = 0;
     rt::log::info("Grown-ups gate passed: opening GrownUps");
-    loaderLoad(std::string("GrownUps"));
+    LoadingManager::Load(std::string("GrownUps"));
 }
 
 void GrownUpsGate::Back() {
     click();
-    loaderLoad(0);
+    LoadingManager::Load(0);
 }
 
 }  // namespace dalawa

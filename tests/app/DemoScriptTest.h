@@ -34,6 +34,16 @@ protected:
 
     // Runs tests/scripts/SCRIPT and returns the player record it left behind.
     nlohmann::json play(const std::string& script) {
+        runScript(script);
+        std::ifstream in(dir_ / "PlayerData.json");
+        if (!in) {
+            ADD_FAILURE() << "no PlayerData.json after " << script;
+            return nlohmann::json::object();
+        }
+        return nlohmann::json::parse(in);
+    }
+    // Runs tests/scripts/SCRIPT on the test's folder, expecting it to pass; what it printed.
+    ProgramResult runScript(const std::string& script) {
         std::vector<std::string> args{"--headless", "--content", std::string(DALAWA_SOURCE_DIR) + "/content/demo",
                                       "--data-dir", dir_.string(), "--seed", seed_};
         if (screenshots_) {
@@ -43,13 +53,8 @@ protected:
         args.push_back("--script");
         args.push_back(std::string(DALAWA_TEST_DIR) + "/scripts/" + script);
         auto r = runProgram(args);
-        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-        std::ifstream in(dir_ / "PlayerData.json");
-        if (!in) {
-            ADD_FAILURE() << "no PlayerData.json after " << script;
-            return nlohmann::json::object();
-        }
-        return nlohmann::json::parse(in);
+        EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.out << r.err;
+        return r;
     }
     // The next play starts a fresh record: the last one and the save files that would continue it go.
     void forgetRecord() {

@@ -21,12 +21,6 @@ protected:
     // The gate's number comes from the seed: the scripts answer what seed 3 asks.
     PlayersScriptTest() : DemoScriptTest("players", "3") {}
 
-    ProgramResult run(const std::string& script) {
-        auto r = runProgram({"--headless", "--content", std::string(DALAWA_SOURCE_DIR) + "/content/demo", "--data-dir",
-                             dir_.string(), "--seed", "3", "--script", std::string(DALAWA_TEST_DIR) + "/scripts/" + script});
-        EXPECT_EQ(r.exitCode, 0) << script << "\n" << r.out << r.err;
-        return r;
-    }
     Players players() {
         Players p(dir_, "pelkoSave/");
         p.load();
@@ -59,14 +53,14 @@ TEST_F(PlayersScriptTest, APlayerAddedInTheCornerKeepsTheirDoneLessonAcrossARest
 
     // Restarted on the same folder: the script checks the card and the track screen; the corner's
     // progress of her, dumped, names the lesson.
-    const auto again = run("players_second_run.txt");
+    const auto again = runScript("players_second_run.txt");
     EXPECT_NE(again.out.find("English lessons done: 1"), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("Lesson 2: "), std::string::npos) << again.out;
     EXPECT_NE(again.out.find("Filipino lessons done: 0"), std::string::npos) << again.out;
 }
 
 TEST_F(PlayersScriptTest, ARemovalAskedTwiceKeepsACopyAndReportsAreSavedAsFiles) {
-    run("players_remove.txt");
+    runScript("players_remove.txt");
     const Players left = players();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left.all()[0].name, "Ani");

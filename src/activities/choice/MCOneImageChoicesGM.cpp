@@ -52,17 +52,8 @@ void MCOneImageChoicesBase::SetupThePlayingField() {
     if (r->questionClip) questionLabelAudioClip = r->questionClip;
     if (question) question->setText(r->question);
     currentAnswer = r->answer;
-    if (_choices.size() < choicesBox.size())
-        rt::log::error(typeName() + ": record " + quotedRecordId(r) + " of content slot " + chosenSlotName() + " has " +
-                       std::to_string(_choices.size()) + " choices for " + std::to_string(choicesBox.size()) +
-                       " answer buttons; the extra buttons stay blank and cannot be tapped");
-    for (std::size_t i = 0; i < choicesBox.size(); ++i) {
-        rt::Text* label = choicesBox[i].get();
-        if (!label) continue;
-        const bool has = i < _choices.size();
-        if (rt::Button* b = AnswerFeedback::buttonOf(label)) AnswerFeedback::reset(*b, has);
-        label->setText(has ? _choices[i] : std::string());
-    }
+    AnswerFeedback::showChoices(choicesBox, _choices,
+                                typeName() + ": record " + quotedRecordId(r) + " of content slot " + chosenSlotName());
 }
 
 void MCOneImageChoicesBase::CheckClickedButton(rt::Text* _text) {

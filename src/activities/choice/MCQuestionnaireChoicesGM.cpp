@@ -41,19 +41,11 @@ void MCQuestionnaireChoicesBase::SetupThePlayingField() {
     currentAnswer = r->answer;
     if (question) question->setText(r->question);
     if (r->questionClip) questionClip = r->questionClip;
-    if (r->choices.size() < choices.size())
-        rt::log::error(typeName() + ": record " + quotedRecordId(r) + " of content slot " + chosenSlotName() + " has " +
-                       std::to_string(r->choices.size()) + " choices for " + std::to_string(choices.size()) +
-                       " answer buttons; the extra buttons stay blank and cannot be tapped");
+    AnswerFeedback::showChoices(choices, r->choices,
+                                typeName() + ": record " + quotedRecordId(r) + " of content slot " + chosenSlotName());
     bool offered = false;
-    for (std::size_t i = 0; i < choices.size(); ++i) {
-        rt::Text* label = choices[i].get();
-        if (!label) continue;
-        const bool has = i < r->choices.size();
-        label->setText(has ? r->choices[i] : std::string());
-        if (rt::Button* b = AnswerFeedback::buttonOf(label)) AnswerFeedback::reset(*b, has);
-        if (has && rt::utf8::sameWord(r->choices[i], currentAnswer)) offered = true;
-    }
+    for (std::size_t i = 0; i < choices.size() && i < r->choices.size(); ++i)
+        if (choices[i] && rt::utf8::sameWord(r->choices[i], currentAnswer)) offered = true;
     if (offered) return;
     // Every button would turn red and leave the child stuck: the question is counted as done.
     rt::log::error(typeName() + ": record " + quotedRecordId(r) + " of content slot " + chosenSlotName() +

@@ -46,17 +46,7 @@ void MultipleChoiceOneImageScene::SetupThePlayingField() {
     if (questionImage) questionImage->sprite = r->objects.empty() ? nullptr : r->objects[0];
     if (question) question->setText(r->question);
     currentAnswer = r->answer;
-    if (_choices.size() < choicesBox.size())
-        rt::log::error("MultipleChoiceOneImageScene: record " + quotedRecordId(r) + " has " +
-                       std::to_string(_choices.size()) + " choices for " + std::to_string(choicesBox.size()) +
-                       " answer buttons; the extra buttons stay blank and cannot be tapped");
-    for (std::size_t i = 0; i < choicesBox.size(); ++i) {
-        rt::Text* label = choicesBox[i].get();
-        if (!label) continue;
-        const bool has = i < _choices.size();
-        if (rt::Button* b = AnswerFeedback::buttonOf(label)) AnswerFeedback::reset(*b, has);
-        label->setText(has ? _choices[i] : std::string());
-    }
+    AnswerFeedback::showChoices(choicesBox, _choices, "MultipleChoiceOneImageScene: record " + quotedRecordId(r));
 }
 
 void MultipleChoiceOneImageScene::CheckClickedButton(rt::Text* _text) {
