@@ -213,6 +213,8 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     }
 #endif
     if (!backend) backend = std::make_unique<rt::HeadlessBackend>();
+    // A seed replays a run in the window too: its shuffles must not depend on when frames fell.
+    if (o.seed && backend->realTime()) engine.setReplayTicks(true);
     engine.audio().setDevice(backend->audioDevice());
     engine.setContent(pack.get());
     engine.scenes().setPack(pack.get());
