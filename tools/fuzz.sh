@@ -16,7 +16,7 @@ case "$mode" in
   --replay) [ $# -ge 3 ] || { echo "usage: bash tools/fuzz.sh --replay TARGET FILE..." >&2; exit 2; } ;;
   *) echo "usage: bash tools/fuzz.sh --short | --long [SECONDS] | --replay TARGET FILE..." >&2; exit 2 ;;
 esac
-targets=(fuzz_pack fuzz_save fuzz_text)
+targets=(fuzz_pack fuzz_save fuzz_players fuzz_picture fuzz_text)
 build="${DALAWA_FUZZ_BUILD:-build-fuzz}"
 
 DALAWA_WITH_CLANG=1 bash tools/deps.sh
@@ -40,7 +40,8 @@ fi
 # reads it), and the small save and text seeds kept in fuzz/seeds/.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds/fuzz_pack" "$seeds/fuzz_save" "$seeds/fuzz_text" "$build/crashes"
+mkdir -p "$seeds/fuzz_pack" "$seeds/fuzz_save" "$seeds/fuzz_players" "$seeds/fuzz_picture" "$seeds/fuzz_text" \
+  "$build/crashes"
 seed() {  # KIND-BYTE FILE NAME
   { printf "\\x$1"; cat "$2"; } > "$seeds/fuzz_pack/$3"
 }
@@ -51,6 +52,12 @@ while IFS= read -r f; do seed 03 "$f" "resource-$(basename "$f" .json)"; done < 
 while IFS= read -r f; do seed 04 "$f" "record-$(echo "${f#content/demo/records/}" | tr / -)"; done \
   < <(find content/demo/records -name '*.json' | sort)
 cp fuzz/seeds/save/* "$seeds/fuzz_save/"
+cp fuzz/seeds/players/* "$seeds/fuzz_players/"
+# Picture seeds: the demo pack's own pictures, each behind the byte that names its kind.
+while IFS= read -r f; do
+  case "$f" in *.jpg | *.jpeg) kind=01 ;; *) kind=00 ;; esac
+  { printf "\\x$kind"; head -c 4096 "$f"; } > "$seeds/fuzz_picture/$(echo "${f#content/demo/pictures/}" | tr / -)"
+done < <(find content/demo/pictures -type f \( -name '*.png' -o -name '*.jpg' -o -name '*.jpeg' \) | sort | head -50)
 cp fuzz/seeds/text/* "$seeds/fuzz_text/"
 
 run() {  # TARGET SECONDS

@@ -122,6 +122,9 @@ std::string safeFileName(const std::string& s) {
 }  // namespace
 
 int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    // A write over the file size limit then fails with an error (and is reported) instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     switch (o.command) {
     case Options::Command::Help: out << usage(); return 0;
     case Options::Command::Version: out << "dalawa " << DALAWA_VERSION << "\n"; return 0;
@@ -141,9 +144,6 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     case Options::Command::Run: break;
     }
 
-    // A write over the file size limit then fails with an error (and is reported) instead of
-    // killing the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     const std::filesystem::path dataDir = rt::dataDirectory(o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -154,8 +154,14 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     // One copy writes a data folder; a second one leaves before it touches anything (its log included).
     std::optional<rt::FolderLock> lock;
     std::string lockError;
-    if (rt::FolderLock::acquire(dataDir, lock, lockError) == rt::FolderLock::Result::HeldByOther) {
+    switch (rt::FolderLock::acquire(dataDir, lock, lockError)) {
+    case rt::FolderLock::Result::Locked: break;
+    case rt::FolderLock::Result::HeldByOther:
         err << "dalawa: another copy of dalawa is using the data folder " << dataDir.string() << "\n";
+        return kExitFolderInUse;
+    case rt::FolderLock::Result::Failed:
+        // Unlocked, a second copy could write over this one's lessons: better not to start.
+        err << "dalawa: cannot lock the data folder " << dataDir.string() << " (" << lockError << ")\n";
         return kExitFolderInUse;
     }
     rt::log::setEchoToStderr(true);
@@ -163,7 +169,6 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         err << "dalawa: cannot open log file " << o.logFile << "\n";
         return 2;
     }
-    if (!lockError.empty()) rt::log::error("Data folder not locked (" + lockError + "): playing on without the lock");
     rt::Application::setVersion(DALAWA_VERSION);
     rt::Application::setPersistentDataPath(dataDir.string());
     if (const std::size_t stale = rt::removeStaleTemporaryFiles(dataDir))

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FolderLock.h"
+
 namespace dalawa::rt {
 
 namespace fs = std::filesystem;
@@ -98,6 +100,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& e
         error = "no file name in " + file.string();
         return false;
     }
+    if (!mayWrite(file, error)) return false;
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);

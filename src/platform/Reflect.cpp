@@ -431,6 +431,12 @@ void readPlainFields(const TypeInfo& t, void* self, const Json& j, const ReadCon
     if (!j.is_object()) return detail::expected(c, p, "an object (" + t.name + ")", j);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = t.field(it.key());
+        if (!f && t.unknownMembers) {
+            Json& kept = *t.unknownMembers(self);
+            if (!kept.is_object()) kept = Json::object();
+            kept[it.key()] = it.value();
+            continue;
+        }
         if (!f) {
             const std::string key = utf8::shorten(it.key());
             c.error(p + "." + key, "unknown field \"" + key + "\" of " + t.name);
@@ -443,13 +449,17 @@ void readPlainFields(const TypeInfo& t, void* self, const Json& j, const ReadCon
 Json writePlainFields(const TypeInfo& t, const void* self) {
     Json o = Json::object();
     for (const auto& f : t.fields) o[f.name] = f.type->write(f.at(self));
+    if (t.unknownMembers)
+        if (const Json* kept = t.unknownMembers(const_cast<void*>(self)); kept->is_object())
+            for (auto it = kept->begin(); it != kept->end(); ++it)
+                if (!o.contains(it.key())) o[it.key()] = it.value();
     return o;
 }
 
 Json plainSchema(const TypeInfo& t) {
     Json props = Json::object();
     for (const auto& f : t.fields) props[f.name] = f.type->schema();
-    return {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+    return {{"type", "object"}, {"properties", props}, {"additionalProperties", static_cast<bool>(t.unknownMembers)}};
 }
 
 }  // namespace dalawa::rt
