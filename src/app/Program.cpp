@@ -102,6 +102,17 @@ std::vector<std::filesystem::path> bundledContentPlaces() {
     return {(dir / DALAWA_INSTALLED_CONTENT).lexically_normal(), dir / "content" / "demo"};
 }
 
+// Where a script's screenshot with a relative name goes: the given folder, or, for a program run from
+// its build folder, that folder's "screenshots", so that trying a script never litters the source tree.
+std::string scriptScreenshotDir(const std::string& given) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || !std::filesystem::exists(dir / "CMakeCache.txt", ec)) return given;
+    std::filesystem::create_directories(dir / "screenshots", ec);
+    return (dir / "screenshots").string();
+}
+
 std::string safeFileName(const std::string& s) {
     std::string out;
     for (char c : s) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
@@ -281,7 +292,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         return more && !g_stop;
     };
 
-    AutomationDriver driver(engine, *backend, frame, o.screenshotDir);
+    AutomationDriver driver(engine, *backend, frame, scriptScreenshotDir(o.screenshotDir));
     int code = 0;
     if (o.script == "-") {
         code = driver.runInteractive(in, out);
