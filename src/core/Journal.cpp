@@ -281,6 +281,7 @@ bool Journal::write(const Row& row, const std::string* fullName) {
         if (run_) run_->id = id;
     }
     if (run(commit_) != SQLITE_OK) return fail();
+    rt::durableWriteDone();
     if (failing_) {
         failing_ = false;
         rt::log::info("Journal " + file_.string() + " is written again");

@@ -25,6 +25,9 @@ public:
     virtual bool realTime() const = 0;
     // Sleeps until an event arrives or the timeout passes; used when nothing on screen changes.
     virtual void waitForEvents(double /*timeoutSeconds*/) {}
+    // True where the platform calls every frame at its display's rate (a browser): the caller
+    // then never sleeps to pace them.
+    virtual bool platformPacesFrames() const { return false; }
 };
 
 }  // namespace dalawa::rt

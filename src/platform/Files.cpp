@@ -11,6 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace dalawa::rt {
 
 namespace fs = std::filesystem;
@@ -133,6 +137,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& e
         error = "cannot flush the folder " + folder.string() + ": " + lastError();
         return false;
     }
+    durableWriteDone();
     return true;
 }
 
@@ -253,6 +258,15 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
         return std::nullopt;
     }
     return aside;
+}
+
+void durableWriteDone() {
+#ifdef __EMSCRIPTEN__
+    // The page writes the data folder back to the browser's storage (page.js).
+    EM_ASM({
+        if (Module.dalawaFlush) Module.dalawaFlush();
+    });
+#endif
 }
 
 fs::path dataDirectory(const std::string& override) {
