@@ -7,6 +7,7 @@ foreach(t dalawa_runtime dalawa_app dalawa_program dalawa_sdl dalawa)
   endif()
 endforeach()
 
+file(WRITE "${CMAKE_BINARY_DIR}/web-link.rsp" "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]\n")
 set(DALAWA_WEB_FONT "/usr/share/fonts/truetype/andika/Andika-Regular.ttf" CACHE FILEPATH "The font preloaded for texts")
 target_link_options(dalawa PRIVATE
   -fexceptions
@@ -18,8 +19,9 @@ target_link_options(dalawa PRIVATE
   -sMODULARIZE=0
   -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]
-  # Debian's SDL 2.26 calls these JavaScript helpers, which emcc adds only for its own SDL port.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall"
+  # Debian's SDL 2.26 calls these JavaScript helpers, which emcc adds only for its own SDL port;
+  # through a response file, since CMake's link rule would double the dollar signs.
+  "@${CMAKE_BINARY_DIR}/web-link.rsp"
   -lidbfs.js
   -lGL
   # SHELL: keeps each option with its value (CMake would drop the second "--preload-file").

@@ -262,6 +262,9 @@ CMAKE
 printf 'set(PACKAGE_VERSION 3)\nset(PACKAGE_VERSION_COMPATIBLE TRUE)\n' >"$cmake_dir/find/nlohmann_jsonConfigVersion.cmake"
 toolchain="$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake"
 [ -f "$toolchain" ] || toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+# A new library folder: configure afresh, since CMake keeps what pkg-config said before.
+if [ "$(cat "$cmake_dir/libs" 2>/dev/null)" != "$prefix" ]; then rm -f "$cmake_dir/CMakeCache.txt"; fi
+echo "$prefix" >"$cmake_dir/libs"
 say "Configuring the program..."
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" cmake -S "$root" -B "$cmake_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
