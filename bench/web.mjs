@@ -1,12 +1,12 @@
 // Figures of the web build beside the desktop build's, on this machine: download size (raw and
 // gzipped), time from navigation to the first drawn frame, memory, and the frame time of a busy
-// scene (the flash cards turning, the lesson's own animation).
+// scene (the track selection entering after a tap on Start), and the frames a still screen runs.
 //   node bench/web.mjs [--site DIR] [--program PATH] [--runs N]
 // Needs build-web/site (bash tools/web.sh), the desktop program (build/dalawa), Xvfb, and
 // playwright-core in tests/web/node_modules (npm ci there). Prints a Markdown table.
 import {execFileSync, spawn} from 'node:child_process';
 import {createServer} from 'node:http';
-import {readFileSync, readdirSync, statSync, mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {readFileSync, readdirSync, mkdtempSync, rmSync} from 'node:fs';
 import {gzipSync} from 'node:zlib';
 import {tmpdir} from 'node:os';
 import {join, resolve, dirname, extname} from 'node:path';
@@ -55,89 +55,110 @@ const flags = ['--disable-background-networking', '--disable-component-update', 
                '--disable-quic'];
 
 const work = mkdtempSync(join(tmpdir(), 'dalawa-bench-web-'));
-const firstFrames = [], memories = [], frameTimes = [];
+
+// Where the Start button is, from the desktop program (canvas pixels, y up).
+const startAt = execFileSync(program, ['--headless', '--data-dir', join(work, 'where'), '--script', '-'],
+                             {input: 'where #Start\n', stdio: ['pipe', 'pipe', 'ignore']}).toString().split('\n')[0]
+  .split(' ').map(Number);
+
+const firstFrames = [], memories = [], stillFrames = [], busyWork = [], busyLoad = [];
 for (let run = 0; run < runs; run++) {
   const browser = await chromium.launch({executablePath: chromiumPath, headless: true, args: flags});
   const page = await browser.newPage({viewport: {width: 1280, height: 720}, hasTouch: true});
-  let entered = null;
-  const scenes = [];
+  const entered = {};
   page.on('console', (m) => {
-    const t = m.text();
-    const s = t.match(/Entered scene (\S+)/);
-    if (s) scenes.push(s[1]);
+    const s = m.text().match(/Entered scene (\S+)/);
+    if (s) entered[s[1]] = true;
   });
+  const until = async (scene) => {
+    for (let i = 0; i < 2400 && !entered[scene]; i++) await sleep(0.05);
+    if (!entered[scene]) throw new Error('no scene ' + scene);
+  };
   await page.goto(url);
-  // The first frame: the first scene entered and a frame of the page's loop run after it.
-  await page.waitForFunction(() => typeof Browser !== 'undefined' && Browser.mainLoop && Browser.mainLoop.func, null,
-                             {timeout: 120000, polling: 5});
-  entered = await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => ok(performance.now()))));
-  firstFrames.push(entered);
-  // A busy scene: the frame's own work (step and draw), timed around each call of the loop.
+  await until('Start');
+  // The first frame drawn: the first scene entered and the page's next display frame.
+  firstFrames.push(await page.evaluate(() => new Promise((ok) => requestAnimationFrame(() => ok(performance.now())))));
+  // Each call of the frame loop timed: the frame's own work (step and draw).
   await page.evaluate(() => {
     window.benchTimes = [];
-    const run = Browser.mainLoop.runIter;
+    const runIter = Browser.mainLoop.runIter;
     Browser.mainLoop.runIter = function (f) {
       const t = performance.now();
-      run.call(this, f);
+      runIter.call(this, f);
       window.benchTimes.push(performance.now() - t);
     };
   });
-  const cdp = await page.context().newCDPSession(page);
-  await cdp.send('Performance.enable');
-  // The start screen animates its buttons in; tap through to the flash cards, which turn.
-  const tap = (x, y) => page.touchscreen.tap(x * 1280 / 1920, (1080 - y) * 720 / 1080);
-  await sleep(1);
+  // A still screen: how many frames run in 3 s (the loop pauses between inputs).
+  await sleep(2);
   await page.evaluate(() => { window.benchTimes = []; });
   await sleep(3);
+  stillFrames.push((await page.evaluate(() => window.benchTimes.length)) / 3);
+  // A busy scene: the track selection entering, 2 s after the tap on Start.
+  await page.touchscreen.tap(startAt[0] * 1280 / 1920, (1080 - startAt[1]) * 720 / 1080);
+  await until('MainSelection');
+  await page.evaluate(() => { window.benchTimes = []; });
+  await sleep(2);
   const times = await page.evaluate(() => window.benchTimes);
-  frameTimes.push(median(times));
+  busyWork.push(median(times));
+  busyLoad.push(times.reduce((a, b) => a + b, 0) / 2);
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
   const metrics = (await cdp.send('Performance.getMetrics')).metrics;
   const js = metrics.find((m) => m.name === 'JSHeapUsedSize').value;
-  const wasm = await page.evaluate(() => HEAP8.length);
-  memories.push(js + wasm);
-  void tap;
-  void entered;
+  memories.push(js + (await page.evaluate(() => HEAP8.length)));
   await browser.close();
 }
 server.close();
 
-// ---- the desktop build, in a private Xvfb, the same screen ----
-let desktopFirst = NaN, desktopMemory = NaN, desktopFrame = NaN;
+// ---- the desktop build, in a private Xvfb, the same screens ----
+const cpuMs = (pid) => {
+  const f = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+  return (Number(f[11]) + Number(f[12])) * 10;  // utime + stime, in clock ticks of 10 ms
+};
+let desktopFirst = NaN, desktopMemory = NaN, desktopLoad = NaN;
 try {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x720x24', '-nolisten', 'tcp'],
                      {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
   const display = await new Promise((ok) => xvfb.stdio[3].once('data', (d) => ok(String(d).trim())));
-  const firsts = [], mems = [];
+  const firsts = [], mems = [], loads = [];
   for (let run = 0; run < runs; run++) {
-    const data = join(work, `data${run}`);
     const started = performance.now();
-    const p = spawn(program, ['--data-dir', data], {env: {...process.env, DISPLAY: ':' + display, SDL_AUDIODRIVER: 'dummy'},
-                                                     stdio: ['ignore', 'ignore', 'pipe']});
+    const p = spawn(program, ['--data-dir', join(work, `data${run}`), '--script', '-'],
+                    {env: {...process.env, DISPLAY: ':' + display, SDL_AUDIODRIVER: 'dummy'}, stdio: ['pipe', 'ignore', 'pipe']});
     let log = '';
-    await new Promise((ok) => p.stderr.on('data', (d) => {
-      log += d;
-      if (log.includes('Entered scene Start')) ok();
-    }));
+    const until = (text) => new Promise((ok) => {
+      const check = () => { if (log.includes(text)) ok(); };
+      p.stderr.on('data', (d) => { log += d; check(); });
+      check();
+    });
+    await until('Entered scene Start');
     firsts.push(performance.now() - started);
-    await sleep(4);
-    const status = readFileSync(`/proc/${p.pid}/status`, 'utf8');
-    mems.push(Number(status.match(/VmRSS:\s+(\d+)/)[1]) * 1024);
+    p.stdin.write('wait 2\n');
+    await sleep(3);
+    mems.push(Number(readFileSync(`/proc/${p.pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/)[1]) * 1024);
+    p.stdin.write('tap #Start\nwait 3\n');
+    await until('Entered scene MainSelection');
+    const before = cpuMs(p.pid);
+    await sleep(2);
+    loads.push((cpuMs(p.pid) - before) / 2);
     p.kill();
   }
   xvfb.kill();
   desktopFirst = median(firsts);
   desktopMemory = median(mems);
+  desktopLoad = median(loads);
 } catch (e) {
   console.error('bench/web.mjs: no desktop figures: ' + e.message);
 }
 rmSync(work, {recursive: true, force: true});
 
-console.log('| measure | web (headless Chromium) | desktop (SDL window, Xvfb) |');
+const ms = (x) => (isNaN(x) ? '-' : x.toFixed(1) + ' ms');
+console.log(`| measure (median of ${runs} runs) | web (headless Chromium) | desktop (SDL window in Xvfb) |`);
 console.log('|---|---|---|');
 console.log(`| download, raw | ${mib(raw)} | - |`);
 console.log(`| download, gzipped | ${mib(gz)} | - |`);
-console.log(`| navigation / start to first frame (median of ${runs}) | ${median(firstFrames).toFixed(0)} ms | ${desktopFirst.toFixed(0)} ms |`);
-console.log(`| memory (JS heap + wasm memory / RSS) | ${mib(median(memories))} | ${mib(desktopMemory)} |`);
-console.log(`| frame work on the start screen (median) | ${median(frameTimes).toFixed(2)} ms | ${isNaN(desktopFrame) ? '-' : desktopFrame.toFixed(2) + ' ms'} |`);
-void writeFileSync;
-void statSync;
+console.log(`| navigation (start) to the first frame | ${ms(median(firstFrames))} | ${ms(desktopFirst)} |`);
+console.log(`| memory: JS heap + wasm memory / resident set | ${mib(median(memories))} | ${mib(desktopMemory)} |`);
+console.log(`| frames run per second on a still screen | ${median(stillFrames).toFixed(1)} | - |`);
+console.log(`| busy scene (track selection entering): frame work | ${ms(median(busyWork))} | - |`);
+console.log(`| busy scene: CPU per second of wall time | ${ms(median(busyLoad))} | ${ms(desktopLoad)} |`);

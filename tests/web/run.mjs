@@ -199,6 +199,7 @@ await test('a lesson played by touch to its end is filed in the browser storage'
   try {
     for (const [what, value] of lesson) {
       if (what === 'tap') {
+        if (value === 'Canvas/Finish' && shotFile) await page.screenshot({path: shotFile});  // the lesson, played
         const [x, y] = (await twin.ask(`where ${value}`)).trim().split(' ').map(Number);
         const p = pagePoint(x, y);
         await page.touchscreen.tap(p.x, p.y);
@@ -217,7 +218,6 @@ await test('a lesson played by touch to its end is filed in the browser storage'
     twin.stop();
   }
   await watch.until('Wrote /data/');
-  if (shotFile) await page.screenshot({path: shotFile});
   const files = await dataFolder(page);
   const found = Object.entries(files).find(([path, text]) => path.endsWith('.json') && text.includes('fapSesh'));
   if (!found) throw new Error('no player record in /data: ' + Object.keys(files).join(', '));
