@@ -27,6 +27,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/FolderLock.h"
+#include "platform/FramePacer.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -110,6 +111,17 @@ std::vector<std::filesystem::path> bundledContentPlaces() {
     return {(dir / DALAWA_INSTALLED_CONTENT).lexically_normal(), dir / "content" / "demo"};
 }
 
+// Where a script's screenshot with a relative name goes: the given folder, or, for a program run from
+// its build folder, that folder's "screenshots", so that trying a script never litters the source tree.
+std::string scriptScreenshotDir(const std::string& given) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || !std::filesystem::exists(dir / "CMakeCache.txt", ec)) return given;
+    std::filesystem::create_directories(dir / "screenshots", ec);
+    return (dir / "screenshots").string();
+}
+
 std::string safeFileName(const std::string& s) {
     std::string out;
     for (char c : s) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') ? c : '_';
@@ -124,7 +136,7 @@ struct Session {
     std::unique_ptr<rt::Backend> backend;
     std::unique_ptr<rt::Engine> engine;
     double frameSeconds = 1.0 / 60;
-    std::chrono::steady_clock::time_point last;
+    std::unique_ptr<rt::FramePacer> pacer;
     // One screenshot of every scene entered, once its fade has settled.
     int shotNumber = 0;
     double shotAt = -1;
@@ -148,23 +160,17 @@ struct Session {
     bool frameBody() {
         rt::Engine& e = *engine;
         if (e.quitRequested()) return false;
-        if (!backend->pollEvents(e)) return false;
         double dt = frameSeconds;
         if (backend->realTime()) {
+            if (!backend->pollEvents(e)) return false;
             const bool idle = e.routines().runningCount() == 0 && e.tweens().activeCount() == 0 &&
                               !e.scenes().loading() && !e.events().pointerDown() && shotAt < 0 &&
                               !e.events().wantsTextInput();  // a focused field's caret blinks
-            if (idle) {
-                backend->waitForEvents(0.25);
-                if (!backend->pollEvents(e)) return false;
-            } else if (!backend->platformPacesFrames()) {
-                // Pace to the frame rate; the clock follows the wall clock, capped after a stall.
-                const auto next = last + std::chrono::duration<double>(frameSeconds);
-                std::this_thread::sleep_until(next);
-            }
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
-            last = now;
+            // Input cuts the wait short, so this frame handles it and draws its answer.
+            dt = pacer->wait(*backend, e, idle);
+            if (dt < 0) return false;
+        } else if (!backend->pollEvents(e)) {
+            return false;
         }
         e.step(dt);
         if (e.quitRequested()) return false;
@@ -294,6 +300,8 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
 #endif
     if (!s->backend) s->backend = std::make_unique<rt::HeadlessBackend>();
     rt::Backend& backend = *s->backend;
+    // A seed replays a run in the window too: its shuffles must not depend on when frames fell.
+    if (o.seed && backend.realTime()) engine.setReplayTicks(true);
     engine.audio().setDevice(backend.audioDevice());
     engine.setContent(s->pack.get());
     engine.scenes().setPack(s->pack.get());
@@ -311,7 +319,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
 
     installStopHandlers();
     s->frameSeconds = 1.0 / o.fps;
-    s->last = std::chrono::steady_clock::now();
+    s->pacer = std::make_unique<rt::FramePacer>(s->frameSeconds);
     auto frame = [s]() -> bool { return s->frame(); };
 
 #ifdef __EMSCRIPTEN__
@@ -321,7 +329,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         return 0;
     }
 #endif
-    AutomationDriver driver(engine, backend, frame, o.screenshotDir);
+    AutomationDriver driver(engine, backend, frame, scriptScreenshotDir(o.screenshotDir));
     int code = 0;
     if (o.script == "-") {
         code = driver.runInteractive(in, out);

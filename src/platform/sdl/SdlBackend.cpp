@@ -128,6 +128,7 @@ public:
 #ifdef __EMSCRIPTEN__
     bool platformPacesFrames() const override { return true; }
 #endif
+    bool needsDraw() const override { return dirty_; }
 
     void present(rt::Engine& engine) override { presentList(rt::buildDrawList(engine)); }
 
