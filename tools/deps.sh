@@ -15,6 +15,8 @@ packages=(
   python3-jsonschema
 )
 if [ "${DALAWA_WITH_CLANG:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi  # libFuzzer and the sanitizers for clang
+# The web build (tools/web.sh): the compiler, unpacking source packages, sqlite's generator, the browser.
+if [ "${DALAWA_WITH_WEB:-0}" = 1 ]; then packages+=(emscripten dpkg-dev tcl chromium); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -420,6 +420,7 @@ bool Journal::write(Row& r) {
     if (run(commit_) != SQLITE_OK) return fail();
     // The run's later rows, written after this one, carry its id.
     if (r.startsRun && r.run) *r.run = id;
+    rt::durableWriteDone();
     if (failing_) {
         failing_ = false;
         dropping_ = false;
