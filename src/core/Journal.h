@@ -59,7 +59,7 @@ struct JournalContents {
 
 class Journal {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static constexpr const char* kFileName = "journal.sqlite";
     static constexpr const char* kDeviceIdFileName = "device-id";
 
