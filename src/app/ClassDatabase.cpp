@@ -112,6 +112,8 @@ bool ClassDatabase::ensureConnected() {
     return true;
 }
 
+bool ClassDatabase::lost() const { return !conn_ || PQstatus(conn_) != CONNECTION_OK; }
+
 std::string ClassDatabase::where() const {
     if (!conn_) return "no database";
     const char* host = PQhost(conn_);

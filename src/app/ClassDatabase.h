@@ -63,6 +63,8 @@ public:
 
     // True when the connection is usable, reconnecting once if it was lost (the database restarted).
     bool ensureConnected();
+    // True when the last query found the connection gone.
+    bool lost() const;
 
 private:
     pg_conn* conn_ = nullptr;

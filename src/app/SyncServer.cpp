@@ -22,6 +22,7 @@ using nlohmann::json;
 constexpr std::size_t kMaxRows = 5000;
 constexpr std::size_t kMaxBodyBytes = std::size_t{8} << 20;
 constexpr std::size_t kMaxTextBytes = 400;
+constexpr std::size_t kWorkers = 64;
 
 bool isText(const json& j, std::size_t max = kMaxTextBytes) { return j.is_string() && j.get_ref<const std::string&>().size() <= max; }
 
@@ -96,6 +97,10 @@ int serve(const std::string& url, const std::string& listen, std::ostream& out, 
     ConnectionPool pool(url);
     httplib::Server server;
     server.set_payload_max_length(kMaxBodyBytes);
+    // A device keeps its connection open between batches, and a kept connection holds a worker:
+    // enough workers for a class of tablets, and idle connections let go soon.
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };  // the server owns it
+    server.set_keep_alive_timeout(2);
     server.set_read_timeout(30, 0);
     std::atomic<long long> storedTotal{0};
 
@@ -122,10 +127,9 @@ int serve(const std::string& url, const std::string& listen, std::ostream& out, 
         std::unique_ptr<ClassDatabase> db = pool.take(why);
         if (!db) return answer(503, "the database cannot be reached; try again later");
         ClassDatabase::StoreResult r = db->store(auth.substr(7), deviceId, players, rows);
-        if (r.outcome == ClassDatabase::StoreOutcome::Failed && !db->ensureConnected()) {
+        if (r.outcome == ClassDatabase::StoreOutcome::Failed && db->lost()) {
             // The database restarted under the kept connection: one more try on a fresh one.
-            db = pool.take(why);
-            if (!db) return answer(503, "the database cannot be reached; try again later");
+            if (!db->ensureConnected()) return answer(503, "the database cannot be reached; try again later");
             r = db->store(auth.substr(7), deviceId, players, rows);
         }
         pool.give(std::move(db));
