@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A throwaway PostgreSQL server for the class sync tests and benchmarks, in a folder of its own,
 # listening on 127.0.0.1 only, with one superuser "dalawa" trusted from this computer.
-#   bash tools/pg.sh start DIR [PORT]   creates (first time) and starts it; prints its URL
+#   bash tools/pg.sh start DIR [PORT]   creates (first time) and starts it (on a free port); prints its URL
 #   bash tools/pg.sh restart DIR        restarts it (the tests use this for "the database restarted")
 #   bash tools/pg.sh stop DIR           stops it
 # Then: DALAWA_PG_URL=$(bash tools/pg.sh start /tmp/dalawa-pg) DALAWA_PG_DIR=/tmp/dalawa-pg bash tools/test.sh
@@ -25,7 +25,7 @@ log="$dir/server.log"
 
 case "$cmd" in
   start)
-    port="${3:-55432}"
+    port="${3:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}"
     mkdir -p "$dir"
     if [ ${#as[@]} -gt 0 ]; then chown nobody "$dir"; fi
     if [ ! -f "$data/PG_VERSION" ]; then
