@@ -432,3 +432,46 @@ TEST_F(ClassSyncTest, MigratingAgainChangesNothingAndANewerSchemaIsRefused) {
 
 }  // namespace
 }  // namespace dalawa::testing
+
+namespace dalawa::testing {
+namespace {
+
+// What the service accepts from a device before any of it reaches the database (no server needed).
+TEST(SyncBatchCheck, KeepsOnlyTheExpectedFieldsAndRefusesBadBatchesWithAReason) {
+    const std::string row =
+        R"({"id": 7, "document_id": "doc", "run": 7, "at": "2026-12-01T10:00:00Z", "kind": "lesson_filed",
+            "is_fap": true, "lesson_index": 601, "scene": "", "slot": "", "seconds": 12.5, "wrong_answers": null,
+            "left_with": null, "extra": "dropped"})";
+    std::string device, players, rows, error;
+    ASSERT_TRUE(app::checkBatch(R"({"device": "device-1", "players": [{"document_id": "doc", "full_name": "Ana"}], "rows": [)" +
+                                    row + "]}",
+                                device, players, rows, error))
+        << error;
+    EXPECT_EQ(device, "device-1");
+    EXPECT_EQ(rows.find("extra"), std::string::npos);
+    EXPECT_NE(rows.find("\"seconds\":12.5"), std::string::npos);
+
+    const struct {
+        std::string body;
+        const char* reason;
+    } bad[] = {
+        {"not json", "not a JSON object"},
+        {R"({"device": "short", "players": [], "rows": []})", "device id"},
+        {R"({"device": "device-1", "players": {}, "rows": []})", "arrays"},
+        {R"({"device": "device-1", "players": [{"document_id": 3}], "rows": []})", "a player is"},
+        {R"({"device": "device-1", "players": [], "rows": [{"id": 0}]})", "row 1: \"id\""},
+        {R"({"device": "device-1", "players": [], "rows": [{"id": 1, "run": 1, "lesson_index": 1, "document_id": "d",
+             "at": "x", "kind": "k", "is_fap": 1}]})", "is_fap"},
+        {R"({"device": "device-1", "players": [], "rows": [{"id": 1, "run": 1, "lesson_index": 1, "document_id": "d",
+             "at": "x", "kind": "k", "is_fap": false, "seconds": "12"}]})", "seconds"},
+        {R"({"device": "device-1", "players": [], "rows": [{"id": 1, "run": 1, "lesson_index": 1, "document_id": ")" +
+             std::string(500, 'x') + R"(", "at": "x", "kind": "k", "is_fap": false}]})", "document_id"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_FALSE(app::checkBatch(b.body, device, players, rows, error)) << b.body;
+        EXPECT_NE(error.find(b.reason), std::string::npos) << b.body << " -> " << error;
+    }
+}
+
+}  // namespace
+}  // namespace dalawa::testing
