@@ -46,6 +46,13 @@ int runEnroll(const std::string& dataDir, const std::string& address, const std:
         err << "dalawa enroll: " << printableText(error) << "\n";
         return 1;
     }
+    // An empty batch first: the service checks the key (and binds it to this device) even when
+    // there is nothing to send yet, so a mistyped key is never kept.
+    const SyncReply hello = transport->send(syncBatchJson(deviceId, {}));
+    if (hello.outcome == SyncReply::Outcome::Refused) {
+        err << "dalawa enroll: " << printableText(hello.error) << "\n";
+        return 1;
+    }
     SyncClient client(folder, settings, std::move(transport));
     const SyncClient::Status status = client.sendPending();
     if (status.refused) {

@@ -242,7 +242,24 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     }
 
     // The journal exists now (the first scene started the managers): send it if the device is enrolled.
-    const std::unique_ptr<SyncClient> sync = startSync(dataDir, o.sync);
+    std::unique_ptr<SyncClient> sync = startSync(dataDir, o.sync);
+    setSyncSettingsListener([&sync, dataDir](const SyncSettings& settings) {
+        std::string why;
+        std::unique_ptr<SyncTransport> transport = makeHttpSyncTransport(settings, why);
+        if (!transport) {
+            rt::log::error("Sync: " + why + "; the journal stays on this device");
+            return;
+        }
+        if (sync) {
+            sync->replace(settings, std::move(transport));
+        } else {
+            sync = std::make_unique<SyncClient>(dataDir, settings, std::move(transport));
+            sync->start();
+        }
+    });
+    struct ListenerReset {
+        ~ListenerReset() { setSyncSettingsListener(nullptr); }
+    } listenerReset;
 
     // One screenshot of every scene entered, once its fade has settled.
     int shotNumber = 0;

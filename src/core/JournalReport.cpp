@@ -128,13 +128,16 @@ std::vector<std::pair<bool, int>> classLessons(const std::vector<ReportLesson>& 
     return out;
 }
 
-// The children in report order, each with their lessons.
+// The children by name (as a teacher looks for them), each with their lessons.
 std::vector<std::vector<const ReportLesson*>> byChild(const std::vector<ReportLesson>& lessons) {
     std::vector<std::vector<const ReportLesson*>> out;
     for (const ReportLesson& l : lessons) {
         if (out.empty() || out.back().front()->documentId != l.documentId) out.emplace_back();
         out.back().push_back(&l);
     }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.front()->playerName < b.front()->playerName;
+    });
     return out;
 }
 

@@ -257,7 +257,41 @@ SyncClient::SyncClient(const fs::path& folder, SyncSettings settings, std::uniqu
 
 SyncClient::~SyncClient() { stop(); }
 
+namespace {
+std::function<void(const SyncSettings&)>& settingsListener() {
+    static std::function<void(const SyncSettings&)> listener;
+    return listener;
+}
+}  // namespace
+
+void setSyncSettingsListener(std::function<void(const SyncSettings&)> listener) {
+    settingsListener() = std::move(listener);
+}
+
+void syncSettingsChanged(const SyncSettings& settings) {
+    if (settingsListener()) settingsListener()(settings);
+}
+
+void SyncClient::replace(SyncSettings settings, std::unique_ptr<SyncTransport> transport) {
+    {
+        std::lock_guard lock(mutex_);
+        replacement_.emplace(std::move(settings), std::move(transport));
+        nudged_ = true;
+    }
+    wake_.notify_one();
+}
+
 SyncClient::Status SyncClient::sendPending() {
+    {
+        // Only this call's thread uses the settings and the transport, so they change here.
+        std::lock_guard lock(mutex_);
+        if (replacement_) {
+            settings_ = std::move(replacement_->first);
+            transport_ = std::move(replacement_->second);
+            replacement_.reset();
+            status_.refused = false;
+        }
+    }
     long long sent = 0;
     std::string error;
     bool refused = false;

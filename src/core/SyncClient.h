@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,11 @@ std::optional<std::string> normalizeSyncAddress(const std::string& typed, std::s
 
 // The normal form of a typed device key: upper case, without spaces or dashes.
 std::string normalizeSyncKey(const std::string& typed);
+
+// Where new settings go once a grown-up saved them: the program's running client follows. The
+// program sets the listener; without one the settings take effect at the next start.
+void setSyncSettingsListener(std::function<void(const SyncSettings&)> listener);
+void syncSettingsChanged(const SyncSettings& settings);
 
 // One batch's fate at the service.
 struct SyncReply {
@@ -121,6 +127,9 @@ public:
     void start(double retrySeconds = 30);
     // Asks the thread to send now (a lesson was filed); returns at once.
     void nudge();
+    // Sends with these settings and transport from the next try on (the thread picks them up, so
+    // this never waits on a send under way); returns at once.
+    void replace(SyncSettings settings, std::unique_ptr<SyncTransport> transport);
     void stop();
 
     Status status() const;
@@ -136,6 +145,7 @@ private:
     std::condition_variable wake_;
     bool stopping_ = false;
     bool nudged_ = false;
+    std::optional<std::pair<SyncSettings, std::unique_ptr<SyncTransport>>> replacement_;
     Status status_;
     std::thread thread_;
 };
