@@ -122,6 +122,10 @@ public:
     GameObject* raycast(Vec2 screen) const;
     // True between a Down and its Up.
     bool pointerDown() const { return down_; }
+    // True when the queue holds input that a person waits to see answered (a press, a release, a
+    // key, text, a back request); a window draws it without waiting for its next tick. Moves alone
+    // are not: a drag keeps the frame rate.
+    bool hasPromptInput() const;
 
     // Adds a back request for the next process().
     void queueBack();
