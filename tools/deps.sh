@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libutf8proc-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libespeak-ng-dev
+  libpq-dev libcpp-httplib-dev postgresql
   fonts-sil-andika fonts-dejavu-core
   xvfb xauth
   python3-jsonschema

@@ -16,6 +16,10 @@
 #include <thread>
 
 #include "app/Automation.h"
+#include "app/DeviceSync.h"
+#if DALAWA_HAVE_CLASS_SYNC
+#include "app/SyncServer.h"
+#endif
 #include "app/Report.h"
 #include "app/Schema.h"
 #include "app/Validator.h"
@@ -209,8 +213,24 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         const ReportFormat format = o.reportFormat == "csv"    ? ReportFormat::Csv
                                     : o.reportFormat == "html" ? ReportFormat::Html
                                                                : ReportFormat::Text;
+#if DALAWA_HAVE_CLASS_SYNC
+        if (!o.database.empty()) return runClassReport(o.database, format, out, err);
+#else
+        if (!o.database.empty()) {
+            err << "dalawa report: this build reads no database (it was built without libpq)\n";
+            return 1;
+        }
+#endif
         return runReport(o.dataDir, format, out, err);
     }
+#if DALAWA_HAVE_CLASS_SYNC
+    case Options::Command::SyncServer: return runSyncServer(o.rest, out, err);
+#else
+    case Options::Command::SyncServer:
+        err << "dalawa sync-server: this build has no sync service (it was built without libpq and cpp-httplib)\n";
+        return 1;
+#endif
+    case Options::Command::Enroll: return runEnroll(o.dataDir, o.rest[0], o.rest[1], out, err);
     case Options::Command::Run: break;
     }
 
@@ -315,6 +335,26 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         err << "dalawa: the first scene (build index 0) could not be entered; see the errors above\n";
         return 1;
     }
+
+    // The journal exists now (the first scene started the managers): send it if the device is enrolled.
+    std::unique_ptr<SyncClient> sync = startSync(dataDir, o.sync);
+    setSyncSettingsListener([&sync, dataDir](const SyncSettings& settings) {
+        std::string why;
+        std::unique_ptr<SyncTransport> transport = makeHttpSyncTransport(settings, why);
+        if (!transport) {
+            rt::log::error("Sync: " + why + "; the journal stays on this device");
+            return;
+        }
+        if (sync) {
+            sync->replace(settings, std::move(transport));
+        } else {
+            sync = std::make_unique<SyncClient>(dataDir, settings, std::move(transport));
+            sync->start();
+        }
+    });
+    struct ListenerReset {
+        ~ListenerReset() { setSyncSettingsListener(nullptr); }
+    } listenerReset;
 
     if (!o.screenshotDir.empty()) {
         std::filesystem::create_directories(o.screenshotDir, ec);
