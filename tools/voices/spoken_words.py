@@ -23,6 +23,10 @@ import unicodedata
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(ROOT, "tools", "demo"))
+import pack_json  # noqa: E402
+
 LANGS = {"English": "en", "Filipino": "fil"}
 MISSING = re.compile(r'the text "(.*)" \((English|Filipino), records/[^)]*\) is acted on by a child')
 
@@ -125,9 +129,8 @@ def main():
     for lang, entries in index.items():
         entries.sort()
         with open(os.path.join(pack, "records", "spoken", lang + ".json"), "w", encoding="utf-8") as fh:
-            json.dump({"type": "ScriptableSpokenWords", "texts": [t for t, _ in entries],
-                       "clips": [c for _, c in entries]}, fh, ensure_ascii=False, indent=2)
-            fh.write("\n")
+            fh.write(pack_json.dumps({"type": "ScriptableSpokenWords", "texts": [t for t, _ in entries],
+                                      "clips": [c for _, c in entries]}))
     print("spoken_words: %d texts, %d clips of their own" % (sum(len(e) for e in index.values()), len(own)))
 
 
