@@ -11,6 +11,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/Event.cpp
   src/platform/Files.cpp
   src/platform/FolderLock.cpp
+  src/platform/FramePacer.cpp
   src/platform/GameObject.cpp
   src/platform/Gradient.cpp
   src/platform/Input.cpp

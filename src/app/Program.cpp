@@ -27,6 +27,7 @@
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/FolderLock.h"
+#include "platform/FramePacer.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -99,6 +100,17 @@ std::vector<std::filesystem::path> bundledContentPlaces() {
     if (ec) return {};
     const std::filesystem::path dir = program.parent_path();
     return {(dir / DALAWA_INSTALLED_CONTENT).lexically_normal(), dir / "content" / "demo"};
+}
+
+// Where a script's screenshot with a relative name goes: the given folder, or, for a program run from
+// its build folder, that folder's "screenshots", so that trying a script never litters the source tree.
+std::string scriptScreenshotDir(const std::string& given) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || !std::filesystem::exists(dir / "CMakeCache.txt", ec)) return given;
+    std::filesystem::create_directories(dir / "screenshots", ec);
+    return (dir / "screenshots").string();
 }
 
 std::string safeFileName(const std::string& s) {
@@ -212,6 +224,8 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     }
 #endif
     if (!backend) backend = std::make_unique<rt::HeadlessBackend>();
+    // A seed replays a run in the window too: its shuffles must not depend on when frames fell.
+    if (o.seed && backend->realTime()) engine.setReplayTicks(true);
     engine.audio().setDevice(backend->audioDevice());
     engine.setContent(pack.get());
     engine.scenes().setPack(pack.get());
@@ -247,26 +261,20 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
 
     installStopHandlers();
     const double frameSeconds = 1.0 / o.fps;
-    auto last = std::chrono::steady_clock::now();
+    rt::FramePacer pacer(frameSeconds);
     auto frameBody = [&]() -> bool {
         if (engine.quitRequested()) return false;
-        if (!backend->pollEvents(engine)) return false;
         double dt = frameSeconds;
         if (backend->realTime()) {
+            if (!backend->pollEvents(engine)) return false;
             const bool idle = engine.routines().runningCount() == 0 && engine.tweens().activeCount() == 0 &&
                               !engine.scenes().loading() && !engine.events().pointerDown() && shotAt < 0 &&
                               !engine.events().wantsTextInput();  // a focused field's caret blinks
-            if (idle) {
-                backend->waitForEvents(0.25);
-                if (!backend->pollEvents(engine)) return false;
-            } else {
-                // Pace to the frame rate; the clock follows the wall clock, capped after a stall.
-                const auto next = last + std::chrono::duration<double>(frameSeconds);
-                std::this_thread::sleep_until(next);
-            }
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
-            last = now;
+            // Input cuts the wait short, so this frame handles it and draws its answer.
+            dt = pacer.wait(*backend, engine, idle);
+            if (dt < 0) return false;
+        } else if (!backend->pollEvents(engine)) {
+            return false;
         }
         engine.step(dt);
         if (engine.quitRequested()) return false;
@@ -284,7 +292,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         return more && !g_stop;
     };
 
-    AutomationDriver driver(engine, *backend, frame, o.screenshotDir);
+    AutomationDriver driver(engine, *backend, frame, scriptScreenshotDir(o.screenshotDir));
     int code = 0;
     if (o.script == "-") {
         code = driver.runInteractive(in, out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/Audio.h"
 #include "platform/Input.h"
@@ -62,6 +63,15 @@ Engine& Engine::current() {
 }
 
 Engine* Engine::tryCurrent() { return g_current; }
+
+std::uint64_t Engine::frameTick() {
+    if (!replayTicks_) return static_cast<std::uint64_t>(std::floor(clock_.now_ * 1000.0 + 1e-6));
+    if (tickFrame_ != clock_.frame_) {
+        tickFrame_ = clock_.frame_;
+        ++ticks_;
+    }
+    return ticks_;
+}
 
 // ---- objects ----
 

@@ -137,6 +137,12 @@ public:
     Rng& random() { return rng_; }
     // The seed the engine's generator started from (logged, so a run can be replayed).
     std::uint64_t seed() const { return seed_; }
+    // A number to seed a generator made per call (a shuffle), mixed with seed(): the same for every
+    // call within one frame, and different from frame to frame. By default the clock's whole
+    // milliseconds. With replay ticks on, the count of earlier frames that asked for one instead:
+    // on a clock that follows the wall clock, a seeded run then replays whatever its timing.
+    std::uint64_t frameTick();
+    void setReplayTicks(bool on) { replayTicks_ = on; }
     Scheduler& routines() { return *scheduler_; }
     TweenManager& tweens() { return *tweens_; }
     AudioSystem& audio() { return *audio_; }
@@ -181,6 +187,9 @@ private:
     Clock clock_;
     Rng rng_;
     std::uint64_t seed_ = 0;
+    bool replayTicks_ = false;
+    long tickFrame_ = -1;     // the last frame that asked for a replay tick
+    std::uint64_t ticks_ = 0;  // how many frames asked
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<AudioSystem> audio_;

@@ -104,6 +104,14 @@ void EventSystem::process() {
 
 void EventSystem::queueBack() { ++backRequests_; }
 
+bool EventSystem::hasPromptInput() const {
+    if (backRequests_ > 0) return true;
+    return std::any_of(queue_.begin(), queue_.end(), [](const Queued& in) {
+        const auto* p = std::get_if<PointerInput>(&in);
+        return !p || p->action != PointerAction::Move;
+    });
+}
+
 void EventSystem::setBackHandler(std::function<void()> handler) { backHandler_ = std::move(handler); }
 
 void EventSystem::dispatchKey(Key key) {

@@ -136,6 +136,10 @@ public:
     // and no click): a press held for another purpose, such as hearing a word, chooses nothing and
     // its handlers put back what they moved. The finger's later moves and release do nothing.
     void cancelPress();
+    // True when the queue holds input that a person waits to see answered (a press, a release, a
+    // key, text, a back request); a window draws it without waiting for its next tick. Moves alone
+    // are not: a drag keeps the frame rate.
+    bool hasPromptInput() const;
 
     // Adds a back request for the next process().
     void queueBack();

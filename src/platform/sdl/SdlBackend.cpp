@@ -109,6 +109,8 @@ public:
         SDL_WaitEventTimeout(nullptr, ms);
     }
 
+    bool needsDraw() const override { return dirty_; }
+
     void present(rt::Engine& engine) override { presentList(rt::buildDrawList(engine)); }
 
     bool screenshot(rt::Engine& engine, const std::string& file, std::string& error) override {
