@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -82,6 +83,22 @@ std::string shownText(const std::string& raw) {
         out += raw[i++];
     }
     return out;
+}
+
+// The audio manager's channels by the names scripts use, in the order of its sources.
+int channelIndex(const std::string& name) {
+    static const char* const kChannels[] = {"music", "sfx", "voice-over", "congratulations", "instructions"};
+    for (int i = 0; i < 5; ++i)
+        if (name == kChannels[i]) return i;
+    return -1;
+}
+
+// The id of the clip that last started (played or one-shot) on the source, or "" when none did.
+std::string lastClipStarted(const rt::AudioSystem& audio, const std::string& source) {
+    const auto& log = audio.playLog();
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->source == source && it->kind != rt::PlayLogEntry::Stop) return it->clip;
+    return {};
 }
 
 const rt::Text* ownLabel(const GameObject& o) {
@@ -384,6 +401,15 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
         std::ostringstream text;
         text << p.x << ' ' << p.y << '\n';
         return {true, {}, text.str()};
+    }
+    if (cmd == "expect-clip") {
+        if (!args(2, 2)) return fail("usage: expect-clip music|sfx|voice-over|congratulations|instructions NAME");
+        const int channel = channelIndex(w[1]);
+        if (channel < 0) return fail("no channel " + w[1] + " (music, sfx, voice-over, congratulations, instructions)");
+        const std::string last = lastClipStarted(engine_.audio(), "AudioManager#" + std::to_string(channel));
+        if (last.empty()) return fail("no clip started on " + w[1]);
+        if (last != w[2]) return fail("the last clip started on " + w[1] + " is " + last + ", not " + w[2]);
+        return {};
     }
     if (cmd == "dump") {
         if (!args(0, 0)) return fail("usage: dump");
