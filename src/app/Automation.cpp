@@ -18,7 +18,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
-#include "platform/detail/Charconv.h"
+#include "platform/Charconv.h"
 
 namespace dalawa::app {
 
@@ -151,7 +151,7 @@ std::string escapeLineBreaks(const std::string& s) {
 }
 
 bool parseSeconds(const std::string& s, double& out) {
-    auto r = rt::detail::fromChars(s.data(), s.data() + s.size(), out);
+    auto r = rt::fromChars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0 && std::isfinite(out);
 }
 

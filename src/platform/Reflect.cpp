@@ -14,7 +14,7 @@
 #endif
 
 #include "platform/Utf8.h"
-#include "platform/detail/Charconv.h"
+#include "platform/Charconv.h"
 
 namespace dalawa::rt {
 
@@ -139,10 +139,10 @@ void expected(const ReadContext& ctx, const std::string& path, const std::string
 Json floatJson(float f) {
     if (!std::isfinite(f)) return 0;  // JSON has no infinities; never write null
     char buf[32];
-    auto res = detail::toChars(buf, buf + sizeof buf, f);
+    auto res = toChars(buf, buf + sizeof buf, f);
     const std::string text(buf, res.ptr);
     double d = 0;
-    detail::fromChars(text.data(), text.data() + text.size(), d);
+    fromChars(text.data(), text.data() + text.size(), d);
     if (d == std::floor(d) && std::fabs(d) < 1e15) return static_cast<std::int64_t>(d);
     return d;
 }
@@ -265,7 +265,7 @@ void writeJsonTo(const Json& j, std::string& out) {
             break;
         }
         char buf[32];
-        const auto res = detail::toChars(buf, buf + sizeof buf, d);
+        const auto res = toChars(buf, buf + sizeof buf, d);
         out.append(buf, res.ptr);
         break;
     }

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
-#include "platform/detail/Charconv.h"
+#include "platform/Charconv.h"
 
 using namespace dalawa::rt::detail;
 
@@ -24,7 +25,10 @@ void expectShortestRoundTrip(T value) {
     EXPECT_EQ(back, value) << text;
     // As short as the standard's shortest form (the same digits, maybe written otherwise).
     EXPECT_LE(text.size(), standard.size() + 2) << text << " against " << standard;
-    if (value == static_cast<T>(static_cast<long long>(value))) EXPECT_EQ(text, standard);
+    // Whole numbers in the range printed without an exponent read the same as the standard's.
+    if (std::fabs(value) < T(1e15) && value == std::trunc(value)) {
+        EXPECT_EQ(text, standard);
+    }
 }
 
 TEST(Charconv, PrintfTextIsTheShortestThatReadsBack) {

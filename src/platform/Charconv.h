@@ -1,5 +1,6 @@
-// Floating-point std::to_chars/std::from_chars, or, where the standard library lacks them (the libc++
-// of the WebAssembly toolchain), a shortest round-trip text through printf and strtod.
+// Numbers as text: floating-point std::to_chars/std::from_chars, or, where the standard library
+// lacks them (the libc++ of the WebAssembly toolchain), a shortest round-trip text through printf
+// and strtod.
 #pragma once
 
 #include <charconv>
@@ -11,7 +12,9 @@
 #include <system_error>
 #include <type_traits>
 
-namespace dalawa::rt::detail {
+namespace dalawa::rt {
+
+namespace detail {
 
 // The shortest text that reads back as the same value, through printf; whole numbers without an
 // exponent, as std::to_chars writes them.
@@ -46,12 +49,15 @@ std::from_chars_result strtodFromChars(const char* first, const char* last, T& v
     return {first + (end - text.c_str()), std::errc()};
 }
 
+}  // namespace detail
+
+// Floating-point and integer text as std::to_chars/std::from_chars write and read it.
 template <class T>
 std::to_chars_result toChars(char* first, char* last, T value) {
 #if defined(__cpp_lib_to_chars)
     return std::to_chars(first, last, value);
 #else
-    if constexpr (std::is_floating_point_v<T>) return printfToChars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>) return detail::printfToChars(first, last, value);
     else return std::to_chars(first, last, value);
 #endif
 }
@@ -61,9 +67,9 @@ std::from_chars_result fromChars(const char* first, const char* last, T& value) 
 #if defined(__cpp_lib_to_chars)
     return std::from_chars(first, last, value);
 #else
-    if constexpr (std::is_floating_point_v<T>) return strtodFromChars(first, last, value);
+    if constexpr (std::is_floating_point_v<T>) return detail::strtodFromChars(first, last, value);
     else return std::from_chars(first, last, value);
 #endif
 }
 
-}  // namespace dalawa::rt::detail
+}  // namespace dalawa::rt
