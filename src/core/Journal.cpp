@@ -46,6 +46,14 @@ CREATE INDEX events_by_run ON events(device_id, run);
 PRAGMA user_version = 1;
 )sql";
 
+// Schema 2: each row's mark of having been stored by the school's sync service (UTC text, NULL
+// until then). The partial index keeps finding what is left to send cheap in a long journal.
+constexpr const char* kSchema2 = R"sql(
+ALTER TABLE events ADD COLUMN sent_at TEXT;
+CREATE INDEX events_unsent ON events(id) WHERE sent_at IS NULL;
+PRAGMA user_version = 2;
+)sql";
+
 constexpr const char* kInsert =
     "INSERT INTO events(device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, "
     "wrong_answers, left_with) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
@@ -255,9 +263,12 @@ bool Journal::openDatabase(std::string& why) {
             why = sqlite3_errmsg(db_);
             return false;
         }
-        if (version == 0) {
-            const std::string schema = std::string("BEGIN IMMEDIATE;") + kSchema + "PRAGMA application_id = " +
-                                       std::to_string(kApplicationId) + ";COMMIT;";
+        if (version < kSchemaVersion) {
+            // Each step from the version found, in one transaction: a journal is never half migrated.
+            std::string schema = "BEGIN IMMEDIATE;";
+            if (version < 1) schema += kSchema;
+            if (version < 2) schema += kSchema2;
+            schema += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";COMMIT;";
             if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
                 why = sqlite3_errmsg(db_);
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -420,6 +431,7 @@ bool Journal::write(Row& r) {
     if (run(commit_) != SQLITE_OK) return fail();
     // The run's later rows, written after this one, carry its id.
     if (r.startsRun && r.run) *r.run = id;
+    rt::durableWriteDone();
     if (failing_) {
         failing_ = false;
         dropping_ = false;

@@ -68,7 +68,7 @@ struct JournalContents {
 
 class Journal {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     // "dala": a database with another application id is another program's and is never adopted.
     static constexpr int kApplicationId = 0x64616c61;
     // Rows kept in memory while the journal cannot be written; past it the oldest go (logged once).

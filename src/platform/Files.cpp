@@ -12,6 +12,9 @@
 #include <cstring>
 
 #include "platform/FolderLock.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace dalawa::rt {
 
@@ -136,6 +139,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& e
         error = "cannot flush the folder " + folder.string() + ": " + lastError();
         return false;
     }
+    durableWriteDone();
     return true;
 }
 
@@ -256,6 +260,15 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
         return std::nullopt;
     }
     return aside;
+}
+
+void durableWriteDone() {
+#ifdef __EMSCRIPTEN__
+    // The page writes the data folder back to the browser's storage (page.js).
+    EM_ASM({
+        if (Module.dalawaFlush) Module.dalawaFlush();
+    });
+#endif
 }
 
 fs::path dataDirectory(const std::string& override) {
