@@ -25,7 +25,7 @@ void CurrentPlayerBadge::start() {
     const PlayerEntry* player = gm ? gm->players().find(gm->currentPlayer()) : nullptr;
     if (player) {
         if (nameText) {
-            nameText->setText(player->name);
+            nameText->setPlainText(player->name);
             if (const rt::RectTransform* rect = nameText->gameObject().rectTransform())
                 nameText->fontSize = rt::fittingFontSize(player->name, nameText->font, nameText->fontSize, rect->size().x);
         }

@@ -139,7 +139,7 @@ void PlayerPicker::makeCards() {
                 r->setSize({size.x - 24, nameHeight});
             }
             if (auto* text = name->getComponent<rt::Text>()) {
-                text->setText(player.name);
+                text->setPlainText(player.name);
                 text->fontSize = rt::fittingFontSize(player.name, text->font, std::min(60.0f, nameHeight / 1.75f),
                                                      size.x - 40);
             }

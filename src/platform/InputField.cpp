@@ -148,7 +148,7 @@ bool InputField::store(std::string t) {
 }
 
 void InputField::show() {
-    if (Text* label = textComponent.get()) label->setText(text_);
+    if (Text* label = textComponent.get()) label->setPlainText(text_);
     if (GameObject* p = placeholder.get()) p->setActive(text_.empty());
 }
 

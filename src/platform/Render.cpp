@@ -236,6 +236,7 @@ DrawList buildDrawList(const Engine& engine) {
                 item.text.color = color;
                 item.text.align = text->alignment;
                 item.text.wrap = text->wrap;
+                item.text.plain = text->plainText;
                 if (caret) {
                     DrawItem bar = caretAfter(item.text, clip);
                     if (!text->text().empty()) list.items.push_back(std::move(item));

@@ -42,6 +42,7 @@ struct DrawText {
     Color color;
     TextAlign align = TextAlign::MiddleCenter;
     bool wrap = true;  // wrap at the rectangle's width
+    bool plain = false;  // the text as it is: no "<color>" runs read from it
 };
 
 struct DrawLine {

@@ -94,6 +94,7 @@ void Text::reflect(TypeBuilder<Text>& t) {
     t.field("fontSize", &Text::fontSize);
     t.field("alignment", &Text::alignment);
     t.field("wrap", &Text::wrap);
+    t.field("plainText", &Text::plainText);
 }
 
 // ---- Button ----

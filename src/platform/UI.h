@@ -87,9 +87,16 @@ public:
     float fontSize = 36;         // canvas units
     TextAlign alignment = TextAlign::UpperLeft;
     bool wrap = true;
+    // Shown exactly as it is, "<color=...>" included: for text a person typed, never read as markup.
+    bool plainText = false;
 
     const std::string& text() const { return text_; }
     void setText(std::string t) { text_ = std::move(t); }
+    // Text from a person (a typed name): set, and shown as plain text from now on.
+    void setPlainText(std::string t) {
+        text_ = std::move(t);
+        plainText = true;
+    }
 
 private:
     std::string text_;

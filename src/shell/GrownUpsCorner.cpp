@@ -111,7 +111,7 @@ const rt::Sprite* spriteOf(const std::string& id) {
 
 // A typed name on one line of its label, at most maxSize, smaller when it is long.
 void showName(rt::Text& text, const std::string& name, float maxSize) {
-    text.setText(name);
+    text.setPlainText(name);
     const rt::RectTransform* rect = text.gameObject().rectTransform();
     text.fontSize = rect ? rt::fittingFontSize(name, text.font, maxSize, rect->size().x) : maxSize;
 }
@@ -298,7 +298,7 @@ void GrownUpsCorner::ChangePlayer() {
     chosenPicture_ = 0;
     for (std::size_t i = 0; i < pictures.size(); ++i)
         if (pictures[i] && pictures[i]->id == p->picture) chosenPicture_ = static_cast<int>(i);
-    if (editTitle) editTitle->setText(fill(say(changeTitle), "name", p->name));
+    if (editTitle) editTitle->setPlainText(fill(say(changeTitle), "name", p->name));
     if (editError) editError->setText("");
     markPicture();
     if (editDialog) editDialog->setActive(true);
@@ -373,7 +373,7 @@ void GrownUpsCorner::RemovePlayer() {
     const PlayerEntry* p = gm ? gm->players().find(selected_) : nullptr;
     if (!p) return;
     removeStep_ = 1;
-    if (removeQuestion) removeQuestion->setText(fill(say(removeAsk), "name", p->name));
+    if (removeQuestion) removeQuestion->setPlainText(fill(say(removeAsk), "name", p->name));
     if (removeConfirmLabel) removeConfirmLabel->setText(say(removeLabel));
     if (removeDialog) removeDialog->setActive(true);
 }
@@ -385,7 +385,7 @@ void GrownUpsCorner::ConfirmRemove() {
     if (removeStep_ == 1) {
         // Asked twice: a slip of the finger must not end a child's record.
         removeStep_ = 2;
-        if (removeQuestion) removeQuestion->setText(fill(say(removeAskAgain), "name", p->name));
+        if (removeQuestion) removeQuestion->setPlainText(fill(say(removeAskAgain), "name", p->name));
         if (removeConfirmLabel) removeConfirmLabel->setText(say(removeAgainLabel));
         return;
     }
@@ -479,7 +479,7 @@ void GrownUpsCorner::CancelSync() {
 }
 
 void GrownUpsCorner::showStatus(const std::string& text) {
-    if (statusText) statusText->setText(text);
+    if (statusText) statusText->setPlainText(text);  // it may hold a player's name
 }
 
 void GrownUpsCorner::SwitchLanguage() {

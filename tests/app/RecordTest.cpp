@@ -401,6 +401,7 @@ struct KillSeries {
     std::string fault;
     int kills = 0;
     int killsAfterWrites = 0;  // kills aimed just after a record write
+    int journalChecks = 0;     // starts after such a kill whose journal was compared with the record
     int filedInKilledRuns = 0;
     std::set<std::string> held;  // lessons the record holds at the end
     std::string documentId;
@@ -423,8 +424,33 @@ std::string recordFault(const fs::path& folder, const std::set<std::string>& exp
     return "";
 }
 
+// After a start of the program: the journal has filed the same lessons for the record's player as
+// the record holds; "" or the fault.
+std::string journalFault(const fs::path& folder) {
+    if (!fs::exists(folder / "PlayerData.json")) return "";
+    std::ifstream in(folder / "PlayerData.json", std::ios::binary);
+    const Ordered record = Ordered::parse(std::string(std::istreambuf_iterator<char>(in), {}), nullptr, false);
+    if (record.is_discarded()) return "the record does not read";
+    JournalContents c;
+    std::string error;
+    if (!Journal::read(folder, c, error)) return "the journal does not read: " + error;
+    std::set<std::string> filed;
+    for (const JournalEvent& e : c.events)
+        if (e.kind == "lesson_filed" && e.documentId == record["documentId"])
+            filed.insert(std::string(e.isFap ? "fapSesh " : "cspSesh ") + std::to_string(e.lessonIndex));
+    if (filed == lessonsOf(record)) return "";
+    std::string out = "the journal has filed";
+    for (const std::string& l : filed) out += " " + l;
+    out += "; the record holds";
+    for (const std::string& l : lessonsOf(record)) out += " " + l;
+    return out;
+}
+
 KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& folder, const WholeRun& whole,
                           unsigned seed, int killsWanted) {
+    // A start that plays nothing: what the next start after a kill does to the journal.
+    std::vector<std::string> start = args;
+    start.back() = std::string(DALAWA_TEST_DIR) + "/scripts/first_scene.txt";
     const std::vector<std::string> scriptLessons{"fapSesh 2", "fapSesh 9", "cspSesh 3"};
     KillSeries s;
     std::mt19937 random(seed);
@@ -450,7 +476,17 @@ KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& 
         std::set<std::string> expected = s.held;
         expected.insert(scriptLessons.begin(), scriptLessons.begin() + static_cast<long>(written));
         if (std::string fault = recordFault(folder, expected, s); !fault.empty()) return s.fault = run + fault, s;
-        if (last) break;
+        // A kill just after the record was written may beat the journal's row; the next start mends it.
+        if (r.exitCode == 128 + 9 && at.marker == kWrote) {
+            const ProgramResult next = runProgram(start);
+            if (next.exitCode != 0) return s.fault = run + "the start after it: exit " + std::to_string(next.exitCode), s;
+            if (std::string fault = journalFault(folder); !fault.empty()) return s.fault = run + fault, s;
+            ++s.journalChecks;
+        }
+        if (last) {
+            if (std::string fault = journalFault(folder); !fault.empty()) return s.fault = run + fault, s;
+            break;
+        }
     }
     return s;
 }
@@ -458,7 +494,8 @@ KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& 
 // Killed while it plays three lessons to their ends (with guest saves between), just after a record
 // write or at a random moment, the record on disk is always whole, keeps every lesson it held before,
 // and holds every lesson the killed run reported written. The kills are timed from the run's own log,
-// so they fall at the same points on a slow machine as on a fast one. Four folders at once, fifty
+// so they fall at the same points on a slow machine as on a fast one. After each kill just after a
+// record write, the next start leaves the journal with the same filed lessons as the record. Four folders at once, fifty
 // kills each; a run played out at the end of each series must then leave all three lessons.
 TEST_F(RecordTest, KilledAtRandomMomentsTheRecordStaysWholeAndLosesNoFiledLesson) {
     // One whole run: its log lines are what the kills are aimed at; its time only spreads the random
@@ -496,6 +533,7 @@ TEST_F(RecordTest, KilledAtRandomMomentsTheRecordStaysWholeAndLosesNoFiledLesson
         // Each kill aimed after a write came after at least that lesson was filed.
         EXPECT_GE(s.filedInKilledRuns, s.killsAfterWrites);
         EXPECT_GT(s.killsAfterWrites, 0);
+        EXPECT_EQ(s.journalChecks, s.killsAfterWrites);
         kills += s.kills;
         filed += s.filedInKilledRuns;
         if (fs::exists(folder / "pelkoSave" / "guest.json")) {

@@ -1,6 +1,8 @@
 // `dalawa report`: the report it prints of a data folder, and the folders it cannot read.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,6 +71,40 @@ TEST_F(ReportFolderTest, AJournalWithRowsIsReportedWhileItsWriterHoldsItOpen) {
     EXPECT_FALSE(std::getline(rows, extra));
     EXPECT_EQ(row.substr(0, row.find(",\"20")), "\"doc-1\",\"Ana\",FAP,9,1");
     EXPECT_EQ(row.substr(row.rfind(',') - 1), "4,0\r");
+}
+
+// A report only reads: a journal closed by its writer is read as it is, leaving no side files
+// behind; values no run could have (a damaged or edited journal) show as they are, never wrapped.
+TEST_F(ReportFolderTest, AReportOnlyReadsAndShowsOutOfRangeValuesAsTheyAre) {
+    {
+        Journal writer(dir_);
+        writer.setClock([] { return 0.0; });
+        writer.lessonStarted("doc-1", "Ana", true, 9);
+        writer.lessonFiled("doc-1");
+        writer.lessonStarted("doc-2", "Ben", false, 3);
+        writer.lessonFiled("doc-2");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / Journal::kFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE events SET seconds = 1e308 WHERE document_id = 'doc-1' AND kind = 'lesson_filed';"
+                           "UPDATE events SET seconds = -5 WHERE document_id = 'doc-2' AND kind = 'lesson_filed';",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    ASSERT_EQ(before, (std::vector<std::string>{"device-id", "journal.sqlite"}));
+    std::ostringstream out, err;
+    ASSERT_EQ(runReport(dir_.string(), ReportFormat::Text, out, err), 0) << err.str();
+    EXPECT_EQ(listing(), before);
+    EXPECT_NE(out.str().find("1e+308 s"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("-5 s"), std::string::npos) << out.str();
 }
 
 }  // namespace

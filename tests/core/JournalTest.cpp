@@ -380,5 +380,20 @@ TEST_F(FlowJournalTest, TheFlowJournalsStartsCompletionsBackHomeAndFiling) {
     EXPECT_EQ(c.events[6].run, c.events[5].id);
 }
 
+TEST_F(FlowJournalTest, ARenameReachesTheJournalAtOnce) {
+    std::string error;
+    const auto ana = gm().AddPlayer("Ana", "things/cat", error);
+    ASSERT_TRUE(ana && gm().PlayAs(ana->documentId)) << error;
+    startLesson(card(true, 21, {"MemoryGame"}));
+    next();
+    ASSERT_TRUE(gm().RenamePlayer(ana->documentId, "Ana Maria", "", error)) << error;
+    JournalContents c;
+    ASSERT_TRUE(Journal::read(dataDir(), c, error)) << error;
+    std::vector<std::string> names;
+    for (const JournalPlayer& p : c.players)
+        if (p.documentId == ana->documentId) names.push_back(p.fullName);
+    EXPECT_EQ(names, std::vector<std::string>{"Ana Maria"});
+}
+
 }  // namespace
 }  // namespace dalawa::testing

@@ -74,6 +74,19 @@ TEST_F(PlayerPickerTest, ShowsEachPlayerAndATapPlaysAsThem) {
     EXPECT_EQ(scene(), "MainSelection");
 }
 
+// A name is shown as typed: what looks like markup in it is text, never a colour that hides it.
+TEST_F(PlayerPickerTest, ATypedNameIsShownAsPlainText) {
+    add("<color=#FFFFFF>Ana", "things/cat");
+    add("Ben</color>", "things/dog");
+    openPicker();
+    for (int n : {1, 2}) {
+        const rt::Text* label = engine().findByPath(card(n)->path() + "/Name")->getComponent<rt::Text>();
+        EXPECT_TRUE(label->plainText) << n;
+    }
+    EXPECT_EQ(nameOn(1), "<color=#FFFFFF>Ana");
+    EXPECT_EQ(nameOn(2), "Ben</color>");
+}
+
 TEST_F(PlayerPickerTest, TheBackKeyReturnsToTheFirstScreenAndGuestPlaysAsTheGuest) {
     const PlayerEntry ana = add("Ana", "things/cat");
     add("Ben", "things/dog");

@@ -132,7 +132,10 @@ TEST(DrawList, TextAndLinesAndTheBackground) {
     EXPECT_FLOAT_EQ(t.fontSize, 36 * 1.5f);
     EXPECT_EQ(t.color, Color::black());
     EXPECT_EQ(t.align, TextAlign::MiddleCenter);
+    EXPECT_FALSE(t.plain);
     expectCorners(t.corners, {660, 465}, {1260, 465}, {1260, 615}, {660, 615});
+    text.setPlainText("<color=#FFFFFF>Ana");  // typed: drawn as it is
+    EXPECT_TRUE(buildDrawList(e).items[0].text.plain);
     const DrawLine& l = list.items[1].line;
     EXPECT_EQ(list.items[1].kind, DrawItem::Kind::Line);
     ASSERT_EQ(l.points.size(), 2u);

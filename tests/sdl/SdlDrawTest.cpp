@@ -157,6 +157,19 @@ TEST_F(SdlDraw, TextShowsTheTildeAndTheColouredDigit) {
     EXPECT_EQ(strayGreen, 0);
 }
 
+TEST_F(SdlDraw, PlainTextShowsItsTagsAsTheyWereTyped) {
+    auto label = [](const std::string& s, bool plain) {
+        auto item = textItem(s, 100, 100, 1600, 300, 120);
+        item.text.plain = plain;
+        return item;
+    };
+    const std::string typed = "<color=#FFFFFF>Ana";
+    const Box rich = inkBox(renderText(label(typed, false)), kWhite);
+    const Box plain = inkBox(renderText(label(typed, true)), kWhite);
+    ASSERT_FALSE(plain.empty()) << "the typed name is drawn, tags and all";
+    EXPECT_TRUE(rich.empty()) << "read as markup, the name is white on white";
+}
+
 struct AlignCase {
     rt::TextAlign align;
     int column;  // 0 left, 1 centre, 2 right

@@ -283,7 +283,7 @@ const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, co
     key += '\x1f';
     key += std::to_string(pixelSize) + ',' + std::to_string(box.wrapWidth) + ',' + std::to_string(box.maxWidth) + ',' +
            std::to_string(box.maxHeight) + ',' + std::to_string(static_cast<int>(align)) +
-           ',' + std::to_string((c.r << 16) | (c.g << 8) | c.b);
+           ',' + std::to_string((c.r << 16) | (c.g << 8) | c.b) + (t.plain ? ",plain" : "");
     key += '\x1f';
     key += t.text;
     auto it = texts_.find(key);
@@ -291,7 +291,9 @@ const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, co
         TextEntry e;
         // The label's alpha is applied when drawing, so fades reuse the texture.
         const rt::Color base{t.color.r, t.color.g, t.color.b, 1};
-        if (SDL_Surface* s = renderTextBlock(font, parseRichText(t.text, base), box, align)) {
+        const std::vector<TextRun> runs =
+            t.plain ? std::vector<TextRun>{plainRun(t.text, base)} : parseRichText(t.text, base);
+        if (SDL_Surface* s = renderTextBlock(font, runs, box, align)) {
             e.texture = SDL_CreateTextureFromSurface(renderer_, s);
             e.width = s->w;
             e.height = s->h;

@@ -130,6 +130,11 @@ void composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, std::uint8_t 
 
 }  // namespace
 
+TextRun plainRun(std::string_view text, const rt::Color& base) {
+    return {utf8::valid(text) ? std::string(text) : utf8::repaired(text), toByte(base.r), toByte(base.g), toByte(base.b),
+            toByte(base.a)};
+}
+
 std::vector<TextRun> parseRichText(std::string_view input, const rt::Color& base) {
     std::string repaired;
     if (!utf8::valid(input)) repaired = utf8::repaired(input);

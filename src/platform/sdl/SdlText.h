@@ -26,6 +26,8 @@ struct TextRun {
 // Text outside tags takes base's colour. A tag that is not well formed stays as literal text.
 // Ill-formed UTF-8 comes out as U+FFFD, so the runs are always well formed.
 std::vector<TextRun> parseRichText(std::string_view text, const rt::Color& base);
+// The whole text as one run in base's colour, tags and all (ill-formed UTF-8 as U+FFFD).
+TextRun plainRun(std::string_view text, const rt::Color& base);
 
 enum class HAlign { Left, Center, Right };
 
