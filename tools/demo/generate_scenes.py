@@ -577,7 +577,10 @@ def browser_scene():
     gm = "Canvas/Browser"
     dbg = lambda op: [call(gm, "DebuggingGM", op)]
     return scene([camera(), canvas(BG["SUB"], [
-        text("Title", "Activity browser", 64, -480, 470, 900, 100),
+        # An author's tool, and it says so: a grown-up who lands here knows it is not a lesson.
+        text("Title", "Activity browser", 64, -480, 480, 900, 90),
+        text("Subtitle", "For content authors: every picture, word and guide of the pack", 28, -480, 415, 900, 50,
+             color="#607D8B"),
         # The guide panel comes before the browser, so that the browser's first record is what shows.
         {"name": "Guide", "rect": rect(470, 60, 900, 820),
          "components": [{"type": "GuideHandler", "guidePanel": "Canvas/Guide",
@@ -606,8 +609,9 @@ def browser_scene():
              op_button("Prev", "Prev", -280, -350, 240, 110, BUTTON["nav"], dbg("LoadPrevAsset")),
              op_button("Play", "Play", 0, -350, 240, 110, BUTTON["go"], dbg("PlayAsset")),
              op_button("Next", "Next", 280, -350, 240, 110, BUTTON["next"], dbg("LoadNextAsset")),
-             op_button("StartCount", "Start timer", -280, -468, 300, 100, BUTTON["debug"], dbg("StartCount"), 36),
-             op_button("EndCount", "Stop timer", 60, -468, 300, 100, BUTTON["debug"], dbg("EndCount"), 36),
+             # What they act on is the lesson's session timer, so their captions name it.
+             op_button("StartCount", "Start session timer", -230, -468, 390, 100, BUTTON["debug"], dbg("StartCount"), 30),
+             op_button("EndCount", "Stop session timer", 190, -468, 390, 100, BUTTON["debug"], dbg("EndCount"), 30),
          ]},
         op_button("PrevInfo", "Prev guide", 340, -350, 260, 110, BUTTON["nav"], dbg("LoadPrevInfo"), 40),
         op_button("NextInfo", "Next guide", 620, -350, 260, 110, BUTTON["next"], dbg("LoadNextInfo"), 40),
