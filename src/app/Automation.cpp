@@ -18,6 +18,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/detail/Charconv.h"
 
 namespace dalawa::app {
 
@@ -150,7 +151,7 @@ std::string escapeLineBreaks(const std::string& s) {
 }
 
 bool parseSeconds(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = rt::detail::fromChars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0 && std::isfinite(out);
 }
 
@@ -389,6 +390,17 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
         if (!args(1, 1)) return fail("usage: expect-log \"TEXT\"");
         if (!rt::log::containsSince(logMark_, w[1])) return fail("no log line contains \"" + w[1] + "\"");
         return {};
+    }
+    if (cmd == "where") {
+        // Where a tap on the object would land, in canvas pixels (origin bottom-left, y up): lets a
+        // driver outside the program (the browser tests) tap the same place with a real finger.
+        if (!args(1, 1)) return fail("usage: where SELECTOR");
+        GameObject* o = select(w[1]);
+        if (!o) return fail("no object " + w[1]);
+        const rt::Vec2 p = rt::screenCentre(*o);
+        std::ostringstream text;
+        text << p.x << ' ' << p.y << '\n';
+        return {true, {}, text.str()};
     }
     if (cmd == "expect-clip") {
         if (!args(2, 2)) return fail("usage: expect-clip music|sfx|voice-over|congratulations|instructions NAME");
