@@ -138,7 +138,35 @@ void HoldToHear::forEachPlayingFieldText(const std::function<void(rt::Text&)>& f
         if (root != &gameObject()) visit(*root);
 }
 
-rt::Text* HoldToHear::LabelToHear(rt::GameObject* hit, rt::Vec2 world) const {
+DALAWA_REGISTER(SpokenWord)
+void SpokenWord::reflect(rt::TypeBuilder<SpokenWord>& t) { t.field("text", &SpokenWord::text); }
+
+SpokenWord& SpokenWord::Set(rt::GameObject& o, const std::string& text) {
+    SpokenWord* w = o.getComponent<SpokenWord>();
+    if (!w) w = &o.addComponent<SpokenWord>();
+    w->text = text;
+    return *w;
+}
+
+std::string HoldToHear::WordToHear(rt::GameObject* hit, rt::Vec2 world) const {
+    if (hit && hit->transform().isChildOf(transform())) return {};
+    auto says = [](const rt::GameObject& o) {
+        const auto* w = o.getComponent<SpokenWord>();
+        return w && w->isActiveAndEnabled() && !SpokenKey(w->text).empty() ? w : nullptr;
+    };
+    for (rt::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent())
+        if (const SpokenWord* w = says(t->gameObject())) return w->text;
+    if (const rt::Text* label = labelToHear(hit, world)) return label->text();
+    // A row of pieces pressed between its pieces is still that row.
+    std::string found;
+    for (SpokenWord* w : engine().findAllOfType<SpokenWord>())
+        if (says(w->gameObject()) && !w->gameObject().transform().isChildOf(transform()))
+            if (const rt::RectTransform* r = w->gameObject().rectTransform(); r && r->rect().contains(r->inverseTransformPoint(world)))
+                found = w->text;
+    return found;
+}
+
+rt::Text* HoldToHear::labelToHear(rt::GameObject* hit, rt::Vec2 world) const {
     if (hit && hit->transform().isChildOf(transform())) return nullptr;
     if (hit) {
         if (auto* own = hit->getComponent<rt::Text>(); hearable(own)) return own;
@@ -232,10 +260,10 @@ rt::Routine HoldToHear::_SpeakWhenHeld(std::uint64_t press) {
     if (moved.x * moved.x + moved.y * moved.y > kStillDistance * kStillDistance) co_return;  // a drag
     rt::PointerEvent at;
     at.position = events.pressPosition();
-    rt::Text* label = LabelToHear(events.pressedHit(), {at.world().x, at.world().y});
-    if (!label) co_return;  // nothing to say: the press stays a tap
+    const std::string word = WordToHear(events.pressedHit(), {at.world().x, at.world().y});
+    if (SpokenKey(word).empty()) co_return;  // nothing to say: the press stays a tap
     events.cancelPress();
-    Speak(label->text(), ActivityContext::current().language);
+    Speak(word, ActivityContext::current().language);
 }
 
 bool HoldToHear::sceneHasWordsToHear() const {

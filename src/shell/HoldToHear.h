@@ -4,10 +4,8 @@
 //
 // One component in the activity frame serves every activity: it watches the scene's presses rather
 // than sitting on each answer, so activities that make their answers at run time are served too.
-// The word held is the label of what was pressed: the pressed object's own text, else the first
-// text on or below the nearest object that takes pointer input; where nothing takes the press, the
-// label under the finger (a column's heading). The frame's own buttons, and pictures without a
-// word, are left as taps.
+// The word held is the label of what was pressed (see WordToHear). The frame's own buttons, and
+// pictures without a word, are left as taps.
 //
 // The pack's spoken words (a ScriptableSpokenWords record per language, made by tools/voices from
 // the pack's own texts) give the clip of a text; a text without one is spoken by the device's
@@ -40,6 +38,18 @@ public:
     void validateContent(std::vector<std::string>& problems) const override;
 };
 
+// The word a hold on this object, or on what lies on it, speaks, where the object shows its word in
+// pieces rather than as one label (a row of letter tiles). An activity sets it as it lays the
+// object out; it wins over the labels below it.
+class SpokenWord : public rt::Component {
+    DALAWA_TYPE(SpokenWord, rt::Component)
+public:
+    std::string text;
+
+    // The SpokenWord of o, added when o has none, now saying text.
+    static SpokenWord& Set(rt::GameObject& o, const std::string& text);
+};
+
 // What a label's text is looked up by: colour tags removed, runs of blanks and line breaks made one
 // space, trimmed.
 std::string SpokenKey(const std::string& labelText);
@@ -58,9 +68,11 @@ public:
     // How long the once-told instruction stays on the bar before the scene's own comes back.
     static constexpr double kToldSeconds = 4.0;
 
-    // The label a press on hit, at world (the press's point in world units), would speak, or
-    // nullptr (the frame's own objects, nothing with a word there).
-    rt::Text* LabelToHear(rt::GameObject* hit, rt::Vec2 world) const;
+    // The word a press on hit, at world (the press's point in world units), would speak, or ""
+    // (the frame's own objects, nothing with a word there): a SpokenWord on hit or above it, else
+    // hit's label, else the first label on or below the nearest object that takes the press, else
+    // the topmost label under the point.
+    std::string WordToHear(rt::GameObject* hit, rt::Vec2 world) const;
     // Speaks text in the language (0 or 1) on the voice-over channel: the pack's clip in that
     // language, else in the other, else the synthesizer's. False (logged once) when none can.
     bool Speak(const std::string& text, int language);
@@ -76,6 +88,7 @@ private:
     rt::Routine _SpeakWhenHeld(std::uint64_t press);
     rt::Routine _TellOnce();
     bool sceneHasWordsToHear() const;
+    rt::Text* labelToHear(rt::GameObject* hit, rt::Vec2 world) const;
     // Every hearable label of the scene but the frame's, in drawing order.
     void forEachPlayingFieldText(const std::function<void(rt::Text&)>& fn) const;
     const rt::AudioClip* synthesized(const std::string& key, int language);

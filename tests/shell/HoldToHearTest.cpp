@@ -28,10 +28,10 @@ protected:
     HoldToHearScripts() : DemoScriptTest("hold") {}
 };
 
-// Answers, column headings, word cards and the wheel's names, in English; told once.
+// Answers, column headings, word cards, the wheel's names and letter-tile rows, in English; told once.
 TEST_F(HoldToHearScripts, EnglishWordsAreSpokenWhenHeldAndChosenWhenTapped) { runScript("hold_to_hear_fap.txt"); }
 
-// The same in Filipino; the wheel's English names are said by their English clips.
+// The same in Filipino (no word cards there); the wheel's English names are said by their English clips.
 TEST_F(HoldToHearScripts, FilipinoWordsAreSpokenWhenHeldAndChosenWhenTapped) { runScript("hold_to_hear_csp.txt"); }
 
 // A word the pack has no clip for is spoken by the synthesizer (a slot's number here).

@@ -119,14 +119,14 @@ LESSON_TITLES = {
     "flows/FAP9": ("What is this?", "things/cat"),
     "flows/FAP10": ("Think about it", "things/happy"),
     "flows/FAP13": ("My body", "body/head"),
-    "flows/FAP12": ("Cards and pairs", "things/ball"),
+    "flows/FAP12": ("Cards and pairs", "things/bee"),
     "flows/FAP17": ("Questions", "things/sun"),
     "flows/FAP24": ("Sort them", "things/dog"),
     "flows/FAP28": ("Two choices", "things/fish"),
-    "flows/FAP36": ("Story time", "things/book"),
+    "flows/FAP36": ("Story time", "things/moon"),
     "flows/FAP41": ("Play and choose", "things/banana"),
     "flows/FAP601": ("Match the words", "things/tree"),
-    "flows/FAP22": ("Words in order", "things/book"),
+    "flows/FAP22": ("Words in order", "things/sunrise"),
     "flows/FAP37": ("In order", "things/seedling"),
     "flows/FAP701": ("Spin the wheel", "family/mother"),
     "flows/FAP702": ("Name it", "things/car"),
@@ -156,8 +156,8 @@ LESSON_TITLES = {
     "flows/CSP11": ("Mga lugar at damdamin", "things/school"),
     "flows/FAP25": ("What goes together?", "things/monkey"),
     "flows/CSP6": ("Kapares", "things/rabbit"),
-    "flows/CSP8": ("Hanapin ang anino", "things/ball"),
-    "flows/CSP35": ("Salita at larawan", "things/cat"),
+    "flows/CSP8": ("Hanapin ang anino", "things/house"),
+    "flows/CSP35": ("Salita at larawan", "things/tree"),
 }
 
 
@@ -292,18 +292,30 @@ def done_mark(side):
             "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]}
 
 
-def sub_selection_button(name, tag, caption, x, screen, lessons_on):
-    """A button to a screen of more lessons: its caption, and under it a tick and how many of that
-    screen's lessons the current player has done."""
+# The screens of more FAP lessons: the title and picture of the button that opens each, also the
+# screen's own title, so the child finds on the screen what the button showed.
+SUB_SCREENS = {
+    "FAP6SelectionScreen": ("Match words", "things/flower"),
+    "FAP7SelectionScreen": ("Who and what", "family/grandmother"),
+    "FAP30SelectionScreen": ("Look and tap", "things/rabbit"),
+}
+
+
+def sub_selection_button(name, tag, x, screen, lessons_on):
+    """A button to a screen of more lessons: that screen's picture and title, and under the title a
+    tick and how many of its lessons the current player has done."""
     path = "Canvas/" + name
+    caption, picture = SUB_SCREENS[screen]
     flows = [lesson[0] for lesson in lessons_on.get(screen, [])]
-    b = button(name, tag, caption, x, -270, 420, 130, BUTTON["track"], 48)
+    b = button(name, tag, caption, x, -270, 420, 130, BUTTON["track"], 40)
     b["components"].append({"type": "LessonGroupProgress", "flows": flows, "countText": path + "/Count"})
     b["children"] = [
-        text("Label", caption, 48, 0, 18, 400, 86),
-        {"name": "Tick", "rect": rect(-30, 8, 30, 30, anchor=(0.5, 0), pivot=(0.5, 0)),
+        {"name": "Picture", "rect": rect(14, 0, 104, 104, anchor=(0, 0.5), pivot=(0, 0.5)),
+         "components": [{"type": "Image", "sprite": picture, "preserveAspect": True, "raycastTarget": False}]},
+        text("Label", caption, 38, 62, 18, 280, 70),
+        {"name": "Tick", "rect": rect(32, 8, 30, 30, anchor=(0.5, 0), pivot=(0.5, 0)),
          "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]},
-        text("Count", "0/%d" % len(flows), 28, 36, 4, 90, 38, color="#263238", align="MiddleLeft",
+        text("Count", "0/%d" % len(flows), 28, 98, 4, 90, 38, color="#263238", align="MiddleLeft",
              anchor=(0.5, 0), pivot=(0.5, 0)),
     ]
     return b
@@ -394,7 +406,8 @@ def card_grid(lessons, csp):
     rows = (n + columns - 1) // columns
     top, bottom = 300, -195
     step = min(200, (top - bottom) // max(1, rows))
-    for i, (rid, is_fap, index, caption, _scenes, _screen) in enumerate(lessons):
+    # In lesson-number order, as a grown-up looks for them.
+    for i, (rid, is_fap, index, caption, _scenes, _screen) in enumerate(sorted(lessons, key=lambda l: l[2])):
         col, row = i % columns, i // columns
         x = (col - (min(columns, n) - 1) / 2) * spacing
         y = top - step / 2 - row * step
@@ -436,13 +449,13 @@ def grown_ups_button():
 
 
 def track_button(name, tag, acronym, x, y, color, picture, label_id):
-    """A track button: the track's picture, its title in both languages, and its short name small."""
+    """A track button: the track's picture and its title in both languages (the track's short name
+    is for authors, not shown to the child)."""
     b = button(name, tag, acronym, x, y, 540, 420, color, 56, label_id=label_id, both=True)
     b["children"] = [
         {"name": "Picture", "rect": rect(0, 100, 170, 170),
          "components": [{"type": "Image", "sprite": picture, "preserveAspect": True, "raycastTarget": False}]},
         text("Label", acronym, 46, 0, -55, 500, 180, label_id=label_id, both=True),
-        text("Acronym", acronym, 30, 0, -170, 500, 50, color="#37474F"),
     ]
     return b
 
@@ -565,7 +578,10 @@ def browser_scene():
     gm = "Canvas/Browser"
     dbg = lambda op: [call(gm, "DebuggingGM", op)]
     return scene([camera(), canvas(BG["SUB"], [
-        text("Title", "Activity browser", 64, -480, 470, 900, 100),
+        # An author's tool, and it says so: a grown-up who lands here knows it is not a lesson.
+        text("Title", "Activity browser", 64, -480, 480, 900, 90),
+        text("Subtitle", "For content authors: every picture, word and guide of the pack", 28, -480, 415, 900, 50,
+             color="#607D8B"),
         # The guide panel comes before the browser, so that the browser's first record is what shows.
         {"name": "Guide", "rect": rect(470, 60, 900, 820),
          "components": [{"type": "GuideHandler", "guidePanel": "Canvas/Guide",
@@ -594,8 +610,9 @@ def browser_scene():
              op_button("Prev", "Prev", -280, -350, 240, 110, BUTTON["nav"], dbg("LoadPrevAsset")),
              op_button("Play", "Play", 0, -350, 240, 110, BUTTON["go"], dbg("PlayAsset")),
              op_button("Next", "Next", 280, -350, 240, 110, BUTTON["next"], dbg("LoadNextAsset")),
-             op_button("StartCount", "Start timer", -280, -468, 300, 100, BUTTON["debug"], dbg("StartCount"), 36),
-             op_button("EndCount", "Stop timer", 60, -468, 300, 100, BUTTON["debug"], dbg("EndCount"), 36),
+             # What they act on is the lesson's session timer, so their captions name it.
+             op_button("StartCount", "Start session timer", -230, -468, 390, 100, BUTTON["debug"], dbg("StartCount"), 30),
+             op_button("EndCount", "Stop session timer", 190, -468, 390, 100, BUTTON["debug"], dbg("EndCount"), 30),
          ]},
         op_button("PrevInfo", "Prev guide", 340, -350, 260, 110, BUTTON["nav"], dbg("LoadPrevInfo"), 40),
         op_button("NextInfo", "Next guide", 620, -350, 260, 110, BUTTON["next"], dbg("LoadNextInfo"), 40),
@@ -615,6 +632,9 @@ def write_scene(name, data):
 
 
 def generate():
+    for track in ("FAP", "CSP"):
+        pictures = [p for rid, (_t, p) in LESSON_TITLES.items() if rid.startswith("flows/" + track)]
+        assert len(pictures) == len(set(pictures)), "two %s lessons share a picture; give each its own" % track
     lessons_on = {}
     for lesson in LESSONS:
         lessons_on.setdefault(lesson[5], []).append(lesson)
@@ -640,16 +660,15 @@ def generate():
         track_button("CSP", "CSP", "CSP", 310, -60, BUTTON["cardcsp"], "ui/track-filipino", "labels/track-csp"),
     ])]))
     write_scene("FAPSelectionScreen", selection_screen("English lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
-        sub_selection_button("Lessons6", "SubSelection6", "Lessons 6", -480, "FAP6SelectionScreen", lessons_on),
-        sub_selection_button("Lessons7", "SubSelection7", "Lessons 7", 0, "FAP7SelectionScreen", lessons_on),
-        sub_selection_button("Lessons30", "SubSelection30", "Lessons 30", 480, "FAP30SelectionScreen", lessons_on),
+        sub_selection_button("Lessons6", "SubSelection6", -480, "FAP6SelectionScreen", lessons_on),
+        sub_selection_button("Lessons7", "SubSelection7", 0, "FAP7SelectionScreen", lessons_on),
+        sub_selection_button("Lessons30", "SubSelection30", 480, "FAP30SelectionScreen", lessons_on),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
     ]))
     write_scene("CSPSelectionScreen", selection_screen("Mga aralin sa Filipino", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
     ]))
-    for name, title in [("FAP6SelectionScreen", "English lessons 6"), ("FAP7SelectionScreen", "English lessons 7"),
-                        ("FAP30SelectionScreen", "English lessons 30")]:
+    for name, (title, _picture) in SUB_SCREENS.items():
         write_scene(name, selection_screen(title, BG["SUB"], lessons_on.get(name, []), False, [
             button("Back", "SubSelectionBack", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
         ]))

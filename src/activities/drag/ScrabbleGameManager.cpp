@@ -11,6 +11,7 @@
 #include "platform/Physics2D.h"
 #include "platform/Utf8.h"
 #include "shell/ActivityContext.h"
+#include "shell/HoldToHear.h"
 #include "shell/Shuffler.h"
 
 namespace dalawa {
@@ -154,6 +155,9 @@ void ScrabbleGameManager::SetupGame() {
         rt::log::error("ScrabbleGameManager: cardTemplate names no object; no slot or tile can be made");
         return;
     }
+    // A row held is heard as its whole word, whatever letters it shows yet.
+    if (firstRowParent && wordsOf(*r) > 0) SpokenWord::Set(firstRowParent->gameObject(), r->answers[0]);
+    if (secondRowParent && wordsOf(*r) > 1) SpokenWord::Set(secondRowParent->gameObject(), r->answers[1]);
     if (!firstRowAnswer.empty()) {
         allLetters.insert(allLetters.end(), firstRowAnswer.begin(), firstRowAnswer.end());
         layRow(firstRowAnswer, "first", firstRowParent.get());
