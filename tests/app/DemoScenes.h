@@ -1,6 +1,8 @@
 // Every scene of the demo pack's build list as a child first meets it, for the scene-wide checks: a
-// private engine on the pack and a fresh data folder; fn(entry, engine) runs once the scene's fade
-// is over, in each language asked for (0 English, 1 Filipino).
+// private engine on the pack and a fresh data folder; fn(entry, engine, language) runs once the
+// scene's fade is over, in each language asked for (0 English, 1 Filipino). With lessons, every
+// scene of every lesson is visited again as that lesson plays it (its track, index and language),
+// so the content a lesson chooses is seen too.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/ScriptableFlow.h"
 #include "platform/Application.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
@@ -22,7 +25,8 @@
 namespace dalawa::testing {
 
 inline void forEachDemoScene(const std::vector<int>& languages,
-                             const std::function<void(const rt::SceneEntry&, rt::Engine&, int language)>& fn) {
+                             const std::function<void(const rt::SceneEntry&, rt::Engine&, int language)>& fn,
+                             bool lessons = false) {
     namespace fs = std::filesystem;
     const fs::path data = fs::temp_directory_path() /
                           ("dalawa-scenes-" + std::to_string(::getpid()) + "-" +
@@ -48,6 +52,25 @@ inline void forEachDemoScene(const std::vector<int>& languages,
             ASSERT_TRUE(engine.scenes().loadSceneNow(entry.buildIndex));
             engine.advance(1.0, 20);  // the scene as the child first sees it, its fade over
             fn(entry, engine, language);
+        }
+    if (lessons)
+        for (const std::string& id : pack->recordIds()) {
+            const auto* flow = pack->record<ScriptableFlow>(id);
+            if (!flow) continue;
+            const int language = flow->isFAP ? 0 : 1;
+            for (const std::string& name : flow->nameOfScenesInFlow) {
+                const rt::SceneEntry* entry = pack->sceneNamed(name);
+                if (!entry) continue;
+                SCOPED_TRACE(id + ": " + name);
+                GameManager& gm = *GameManager::instance;
+                gm.GameCategoryFAP(flow->isFAP);
+                gm.GameCategoryIndex(flow->gameFlowIndex);
+                gm.GameLanguage(language);
+                gm.repeatableScenesDict.clear();
+                ASSERT_TRUE(engine.scenes().loadSceneNow(entry->buildIndex));
+                engine.advance(1.0, 20);
+                fn(*entry, engine, language);
+            }
         }
     fs::remove_all(data);
 }
