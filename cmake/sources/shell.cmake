@@ -14,6 +14,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/shell/GrownUpsCorner.cpp
   src/shell/GrownUpsGate.cpp
   src/shell/GuideHandler.cpp
+  src/shell/HoldToHear.cpp
   src/shell/InstructionsManager.cpp
   src/shell/Shuffler.cpp
 )
@@ -22,5 +23,6 @@ list(APPEND DALAWA_APP_TESTS
   tests/shell/DebuggingTest.cpp
   tests/shell/GrownUpsCornerTest.cpp
   tests/shell/GrownUpsGateTest.cpp
+  tests/shell/HoldToHearTest.cpp
   tests/shell/ShellTest.cpp
 )

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "app/SpokenTexts.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
@@ -12,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/detail/Staging.h"
+#include "shell/HoldToHear.h"
 #include "shell/SceneNeeds.h"
 #include "shell/SlotTables.h"
 
@@ -120,6 +122,7 @@ std::vector<rt::ContentError> validatePack(const std::string& dir, std::vector<r
     std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(dir, found);
     if (pack) {
         rt::Engine engine;  // private: the objects built here never meet the running app
+        SlotLanguages slotLanguages;  // which language each record is shown in
         engine.setContent(pack.get());
         // The scene files hold those of the build list (a missing one was reported with the list) and
         // the ones no list names yet.
@@ -129,12 +132,16 @@ std::vector<rt::ContentError> validatePack(const std::string& dir, std::vector<r
             if (rt::detail::Staging::stageScene(*pack, engine, file, roots, found)) {
                 checkTaggedObjects(*pack, file, roots, found);
                 for (rt::GameObject* r : roots) collectSlotControllers(*r, controllers[file]);
+                for (const rt::GameObject* r : roots) noteSlotLanguages(*r, slotLanguages);
                 rt::detail::Staging::discardRoots(engine, roots);
             }
         }
         for (const std::string& id : pack->resourceIds())
             if (rt::GameObject* o = rt::detail::Staging::stageResource(*pack, engine, id, found)) {
                 checkResource(*pack, id, *o, found);
+                // The frame that lets a child hold a word to hear it: every such word needs its clip.
+                if (const auto* hold = o->getComponentInChildren<HoldToHear>(true))
+                    checkSpokenWords(*pack, slotLanguages, hold->spokenWords, pack->pathOf("resources/" + id + ".json"), found);
                 rt::detail::Staging::discardRoots(engine, {o});
             }
         checkLessons(*pack, controllers, found, unsure);

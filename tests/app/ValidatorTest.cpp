@@ -344,6 +344,26 @@ TEST(Validator, ReportsATextOrClipThatLacksALanguage) {
     EXPECT_EQ(found.size(), std::size(cases)) << all;
 }
 
+// The texts a child acts on each need a spoken clip: on the demo pack with one clip taken away, the
+// validator names the word that lost its voice (and the record it is shown by), and only that one.
+TEST(Validator, NamesATextAChildActsOnThatHasNoClip) {
+    const fs::path dir = fs::temp_directory_path() / ("dalawa-spoken-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    // Linked, not copied: only the link of the one clip is removed, never the pack's file.
+    fs::copy(kSource + "/content/demo", dir, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    fs::remove(dir / "clips/en/questions/column-fruits.ogg");
+    const std::vector<ContentError> found = validatePack(dir.string());
+    std::vector<std::string> unspoken;
+    for (const ContentError& e : found)
+        if (e.message.find("is acted on by a child but has no spoken clip") != std::string::npos) {
+            EXPECT_FALSE(e.blocking) << e.str();
+            EXPECT_EQ(relativeTo(e.file, dir.string()), "resources/UI/ActivityFrame.json");
+            unspoken.push_back(e.message.substr(0, e.message.find(" is acted on")));
+        }
+    EXPECT_EQ(unspoken, (std::vector<std::string>{"the text \"Fruits\" (English, records/columns/fruits-animals-en)"}));
+    fs::remove_all(dir);
+}
+
 TEST(Schema, DescribesEveryTypeFromTheRegistry) {
     const Json schema = contentSchema();
     EXPECT_EQ(schema["$schema"], "https://json-schema.org/draft/2020-12/schema");
