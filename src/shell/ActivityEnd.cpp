@@ -14,7 +14,15 @@ void ActivityEnd::hideNext(const rt::Component& controller) {
     if (next_) next_->setActive(false);
 }
 
+void ActivityEnd::cannotPlay(const std::string& why) {
+    if (skipped_) return;
+    skipped_ = true;
+    rt::log::error((owner_.empty() ? std::string("Activity") : owner_) + ": " + why + "; the activity is skipped");
+    showEndPanel();
+}
+
 void ActivityEnd::complete(const std::string& slotName, int wrongAnswers, Visit visit) const {
+    if (skipped_) return;  // content that could not be played is never journaled as done
     if (GameManager::instance) GameManager::instance->ActivityCompleted(slotName, wrongAnswers);
     showEndPanel();
     if (visit == Visit::Counted) countVisit();

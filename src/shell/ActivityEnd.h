@@ -26,6 +26,13 @@ public:
     // The activity is complete: journals it with the content slot played and the wrong answers of
     // the visit (GameManager.ActivityCompleted), showEndPanel(), then countVisit() unless told not to.
     void complete(const std::string& slotName, int wrongAnswers, Visit visit = Visit::Counted) const;
+    // The content cannot be played (an empty slot, a record with nothing to lay out): the one rule
+    // of every activity. Logs "<controller>: <why>; the activity is skipped" as an error and shows
+    // the end panel, so Next always leads on; the activity is not journaled as completed and its
+    // visit is not counted. Later calls, and complete() after it, do nothing.
+    void cannotPlay(const std::string& why);
+    // True once cannotPlay() has run.
+    bool skipped() const { return skipped_; }
     // Shows Next and calls ShowCongratulatory() on its ActivityEndPanel; without a Next object
     // logs "Missing Next GameObject".
     void showEndPanel() const;
@@ -38,6 +45,7 @@ public:
 private:
     rt::Ref<rt::GameObject> next_;
     std::string owner_;  // the controller's type name
+    bool skipped_ = false;
 };
 
 }  // namespace dalawa

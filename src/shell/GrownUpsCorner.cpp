@@ -220,6 +220,10 @@ void GrownUpsCorner::rebuildList() {
         }
         rows_.push_back(&row);
     }
+    // A new row is its parent's last child and would be drawn over the dialogs that share that
+    // parent: they stay on top.
+    for (rt::GameObject* dialog : {editDialog.get(), removeDialog.get()})
+        if (dialog) dialog->transform().setAsLastSibling();
     if (addButton) {
         addButton->setActive(players.size() < Players::kMaxPlayers);
         if (auto* rect = addButton->rectTransform())

@@ -14,9 +14,9 @@
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "DemoScenes.h"
 
 using namespace dalawa;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -64,24 +64,7 @@ std::vector<Target> touchTargets(rt::Engine& engine) {
 }
 
 TEST(DemoScenes, TouchTargetsAreBigEnoughAndNeverOverlap) {
-    const fs::path data = fs::temp_directory_path() / ("dalawa-targets-" + std::to_string(::getpid()));
-    fs::create_directories(data);
-    rt::Application::setPersistentDataPath(data.string());
-    std::vector<rt::ContentError> errors;
-    std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(std::string(DALAWA_SOURCE_DIR) + "/content/demo", errors);
-    ASSERT_TRUE(pack);
-    rt::EngineConfig config;
-    config.fixedDeltaTime = pack->settings().fixedDeltaTime;
-    config.seed = 3;
-    rt::HeadlessBackend backend;
-    rt::Engine engine(config);
-    engine.setContent(pack.get());
-    engine.scenes().setPack(pack.get());
-    ASSERT_TRUE(engine.scenes().loadSceneNow(0));
-    for (const rt::SceneEntry& entry : pack->buildList()) {
-        SCOPED_TRACE(entry.name);
-        ASSERT_TRUE(engine.scenes().loadSceneNow(entry.buildIndex));
-        engine.advance(1.0, 20);  // the scene as the child first sees it, its fade over
+    dalawa::testing::forEachDemoScene({0}, [](const rt::SceneEntry&, rt::Engine& engine, int) {
         const std::vector<Target> targets = touchTargets(engine);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             const Target& a = targets[i];
@@ -95,8 +78,7 @@ TEST(DemoScenes, TouchTargetsAreBigEnoughAndNeverOverlap) {
                 EXPECT_FALSE(w > 0.5f && h > 0.5f) << a.path << " and " << b.path << " overlap by " << w << " x " << h;
             }
         }
-    }
-    fs::remove_all(data);
+    });
 }
 
 }  // namespace

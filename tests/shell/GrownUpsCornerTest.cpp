@@ -5,6 +5,7 @@
 #include "core/SyncClient.h"
 #include "shell/GrownUpsCorner.h"
 #include "shell/GrownUpsGate.h"
+#include "platform/Camera.h"
 
 namespace dalawa::testing {
 namespace {
@@ -92,6 +93,38 @@ TEST_F(GrownUpsCornerTest, APassOpensItOnce) {
     EXPECT_FALSE(GrownUpsGate::passed());  // taken by the corner
     open();  // a second opening without the gate
     EXPECT_EQ(scene(), "Start");
+}
+
+// The player rows are made when the corner opens, after its dialogs: the Add-a-player dialog must
+// still be drawn over them and take the taps that land on a row behind it.
+TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {
+    std::string error;
+    ASSERT_TRUE(gm().AddPlayer("Ana", "", error)) << error;
+    ASSERT_TRUE(gm().AddPlayer("Ben", "", error)) << error;
+    run("tap #GrownUpsGate");
+    advance(1);
+    run("hold Canvas/Gate/HoldStep/Hold 3.2");
+    run("tap text:\"" + std::to_string(engine().findAllOfType<GrownUpsGate>().front()->number()) + "\"");
+    advance(1.5);
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    corner->AddPlayer();
+    step();
+    rt::GameObject* dialog = corner->editDialog.get();
+    ASSERT_TRUE(dialog && dialog->activeInHierarchy());
+    int rows = 0;
+    for (const char* name : {"Player1", "Player2"}) {
+        rt::Transform* row = corner->playerRowTemplate->transform().parent()->find(name);
+        ASSERT_TRUE(row) << name;
+        ++rows;
+        EXPECT_LT(row->siblingIndex(), dialog->transform().siblingIndex()) << name << " is drawn over the dialog";
+        const rt::GameObject* hit = engine().events().raycast(rt::screenCentre(row->gameObject()));
+        ASSERT_TRUE(hit);
+        bool inDialog = hit == dialog;
+        for (const rt::Transform* t = hit->transform().parent(); t && !inDialog; t = t->parent()) inDialog = &t->gameObject() == dialog;
+        EXPECT_TRUE(inDialog) << "a tap on " << name << " behind the dialog reaches " << hit->path();
+    }
+    EXPECT_EQ(rows, 2);
 }
 
 TEST(GrownUpsCornerText, LessonsAreNumberedAsOnTheirCardsAndPlaceholdersFilled) {

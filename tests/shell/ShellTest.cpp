@@ -401,6 +401,29 @@ TEST_F(FeedbackTest, TheEndOfAnActivityWithAndWithoutNextOrAFeedbackPanel) {
     }
 }
 
+// Content that cannot be played ends every activity the same way: an error naming the controller
+// and why, Next shown, nothing journaled as completed, no visit counted, and a later complete()
+// (a tap that would finish it) does not journal it after all.
+TEST_F(FeedbackTest, ContentThatCannotBePlayedIsSkippedWithNextShown) {
+    startLesson(card(true, 9, {"MCOneImageThreeChoices"}));
+    ActivityEndPanel& panel = endPanel({phrase("Great job!", 1.0)}, {});
+    auto& controller = engine().createObject("Controller").addComponent<Finisher>();
+    step();
+    ActivityEnd end;
+    end.hideNext(controller);
+    const std::size_t before = completions().size();
+    rt::LogCapture logs;
+    end.cannotPlay("content slot FAP9_1 is empty for lesson 9");
+    EXPECT_TRUE(logs.containsError(": content slot FAP9_1 is empty for lesson 9; the activity is skipped"));
+    EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_TRUE(end.skipped());
+    end.cannotPlay("again");
+    end.complete("FAP9_1", 0);
+    EXPECT_FALSE(logs.contains("again"));
+    EXPECT_EQ(completions().size(), before);
+    EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], 0);
+}
+
 TEST_F(ShellTest, AnswerFeedbackColoursSoundsAndCountsWrongAnswers) {
     startLesson(card(true, 9, {"MCOneImageThreeChoices"}));
     AudioManager::instance->correctAnswerSFX = clip("sfx/right", 0.3);

@@ -259,10 +259,12 @@ def lesson_card(rid, index, caption, x, y, width, height, color):
     text_width = width - text_left - 12
     # One line if it fits at a good size, else two, the longest word on one line: the letters of the
     # font are up to two thirds as wide as they are tall, and a line is about 1.75 times the size high.
+    # Both are judged with a little room to spare: in a small window the font's pixel size and the
+    # box are rounded, and a title that only just fits would lose its last line there.
     box = height - 40
     longest = max(len(w) for w in title.split())
-    one_line = min(44, box / 1.75, text_width / (0.64 * max(1, len(title))))
-    two_lines = min(44, box / 3.5, 1.8 * text_width / (0.64 * max(1, len(title))), text_width / (0.66 * max(1, longest)))
+    one_line = min(44, box / 1.75, text_width / (0.72 * max(1, len(title))))
+    two_lines = min(44, box / 3.7, 1.8 * text_width / (0.64 * max(1, len(title))), text_width / (0.66 * max(1, longest)))
     size = int(max(one_line, two_lines))
     children = []
     if titled:
@@ -431,7 +433,7 @@ def placeholder(name, fap):
     """An activity not made yet: nothing to play, so its end panel (the frame's) shows from the start
     and its Next goes on. The note sits in the free band at the bottom, under the panel's shade."""
     return activity_scene(BG["ACT_FAP" if fap else "ACT_CSP"], [
-        text("Note", "This activity is still being made. Tap Next to go on.", 44, 60, -470, 1400, 100,
+        text("Note", "This activity is still being made. Tap Next to go on.", 44, 60, -455, 1400, 150,
              label_id="labels/placeholder")])
 
 

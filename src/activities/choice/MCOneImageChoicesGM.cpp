@@ -22,11 +22,11 @@ void MCOneImageChoicesBase::start() {
     AssetSetup();
     shuffleChosen();
     if (questionCount() == 0) {
-        // Nothing to ask: the picture and answers stay empty; Back and Home still lead away.
+        // Nothing to ask: the picture and answers stay empty, and the activity is skipped.
         const ActivityContext at = ActivityContext::current();
-        rt::log::error(typeName() + ": content slot " + chosenSlotName() + " is empty for lesson " +
-                       std::to_string(at.lesson) + ", visit " + std::to_string(at.visit));
         AnswerFeedback::blankAll(choicesBox);
+        end_.cannotPlay("content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
+                        ", visit " + std::to_string(at.visit));
         return;
     }
     SetupThePlayingField();

@@ -51,10 +51,10 @@ void MCOneQuestionImagesBase::start() {
     AssetSetup();
     shuffleChosen();
     if (questionCount() == 0) {
-        // Nothing to ask: the buttons stay blank and take no taps; Back and Home still lead away.
+        // Nothing to ask: the buttons stay blank and take no taps, and the activity is skipped.
         const ActivityContext at = ActivityContext::current();
-        rt::log::error(typeName() + ": content slot " + chosenSlotName() + " is empty for lesson " +
-                       std::to_string(at.lesson) + ", visit " + std::to_string(at.visit));
+        end_.cannotPlay("content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
+                        ", visit " + std::to_string(at.visit));
         answered_ = true;
         for (auto& o : choices) {
             const AnswerButton b = partsOf(o.get());

@@ -23,9 +23,9 @@ void MCQuestionnaireChoicesBase::start() {
     shuffleChosen();
     if (questionCount() == 0) {
         const ActivityContext at = ActivityContext::current();
-        rt::log::error(typeName() + ": content slot " + chosenSlotName() + " is empty for lesson " +
-                       std::to_string(at.lesson) + ", visit " + std::to_string(at.visit));
         AnswerFeedback::blankAll(choices);
+        end_.cannotPlay("content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
+                        ", visit " + std::to_string(at.visit));
         return;
     }
     SetupThePlayingField();

@@ -111,10 +111,9 @@ void SelectTheCorrectImagesScene::start() {
     const ScriptableSelectTheCorrectImagesChoices* r = choices().empty() ? nullptr : choices()[0];
     if (!r) {
         const ActivityContext at = ActivityContext::current();
-        rt::log::error("SelectTheCorrectImagesScene: content slot " + chosen_.name() + " has no board for lesson " +
-                       std::to_string(at.lesson));
         for (auto& card : cards)
             if (auto* b = card ? card->getComponent<rt::Button>() : nullptr) b->interactable = false;
+        end_.cannotPlay("content slot " + chosen_.name() + " has no board for lesson " + std::to_string(at.lesson));
         return;
     }
     layOut(*r);

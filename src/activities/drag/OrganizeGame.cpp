@@ -43,14 +43,12 @@ void OrganizeGame::SetupGame() {
     const ActivityContext at = ActivityContext::current();
     const std::string visit = std::string(at.fap() ? "FAP" : "CSP") + " lesson " + std::to_string(at.lesson) +
                               ", visit " + std::to_string(at.visit);
-    if (slotName() == "(none)")
-        rt::log::error(typeName() + ": no content slot for " + visit + "; the cards and slots are hidden");
-    else if (records() == 0)
-        rt::log::error(typeName() + ": content slot " + slotName() + " is empty for " + visit +
-                       "; the cards and slots are hidden");
-    else
-        rt::log::error(typeName() + ": content slot " + slotName() + " has nothing to put in order; the cards and slots are hidden");
     hideField();
+    if (slotName() == "(none)") end_.cannotPlay("no content slot for " + visit + "; the cards and slots are hidden");
+    else if (records() == 0)
+        end_.cannotPlay("content slot " + slotName() + " is empty for " + visit + "; the cards and slots are hidden");
+    else
+        end_.cannotPlay("content slot " + slotName() + " has nothing to put in order; the cards and slots are hidden");
 }
 
 int OrganizeGame::layOut(const rt::Record& r) {

@@ -98,8 +98,7 @@ void ScrabbleGameManager::start() {
     Shuffler::Shuffle(selectedPool());
     if (selectedPool().empty()) {
         const ActivityContext at = ActivityContext::current();
-        rt::log::error("ScrabbleGameManager: content slot " + selectedPoolName() + " is empty for lesson " +
-                       std::to_string(at.lesson) + "; nothing is laid out");
+        end_.cannotPlay("content slot " + selectedPoolName() + " is empty for lesson " + std::to_string(at.lesson));
     } else {
         SetupGame();
     }
@@ -141,9 +140,9 @@ void ScrabbleGameManager::SetupGame() {
     }
     if (!r) {
         // Nothing (more) to lay out: a visit that played a record still ends; one that played none
-        // leaves the field empty, and Back and Home lead away.
+        // is skipped.
         if (played_ > 0) finish();
-        else rt::log::error("ScrabbleGameManager: content slot " + selectedPoolName() + " holds no record to play");
+        else end_.cannotPlay("content slot " + selectedPoolName() + " holds no record to play");
         return;
     }
     currentScrabbleAsset = r;

@@ -45,8 +45,8 @@ void InteractablePlacesScene::start() {
         rt::log::error(typeName() + ": " + std::to_string(interactableSound.size()) + " places for " +
                        std::to_string(locationImageContainer.size()) + " pictures");
     if (goal_ == 0) {
-        rt::log::error(typeName() + ": interactableSound names no place; the end panel shows at once");
-        finish();
+        done_ = true;
+        end_.cannotPlay("interactableSound names no place");
     }
 }
 

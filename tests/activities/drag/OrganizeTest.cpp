@@ -341,7 +341,7 @@ TEST_F(OrganizeTest, VisitsOfLessonThirtySevenPlayTheirOwnSlots) {
             EXPECT_TRUE(logs.containsError("OrganizeTheItemsGM: no content slot for FAP lesson 37, visit 3; the cards and slots are hidden"));
             EXPECT_EQ(active(game.choicesHandlers), 0);
             EXPECT_EQ(active(game.pairHandlers), 0);
-            EXPECT_FALSE(game.next()->activeSelf());
+            EXPECT_TRUE(game.next()->activeSelf());  // skipped: Next leads on
             run("tap #HomeButton");
             settle();
             EXPECT_NE(scene(), kItems);
@@ -394,7 +394,9 @@ TEST_F(OrganizeTest, ShortRecordsAndMissingSlotsLeaveNoChildStuck) {
         EXPECT_EQ(active(game.pairHandlers), c.inPlay) << c.name;
         if (c.inPlay == 0) {
             EXPECT_TRUE(logs.containsError(c.error)) << c.name;
-            EXPECT_FALSE(game.next()->activeSelf()) << c.name;
+            // Skipped: Next leads on, and nothing is journaled as completed.
+            EXPECT_TRUE(game.next()->activeSelf()) << c.name;
+            EXPECT_EQ(completions().size(), completedBefore) << c.name;
             run("tap #Back");
             settle();
             EXPECT_NE(scene(), kItems) << c.name;

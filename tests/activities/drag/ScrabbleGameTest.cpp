@@ -344,7 +344,8 @@ TEST_F(ScrabbleTest, ContentFaultsAreLoggedAndPassedOver) {
         if (c.rowsToPlay < 0) {
             for (const char* e : c.errors) EXPECT_TRUE(logs.containsError(e)) << c.name << ": " << e;
             EXPECT_TRUE(tiles().empty()) << c.name;
-            EXPECT_FALSE(sg.next()->activeSelf()) << c.name;
+            EXPECT_TRUE(sg.next()->activeSelf()) << c.name;  // skipped: Next leads on
+            EXPECT_TRUE(logs.containsError("the activity is skipped")) << c.name;
             // Back still leads out of the lesson.
             back();
             EXPECT_EQ(scene(), "CSPSelectionScreen") << c.name;
