@@ -1,16 +1,20 @@
 #include "app/Validator.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <tuple>
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
+#include "core/SceneCatalogue.h"
 #include "core/ScriptableFlow.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/detail/Staging.h"
+#include "shell/ContentSlots.h"
 #include "shell/SceneNeeds.h"
 
 namespace dalawa::app {
@@ -80,6 +84,66 @@ void checkTaggedObjects(const rt::ContentPack& pack, const std::string& file, co
                                      false});
 }
 
+// A controller with a slot table in a staged scene, and the rows it chooses by.
+struct SlotOwner {
+    std::string what;  // "StepByStepScene on GameController"
+    std::vector<SlotRowView> rows;
+};
+
+void collectSlotOwners(rt::GameObject& o, std::vector<SlotOwner>& out) {
+    for (const auto& c : o.components())
+        if (const SlotTable* table = slotTableOf(c->typeName()))
+            out.push_back({c->typeName() + " on " + o.path(), table->rowsOf(*c)});
+    for (rt::Transform* t : o.transform().children()) collectSlotOwners(t->gameObject(), out);
+}
+
+// The rows a scene adds must name a lesson of the pack; a lesson that plays a scene whose controller
+// has no row for it gets the fallback slot (or none), which is rarely what its author meant.
+void checkSlotRows(const rt::ContentPack& pack, const std::map<std::string, std::vector<SlotOwner>>& owners,
+                   std::vector<rt::ContentError>& found) {
+    std::set<std::pair<Track, int>> lessons;
+    for (const std::string& id : pack.recordIds())
+        if (const auto* flow = pack.record<ScriptableFlow>(id))
+            lessons.insert({flow->isFAP ? Track::FAP : Track::CSP, flow->gameFlowIndex});
+    for (const auto& [file, list] : owners)
+        for (const SlotOwner& owner : list)
+            for (const SlotRowView& r : owner.rows)
+                if (r.sceneRow >= 0 && !lessons.count({r.track, r.lesson}))
+                    rt::addError(found, {pack.pathOf(file), "$",
+                                         owner.what + ": slot row " + std::to_string(r.sceneRow) + " (" +
+                                             describeSlotRow(r) + ") names a lesson that no lesson record of the pack has",
+                                         false});
+    const std::vector<std::string> repeatable = SceneCatalogue::of(&pack).repeatableScenes();
+    for (const std::string& id : pack.recordIds()) {
+        const auto* flow = pack.record<ScriptableFlow>(id);
+        if (!flow) continue;
+        const Track track = flow->isFAP ? Track::FAP : Track::CSP;
+        const auto& scenes = flow->nameOfScenesInFlow;
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            const rt::SceneEntry* entry = pack.sceneNamed(scenes[i]);
+            if (!entry) continue;
+            auto it = owners.find(entry->file);
+            if (it == owners.end()) continue;
+            // A repeatable scene's visit count is how often the lesson played it before.
+            int visit = 0;
+            if (std::find(repeatable.begin(), repeatable.end(), scenes[i]) != repeatable.end())
+                visit = static_cast<int>(std::count(scenes.begin(), scenes.begin() + static_cast<std::ptrdiff_t>(i), scenes[i]));
+            for (const SlotOwner& owner : it->second) {
+                const int row = chooseSlotRow(owner.rows, track, flow->gameFlowIndex, visit);
+                if (row >= 0 && owner.rows[static_cast<std::size_t>(row)].lesson != kOtherLesson) continue;
+                rt::ContentError w{pack.pathOf("records/" + id + ".json"), "$.nameOfScenesInFlow[" + std::to_string(i) + "]",
+                                   "the lesson plays \"" + scenes[i] + "\" (visit " + std::to_string(visit) + "), where " +
+                                       owner.what + " has no slot row for it: " +
+                                       (row >= 0 ? "the fallback slot " + owner.rows[static_cast<std::size_t>(row)].slot + " plays"
+                                                 : "no slot plays"),
+                                   false};
+                w.warning = true;
+                rt::addError(found, std::move(w));
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::vector<rt::ContentError> validatePack(const std::string& dir) {
@@ -88,12 +152,14 @@ std::vector<rt::ContentError> validatePack(const std::string& dir) {
     if (pack) {
         rt::Engine engine;  // private: the objects built here never meet the running app
         engine.setContent(pack.get());
+        std::map<std::string, std::vector<SlotOwner>> slotOwners;  // by scene file
         // The scene files hold those of the build list (a missing one was reported with the list) and
         // the ones no list names yet.
         for (const std::string& file : pack->sceneFiles()) {
             std::vector<rt::GameObject*> roots;
             if (rt::detail::Staging::stageScene(*pack, engine, file, roots, found)) {
                 checkTaggedObjects(*pack, file, roots, found);
+                for (rt::GameObject* r : roots) collectSlotOwners(*r, slotOwners[file]);
                 rt::detail::Staging::discardRoots(engine, roots);
             }
         }
@@ -103,6 +169,8 @@ std::vector<rt::ContentError> validatePack(const std::string& dir) {
                 rt::detail::Staging::discardRoots(engine, {o});
             }
         checkLessons(*pack, found);
+        SceneCatalogue::of(pack.get(), &found);  // reports the build list's catalogue entries that cannot be read
+        checkSlotRows(*pack, slotOwners, found);
     }
     // A broken resource is met again by every scene that uses it: keep each problem once.
     std::vector<rt::ContentError> out;
@@ -113,13 +181,19 @@ std::vector<rt::ContentError> validatePack(const std::string& dir) {
 }
 
 int runValidate(const std::string& dir, std::ostream& out) {
-    const std::vector<rt::ContentError> errors = validatePack(dir);
-    for (const auto& e : errors) out << e.str() << '\n';
-    if (errors.empty()) {
-        out << dir << ": no errors\n";
+    const std::vector<rt::ContentError> found = validatePack(dir);
+    std::size_t errors = 0, warnings = 0;
+    for (const auto& e : found) {
+        out << e.str() << '\n';
+        ++(e.warning ? warnings : errors);
+    }
+    const std::string warned =
+        warnings == 0 ? "" : " (" + std::to_string(warnings) + (warnings == 1 ? " warning)" : " warnings)");
+    if (errors == 0) {
+        out << dir << ": no errors" << warned << '\n';
         return 0;
     }
-    out << errors.size() << (errors.size() == 1 ? " error in " : " errors in ") << dir << '\n';
+    out << errors << (errors == 1 ? " error in " : " errors in ") << dir << warned << '\n';
     return 1;
 }
 

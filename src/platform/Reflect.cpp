@@ -20,7 +20,7 @@ namespace dalawa::rt {
 std::string ContentError::str() const {
     std::string s = file.empty() ? std::string("<data>") : file;
     if (!path.empty()) s += ": " + path;
-    return s + ": " + message;
+    return s + (warning ? ": warning: " : ": ") + message;
 }
 
 void addError(std::vector<ContentError>& errors, ContentError e) {

@@ -50,6 +50,8 @@ struct ContentError {
     bool blocking = true;
     // Set on the entry that stands for the errors of its file beyond kMaxErrorsPerFile: how many.
     std::size_t more = 0;
+    // A warning: content that works but likely not as meant; listed, never counted as an error.
+    bool warning = false;
     std::string str() const;
 };
 

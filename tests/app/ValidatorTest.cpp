@@ -207,7 +207,16 @@ TEST(Validator, GoodPacksValidateClean) {
     for (const std::string& dir : {kFixtures + "/good", kSource + "/content/demo"}) {
         std::ostringstream out;
         EXPECT_EQ(runValidate(dir, out), 0) << out.str();
-        EXPECT_EQ(out.str(), dir + ": no errors\n");
+        // The demo pack has lessons that play a fallback slot on purpose: warnings, not errors.
+        std::istringstream lines(out.str());
+        std::vector<std::string> all;
+        for (std::string line; std::getline(lines, line);) all.push_back(line);
+        ASSERT_FALSE(all.empty());
+        for (std::size_t i = 0; i + 1 < all.size(); ++i)
+            EXPECT_NE(all[i].find(": warning: "), std::string::npos) << all[i];
+        const std::string warned = all.size() == 1 ? "" : " (" + std::to_string(all.size() - 1) +
+                                                              (all.size() == 2 ? " warning)" : " warnings)");
+        EXPECT_EQ(all.back(), dir + ": no errors" + warned);
     }
     std::ostringstream out;
     EXPECT_EQ(runValidate(kFixtures + "/none", out), 1);
