@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "app/SpokenTexts.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
@@ -14,26 +15,87 @@
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/detail/Staging.h"
-#include "shell/ContentSlots.h"
+#include "shell/HoldToHear.h"
 #include "shell/SceneNeeds.h"
+#include "shell/SlotTables.h"
 
 namespace dalawa::app {
 
 namespace {
 
-// A lesson plays its scenes by name: each must be in the build list, and there must be one.
-void checkLessons(const rt::ContentPack& pack, std::vector<rt::ContentError>& found) {
+// A controller with a slot table in a staged scene, and the rows it chooses by (its scene's too).
+struct SlotController {
+    std::string type;
+    std::string path;  // of its object
+    std::vector<SlotRowView> rows;
+};
+// The controllers with a slot table that each scene file holds.
+using SlotControllers = std::map<std::string, std::vector<SlotController>>;
+
+void collectSlotControllers(const rt::GameObject& o, std::vector<SlotController>& out) {
+    for (const auto& c : o.components())
+        if (const SlotTable* table = slotTableOf(c->typeName())) out.push_back({c->typeName(), o.path(), table->rowsOf(*c)});
+    for (rt::Transform* t : o.transform().children()) collectSlotControllers(t->gameObject(), out);
+}
+
+// The rows a scene adds name lessons of the pack: a row for a lesson no lesson record has is a slip.
+void checkSceneRows(const rt::ContentPack& pack, const SlotControllers& controllers, std::vector<rt::ContentError>& found) {
+    std::set<std::pair<Track, int>> lessons;
+    for (const std::string& id : pack.recordIds())
+        if (const auto* flow = pack.record<ScriptableFlow>(id))
+            lessons.insert({flow->isFAP ? Track::FAP : Track::CSP, flow->gameFlowIndex});
+    for (const auto& [file, list] : controllers)
+        for (const SlotController& c : list)
+            for (const SlotRowView& r : c.rows)
+                if (r.sceneRow >= 0 && !lessons.count({r.track, r.lesson}))
+                    rt::addError(found, {pack.pathOf(file), "$",
+                                         c.type + " on " + c.path + ": slot row " + std::to_string(r.sceneRow) + " (" +
+                                             describeSlotRow(r) + ") names a lesson that no lesson record of the pack has",
+                                         false});
+}
+
+// A lesson plays its scenes by name: each must be in the build list, and there must be one. A scene
+// whose controller's rows name no slot for the lesson (at the visit the lesson reaches it with) plays
+// the table's fallback slot, content written for other lessons: reported, so the author gives the
+// lesson its own row or another scene.
+void checkLessons(const rt::ContentPack& pack, const SlotControllers& controllers, std::vector<rt::ContentError>& found,
+                  std::vector<rt::ContentError>& warnings) {
+    const SceneCatalogue catalogue = SceneCatalogue::of(&pack);
     for (const std::string& id : pack.recordIds()) {
         const auto* flow = pack.record<ScriptableFlow>(id);
         if (!flow) continue;
         const std::string file = pack.pathOf("records/" + id + ".json");
         const auto& scenes = flow->nameOfScenesInFlow;
         if (scenes.empty()) rt::addError(found, {file, "$.nameOfScenesInFlow", "a lesson with no scenes never starts"});
-        for (std::size_t i = 0; i < scenes.size(); ++i)
-            if (!pack.sceneNamed(scenes[i]))
-                rt::addError(found, {file, "$.nameOfScenesInFlow[" + std::to_string(i) + "]",
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            const rt::SceneEntry* entry = pack.sceneNamed(scenes[i]);
+            const std::string where = "$.nameOfScenesInFlow[" + std::to_string(i) + "]";
+            if (!entry) {
+                rt::addError(found, {file, where,
                                      "no scene \"" + rt::utf8::shorten(scenes[i]) +
                                          "\" in the build list (the lesson cannot load it)"});
+                continue;
+            }
+            const auto it = controllers.find(entry->file);
+            if (it == controllers.end()) continue;
+            const Track track = flow->isFAP ? Track::FAP : Track::CSP;
+            // A repeatable scene's visit count is how often the lesson played it before.
+            const int visit = catalogue.repeatable(scenes[i])
+                                  ? static_cast<int>(std::count(scenes.begin(), scenes.begin() + static_cast<std::ptrdiff_t>(i), scenes[i]))
+                                  : 0;
+            for (const SlotController& c : it->second) {
+                const int row = chooseSlotRow(c.rows, track, flow->gameFlowIndex, visit);
+                if (row >= 0 && c.rows[static_cast<std::size_t>(row)].lesson != kOtherLesson) continue;
+                const std::string plays =
+                    row < 0 ? "so it has nothing to play"
+                            : "so it plays the fallback slot " + c.rows[static_cast<std::size_t>(row)].slot + ", written for other lessons";
+                warnings.push_back({file, where,
+                                    "lesson " + std::to_string(flow->gameFlowIndex) + (flow->isFAP ? " (FAP)" : " (CSP)") +
+                                        " plays \"" + scenes[i] + "\"" + (visit > 0 ? " (visit " + std::to_string(visit) + ")" : "") +
+                                        ", whose " + c.type + " has no content slot for this lesson, " + plays,
+                                    false});
+            }
+        }
     }
 }
 
@@ -84,117 +146,57 @@ void checkTaggedObjects(const rt::ContentPack& pack, const std::string& file, co
                                      false});
 }
 
-// A controller with a slot table in a staged scene, and the rows it chooses by.
-struct SlotOwner {
-    std::string what;  // "StepByStepScene on GameController"
-    std::vector<SlotRowView> rows;
-};
-
-void collectSlotOwners(rt::GameObject& o, std::vector<SlotOwner>& out) {
-    for (const auto& c : o.components())
-        if (const SlotTable* table = slotTableOf(c->typeName()))
-            out.push_back({c->typeName() + " on " + o.path(), table->rowsOf(*c)});
-    for (rt::Transform* t : o.transform().children()) collectSlotOwners(t->gameObject(), out);
-}
-
-// The rows a scene adds must name a lesson of the pack; a lesson that plays a scene whose controller
-// has no row for it gets the fallback slot (or none), which is rarely what its author meant.
-void checkSlotRows(const rt::ContentPack& pack, const std::map<std::string, std::vector<SlotOwner>>& owners,
-                   std::vector<rt::ContentError>& found) {
-    std::set<std::pair<Track, int>> lessons;
-    for (const std::string& id : pack.recordIds())
-        if (const auto* flow = pack.record<ScriptableFlow>(id))
-            lessons.insert({flow->isFAP ? Track::FAP : Track::CSP, flow->gameFlowIndex});
-    for (const auto& [file, list] : owners)
-        for (const SlotOwner& owner : list)
-            for (const SlotRowView& r : owner.rows)
-                if (r.sceneRow >= 0 && !lessons.count({r.track, r.lesson}))
-                    rt::addError(found, {pack.pathOf(file), "$",
-                                         owner.what + ": slot row " + std::to_string(r.sceneRow) + " (" +
-                                             describeSlotRow(r) + ") names a lesson that no lesson record of the pack has",
-                                         false});
-    const std::vector<std::string> repeatable = SceneCatalogue::of(&pack).repeatableScenes();
-    for (const std::string& id : pack.recordIds()) {
-        const auto* flow = pack.record<ScriptableFlow>(id);
-        if (!flow) continue;
-        const Track track = flow->isFAP ? Track::FAP : Track::CSP;
-        const auto& scenes = flow->nameOfScenesInFlow;
-        for (std::size_t i = 0; i < scenes.size(); ++i) {
-            const rt::SceneEntry* entry = pack.sceneNamed(scenes[i]);
-            if (!entry) continue;
-            auto it = owners.find(entry->file);
-            if (it == owners.end()) continue;
-            // A repeatable scene's visit count is how often the lesson played it before.
-            int visit = 0;
-            if (std::find(repeatable.begin(), repeatable.end(), scenes[i]) != repeatable.end())
-                visit = static_cast<int>(std::count(scenes.begin(), scenes.begin() + static_cast<std::ptrdiff_t>(i), scenes[i]));
-            for (const SlotOwner& owner : it->second) {
-                const int row = chooseSlotRow(owner.rows, track, flow->gameFlowIndex, visit);
-                if (row >= 0 && owner.rows[static_cast<std::size_t>(row)].lesson != kOtherLesson) continue;
-                rt::ContentError w{pack.pathOf("records/" + id + ".json"), "$.nameOfScenesInFlow[" + std::to_string(i) + "]",
-                                   "the lesson plays \"" + scenes[i] + "\" (visit " + std::to_string(visit) + "), where " +
-                                       owner.what + " has no slot row for it: " +
-                                       (row >= 0 ? "the fallback slot " + owner.rows[static_cast<std::size_t>(row)].slot + " plays"
-                                                 : "no slot plays"),
-                                   false};
-                w.warning = true;
-                rt::addError(found, std::move(w));
-            }
-        }
-    }
-}
-
 }  // namespace
 
-std::vector<rt::ContentError> validatePack(const std::string& dir) {
-    std::vector<rt::ContentError> found;
+std::vector<rt::ContentError> validatePack(const std::string& dir, std::vector<rt::ContentError>* warnings) {
+    std::vector<rt::ContentError> found, unsure;
     std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(dir, found);
     if (pack) {
         rt::Engine engine;  // private: the objects built here never meet the running app
+        SlotLanguages slotLanguages;  // which language each record is shown in
         engine.setContent(pack.get());
-        std::map<std::string, std::vector<SlotOwner>> slotOwners;  // by scene file
         // The scene files hold those of the build list (a missing one was reported with the list) and
         // the ones no list names yet.
+        SlotControllers controllers;
         for (const std::string& file : pack->sceneFiles()) {
             std::vector<rt::GameObject*> roots;
             if (rt::detail::Staging::stageScene(*pack, engine, file, roots, found)) {
                 checkTaggedObjects(*pack, file, roots, found);
-                for (rt::GameObject* r : roots) collectSlotOwners(*r, slotOwners[file]);
+                for (rt::GameObject* r : roots) collectSlotControllers(*r, controllers[file]);
+                for (const rt::GameObject* r : roots) noteSlotLanguages(*r, slotLanguages);
                 rt::detail::Staging::discardRoots(engine, roots);
             }
         }
         for (const std::string& id : pack->resourceIds())
             if (rt::GameObject* o = rt::detail::Staging::stageResource(*pack, engine, id, found)) {
                 checkResource(*pack, id, *o, found);
+                // The frame that lets a child hold a word to hear it: every such word needs its clip.
+                if (const auto* hold = o->getComponentInChildren<HoldToHear>(true))
+                    checkSpokenWords(*pack, slotLanguages, hold->spokenWords, pack->pathOf("resources/" + id + ".json"), found);
                 rt::detail::Staging::discardRoots(engine, {o});
             }
-        checkLessons(*pack, found);
+        checkLessons(*pack, controllers, found, unsure);
+        checkSceneRows(*pack, controllers, found);
         SceneCatalogue::of(pack.get(), &found);  // reports the build list's catalogue entries that cannot be read
-        checkSlotRows(*pack, slotOwners, found);
     }
     // A broken resource is met again by every scene that uses it: keep each problem once.
     std::vector<rt::ContentError> out;
     std::set<std::tuple<std::string, std::string, std::string>> seen;
     for (auto& e : found)
         if (seen.insert({e.file, e.path, e.message}).second) out.push_back(std::move(e));
+    if (warnings) *warnings = std::move(unsure);
     return out;
 }
 
 int runValidate(const std::string& dir, std::ostream& out) {
-    const std::vector<rt::ContentError> found = validatePack(dir);
-    std::size_t errors = 0, warnings = 0;
-    for (const auto& e : found) {
-        out << e.str() << '\n';
-        ++(e.warning ? warnings : errors);
-    }
-    const std::string warned =
-        warnings == 0 ? "" : " (" + std::to_string(warnings) + (warnings == 1 ? " warning)" : " warnings)");
-    if (errors == 0) {
-        out << dir << ": no errors" << warned << '\n';
-        return 0;
-    }
-    out << errors << (errors == 1 ? " error in " : " errors in ") << dir << warned << '\n';
-    return 1;
+    std::vector<rt::ContentError> warnings;
+    const std::vector<rt::ContentError> errors = validatePack(dir, &warnings);
+    for (const auto& e : errors) out << e.str() << '\n';
+    for (const auto& w : warnings) out << "warning: " << w.str() << '\n';
+    if (errors.empty()) out << dir << ": no errors\n";
+    else out << errors.size() << (errors.size() == 1 ? " error in " : " errors in ") << dir << '\n';
+    if (!warnings.empty()) out << warnings.size() << (warnings.size() == 1 ? " warning\n" : " warnings\n");
+    return errors.empty() ? 0 : 1;
 }
 
 }  // namespace dalawa::app

@@ -35,6 +35,10 @@ public:
     void PlayCongratulatoryClip(const rt::AudioClip* clip, bool stopCurrentClip);
     void PlayInstructionsClip(const rt::AudioClip* clip, bool stopCurrentClip);
 
+    // A song in place of the background music: stops the music and plays clip once on the music
+    // channel, so no click or answer sound on the other channels can cut it off. The music comes
+    // back with GetAudioSourceBGM()->play().
+    void PlaySongClip(const rt::AudioClip* clip) { playOn(0, clip, true); }
     void ButtonClick() { PlaySFXClip(clickSFX, true); }
     void CorrectAnswerPlay() { PlaySFXClip(correctAnswerSFX, true); }
     void WrongAnswerPlay() { PlaySFXClip(wrongAnswerSFX, true); }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -113,6 +114,13 @@ public:
             true);
         return found;
     }
+    // The live components (enabled, awake, on objects active in the scene or the persistent root)
+    // that are of one of types or derive from one, in the order of forEachObject. Kept between
+    // frames and rebuilt only after the hierarchy changed (an object or component created,
+    // destroyed, enabled, disabled, activated, moved), so a frame does not walk every object.
+    // The list is valid until the next change.
+    const std::vector<Component*>& liveOfTypes(std::initializer_list<const TypeInfo*> types) const;
+
     template <class T>
     std::vector<T*> findAllOfType(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -137,6 +145,12 @@ public:
     Rng& random() { return rng_; }
     // The seed the engine's generator started from (logged, so a run can be replayed).
     std::uint64_t seed() const { return seed_; }
+    // A number to seed a generator made per call (a shuffle), mixed with seed(): the same for every
+    // call within one frame, and different from frame to frame. By default the clock's whole
+    // milliseconds. With replay ticks on, the count of earlier frames that asked for one instead:
+    // on a clock that follows the wall clock, a seeded run then replays whatever its timing.
+    std::uint64_t frameTick();
+    void setReplayTicks(bool on) { replayTicks_ = on; }
     Scheduler& routines() { return *scheduler_; }
     TweenManager& tweens() { return *tweens_; }
     AudioSystem& audio() { return *audio_; }
@@ -175,12 +189,21 @@ private:
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
     void collectLive(std::vector<Component*>& out) const;
+    // What the live lists are built from changed (see liveOfType); they are rebuilt when next used.
+    void liveChanged() { ++liveVersion_; }
+    void refreshLive() const;
+    void dropIdle(std::vector<Component*>& list, bool Component::*stillCalled);
+    template <class Call>
+    static bool visitLive(const std::vector<Component*>& list, bool Component::*stillCalled, Call&& call);
     GameObject& copyHierarchy(const GameObject& src, Transform* parent, CloneMap& map,
                               std::vector<std::pair<const Component*, Component*>>& pairs);
 
     Clock clock_;
     Rng rng_;
     std::uint64_t seed_ = 0;
+    bool replayTicks_ = false;
+    long tickFrame_ = -1;     // the last frame that asked for a replay tick
+    std::uint64_t ticks_ = 0;  // how many frames asked
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<AudioSystem> audio_;
@@ -188,6 +211,17 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<SceneManager> scenes_;
     const ContentPack* content_ = nullptr;
+
+    // The live components in hierarchy order, those of them that update or fixed-update, and the
+    // per-type lists asked for, as of liveVersion_ == builtVersion_.
+    struct LiveLists {
+        std::uint64_t builtVersion = ~std::uint64_t{0};
+        bool unstarted = false;  // some component of all has not started yet
+        std::vector<Component*> all, updating, fixedUpdating;
+        std::vector<std::pair<std::vector<const TypeInfo*>, std::vector<Component*>>> byType;
+    };
+    std::uint64_t liveVersion_ = 0;
+    mutable LiveLists live_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> sceneRoots_;

@@ -62,13 +62,9 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "shell/ActivityContext.h"
+#include "shell/SlotTables.h"
 
 namespace dalawa {
-
-// A row for any visit count.
-inline constexpr int kAnyVisit = -1;
-// A row for every lesson index of its track that no other row names (the fallback slot).
-inline constexpr int kOtherLesson = INT_MIN;
 
 // "\"flows/FAP1\"" for a record, "(none)" for an empty entry: how messages name a record.
 std::string quotedRecordId(const rt::Record* r);
@@ -103,34 +99,6 @@ struct SlotData {
         return it == slots.byName.end() ? nullptr : &it->second;
     }
 };
-
-// A row of either origin, as the choice and the validator read it.
-struct SlotRowView {
-    Track track = Track::FAP;
-    int lesson = 0;
-    int visit = kAnyVisit;
-    std::string slot;
-    const char* log = nullptr;
-    // -1 for a built-in row, else its position in the scene's "slotRows".
-    int sceneRow = -1;
-};
-
-// The position in rows of the row chosen for the visit, or -1 when none is (the rules above).
-int chooseSlotRow(const std::vector<SlotRowView>& rows, Track track, int lesson, int visit);
-// "FAP lesson 50, visit 1" / "CSP lesson 7, any visit" / "FAP, other lessons": how messages name a row.
-std::string describeSlotRow(const SlotRowView& r);
-
-// The face of every controller's table that needs no record type: what the validator reads.
-class SlotTable {
-public:
-    virtual ~SlotTable() = default;
-    // The built-in rows, then the rows c's scene adds.
-    virtual std::vector<SlotRowView> rowsOf(const rt::Component& c) const = 0;
-};
-
-// The slot table of a controller type by its registered name, or nullptr for a type without slots.
-const SlotTable* slotTableOf(const std::string& typeName);
-void registerSlotTable(const std::string& typeName, const SlotTable* table);
 
 // The list a controller chose for this visit: the slot's own list, or an empty list of its own when
 // the table chose none.

@@ -10,9 +10,9 @@ namespace dalawa {
 
 class Shuffler {
 public:
-    // A fresh generator per call, seeded from the clock's millisecond count (and the run's seed), so
-    // two lists of equal length shuffled in the same millisecond get the same permutation and stay
-    // aligned.
+    // A fresh generator per call, seeded from the engine's frame tick (the clock's millisecond
+    // count, see rt::Engine::frameTick) and the run's seed, so two lists of equal length shuffled
+    // in the same frame get the same permutation and stay aligned.
     template <class T>
     static void Shuffle(std::vector<T>& list) {
         std::mt19937 gen(tickSeed());

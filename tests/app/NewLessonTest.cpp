@@ -191,8 +191,8 @@ TEST_F(NewLessonTest, ValidateChecksThePacksRows) {
                          "that no lesson record of the pack has"),
               std::string::npos)
         << v.out;
-    EXPECT_NE(v.out.find("FAP50.json: $.nameOfScenesInFlow[0]: warning: the lesson plays \"StepByStep\" (visit 0), "
-                         "where StepByStepScene on GameController has no slot row for it: the fallback slot Fap3_2 plays"),
+    EXPECT_NE(v.out.find("FAP50.json: $.nameOfScenesInFlow[0]: lesson 50 (FAP) plays \"StepByStep\", whose "
+                         "StepByStepScene has no content slot for this lesson, so it plays the fallback slot Fap3_2"),
               std::string::npos)
         << v.out;
 

@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -71,9 +73,26 @@ int waitExit(int pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Feeds input, then reads both outputs to their ends; with killAfter >= 0, kills the program with
-// SIGKILL once that many seconds have passed.
-ProgramResult collect(int pid, int in, int out, int err, const std::string& input, double killAfter = -1) {
+// Lines of standard error holding the kill point's marker, counted as they arrive.
+class LineCounter {
+public:
+    explicit LineCounter(const std::string& marker) : marker_(marker) {}
+    int add(const std::string& err) {
+        for (std::size_t nl; (nl = err.find('\n', scanned_)) != std::string::npos; scanned_ = nl + 1)
+            if (std::string_view(err).substr(scanned_, nl - scanned_).find(marker_) != std::string_view::npos) ++count_;
+        return count_;
+    }
+
+private:
+    std::string marker_;
+    std::size_t scanned_ = 0;
+    int count_ = 0;
+};
+
+// Feeds input, then reads both outputs to their ends; with a kill point, kills the program with
+// SIGKILL when it is reached.
+ProgramResult collect(int pid, int in, int out, int err, const std::string& input, const KillPoint* at = nullptr) {
+    using Clock = std::chrono::steady_clock;
     signal(SIGPIPE, SIG_IGN);
     if (!input.empty() && write(in, input.data(), input.size()) < 0) {
     }
@@ -82,12 +101,15 @@ ProgramResult collect(int pid, int in, int out, int err, const std::string& inpu
     pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
     int open = 2;
     char buf[4096];
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(killAfter);
-    bool killed = killAfter < 0;
+    LineCounter lines(at ? at->marker : "");
+    bool killed = at == nullptr;
+    std::optional<Clock::time_point> deadline;
     while (open > 0) {
+        if (!killed && !deadline && lines.add(r.err) >= at->count)
+            deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(at->delay));
         int timeout = 60000;
-        if (!killed) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (deadline && !killed) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
             if (left.count() <= 0) {
                 kill(pid, SIGKILL);
                 killed = true;
@@ -124,10 +146,10 @@ ProgramResult runProgram(const std::vector<std::string>& args, const std::string
     return collect(pid, in, out, err, input);
 }
 
-ProgramResult runProgramKilledAfter(const std::vector<std::string>& args, double seconds) {
+ProgramResult runProgramKilledAt(const std::vector<std::string>& args, const KillPoint& at) {
     int in, out, err;
     const int pid = spawn(args, in, out, err);
-    return collect(pid, in, out, err, "", seconds);
+    return collect(pid, in, out, err, "", &at);
 }
 
 ProgramResult runProgramIn(const std::string& binary, const std::string& cwd, const std::vector<std::string>& args) {

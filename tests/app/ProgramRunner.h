@@ -17,9 +17,18 @@ struct ProgramResult {
 ProgramResult runProgram(const std::vector<std::string>& args, const std::string& input = "",
                          unsigned long fileSizeLimit = 0);
 
-// Runs DALAWA_BINARY with args and kills it with SIGKILL after seconds if it is still running; the
+// When a kill comes: once `count` lines of standard error holding `marker` have been read ("" counts
+// every line; a count of 0 starts at once), `delay` seconds later. Timed from what the program
+// writes, a kill lands at the same point of its run on a fast machine and on a slow one.
+struct KillPoint {
+    std::string marker;
+    int count = 0;
+    double delay = 0;
+};
+
+// Runs DALAWA_BINARY with args and kills it with SIGKILL at that point if it is still running; the
 // exit code is then 128 + 9. What it printed before the kill is kept.
-ProgramResult runProgramKilledAfter(const std::vector<std::string>& args, double seconds);
+ProgramResult runProgramKilledAt(const std::vector<std::string>& args, const KillPoint& at);
 // The same for a given program file, started in the working folder cwd.
 ProgramResult runProgramIn(const std::string& binary, const std::string& cwd, const std::vector<std::string>& args);
 

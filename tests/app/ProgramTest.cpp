@@ -150,6 +150,26 @@ TEST_F(ProgramTest, TheBundledPackIsFoundFromAnyWorkingFolder) {
     }
 }
 
+TEST_F(ProgramTest, ARelativeScriptScreenshotGoesUnderTheBuildFolderNotTheWorkingFolder) {
+    const fs::path elsewhere = dir_ / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string name = "shot-" + std::to_string(::getpid()) + ".png";
+    auto r = runProgramIn(DALAWA_BINARY, elsewhere.string(),
+                          {"--headless", "--data-dir", (dir_ / "data").string(), "--script",
+                           writeScript("screenshot " + name + "\n").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(fs::exists(elsewhere / name));
+    const fs::path shot = fs::path(DALAWA_BINARY).parent_path() / "screenshots" / name;
+    EXPECT_TRUE(fs::exists(shot)) << shot;
+    fs::remove(shot);
+    // A folder given on the command line still takes them.
+    r = runProgramIn(DALAWA_BINARY, elsewhere.string(),
+                     {"--headless", "--data-dir", (dir_ / "data").string(), "--screenshot-dir", (dir_ / "shots").string(),
+                      "--script", writeScript("screenshot " + name + "\n").string()});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "shots" / name));
+}
+
 TEST_F(ProgramTest, SigtermEndsTheProgramWhileItWaitsForInput) {
     InteractiveProgram p(headless({"--script", "-"}));
     ASSERT_EQ(p.send("expect-scene Start"), std::vector<std::string>{"ok"});
@@ -194,7 +214,7 @@ TEST_F(ProgramTest, CspLessonLeftWithBackFilesNothingAndTheNextIsFiled) {
     EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 2);
     EXPECT_EQ(j["cspSesh"][0]["isFap"], false);
     ASSERT_EQ(j["cspSesh"][0]["sessions"].size(), 2u);
-    EXPECT_EQ(j["cspSesh"][0]["sessions"][1]["sessionName"], "ReflectionGame");
+    EXPECT_EQ(j["cspSesh"][0]["sessions"][1]["sessionName"], "MCQuestionnaireThreeChoices");
 }
 
 TEST_F(ProgramTest, ValidateNamesEachErrorAndExitsNonZero) {

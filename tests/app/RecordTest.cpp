@@ -2,8 +2,11 @@
 // by one copy at a time, and whole after a kill at any moment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -11,6 +14,8 @@
 #include <sstream>
 #include <thread>
 #include <cstdio>
+
+#include <sqlite3.h>
 
 #include "ProgramRunner.h"
 #include "core/Journal.h"
@@ -83,6 +88,134 @@ std::set<std::string> lessonsOf(const Ordered& j) {
     return out;
 }
 
+// The lessons the journal of a folder has filed, in lessonsOf's form; only documentId's when given.
+std::set<std::string> filedInJournal(const fs::path& folder, const std::string& documentId = "") {
+    JournalContents c;
+    std::string error;
+    EXPECT_TRUE(Journal::read(folder, c, error)) << error;
+    std::set<std::string> out;
+    for (const JournalEvent& e : c.events)
+        if (e.kind == "lesson_filed" && (documentId.empty() || e.documentId == documentId))
+            out.insert(std::string(e.isFap ? "fapSesh " : "cspSesh ") + std::to_string(e.lessonIndex));
+    return out;
+}
+
+// A record or a players file changed by a newer version, damaged, or nested too deep, found at the
+// start of the next run: what is kept and what is moved aside (as it was), and afterwards every
+// lesson filed before the fault is in the record (or the copy aside) and in the journal.
+TEST_F(RecordTest, AFileItCannotFullyReadIsKeptOrMovedAsideAndNoFiledLessonIsLost) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        const char* file;  // below the data folder
+        std::function<std::string(std::string)> change;
+        bool dropPlayerData;  // the guest file is then what the next run goes on with
+        const char* kept;     // still in the file after the next run; nullptr: the file is moved aside
+        std::set<std::string> lessons;  // the record's after the next run
+    };
+    auto replace = [](const char* from, const char* to) {
+        return [from = std::string(from), to = std::string(to)](std::string text) {
+            const auto at = text.find(from);
+            return at == std::string::npos ? std::string("(no ") + from + ")" : text.replace(at, from.size(), to);
+        };
+    };
+    const std::set<std::string> all{"fapSesh 2", "fapSesh 9", "cspSesh 3"};
+    const Case cases[] = {
+        {"record: newer member", "PlayerData.json", replace(R"("studentPhoto":"")", R"("studentPhoto":"","avatarColor":"red")"),
+         false, R"("avatarColor":"red")", all},
+        {"record: wrong type", "PlayerData.json", replace(R"("fullName":"Guest")", R"("fullName":7)"), false, nullptr, all},
+        {"record: nested too deep", "PlayerData.json",
+         [&](std::string) { return R"({"fapSesh":)" + deep + R"(,"cspSesh":[]})"; }, false, nullptr, all},
+        {"guest file: newer member", "pelkoSave/guest.json",
+         replace(R"("studentPhoto":"")", R"("studentPhoto":"","avatarColor":"red")"), true, R"("avatarColor":"red")", all},
+        {"guest file: wrong type", "pelkoSave/guest.json", replace(R"("fullName":"Guest")", R"("fullName":7)"), true,
+         nullptr, {"fapSesh 2"}},
+        {"players: newer member", "players.json", [](std::string) { return R"({"version":1,"players":[],"colour":"red"})"; },
+         false, R"("colour":"red")", all},
+        {"players: nested too deep", "players.json",
+         [&](std::string) { return R"({"version":1,"players":)" + deep + R"(,"more":1})"; }, false, nullptr, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        fs::create_directories(data());
+        ASSERT_EQ(runProgram(script("kill_lessons.txt")).exitCode, 0);
+        const fs::path file = data() / c.file;
+        const std::string changed = c.change(fs::exists(file) ? readText(file) : "");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+        if (c.dropPlayerData) fs::remove(data() / "PlayerData.json");
+
+        const ProgramResult r = runProgram(script("fap_single_scene_lesson.txt"));
+        ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+        const Ordered after = record(data() / "PlayerData.json");
+        EXPECT_EQ(lessonsOf(after), c.lessons);
+        if (c.kept) {
+            EXPECT_NE(readText(file).find(c.kept), std::string::npos) << readText(file).substr(0, 300);
+        } else {
+            fs::path aside = file;
+            aside += ".unreadable";
+            EXPECT_EQ(readText(aside), changed);
+            EXPECT_NE(r.err.find("moved it to"), std::string::npos) << r.err.substr(0, 2000);
+        }
+        // Nothing filed before the fault is lost: the journal has every lesson, and agrees with the record.
+        EXPECT_EQ(filedInJournal(data()), all);
+        EXPECT_EQ(filedInJournal(data(), after["documentId"]), c.lessons);
+    }
+}
+
+// Ana played and was then removed in the corner: the next start has her record in PlayerData.json
+// and no guest file. Her record is not continued by the guest, nor filed under her id again.
+TEST_F(RecordTest, ARemovedPlayersRecordIsNeverContinuedByTheGuest) {
+    ASSERT_EQ(runProgram(script("kill_lessons.txt")).exitCode, 0);
+    const Ordered ana = record(data() / "PlayerData.json");
+    const std::string anaId = ana["documentId"];
+    fs::create_directories(data() / "pelkoSave" / "removed");
+    fs::rename(data() / "pelkoSave" / "guest.json", data() / "pelkoSave" / "removed" / (anaId + ".json"));
+    std::ofstream(data() / "players.json") << R"({"version":1,"players":[]})";
+
+    const ProgramResult r = runProgram(script("fap_single_scene_lesson.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("is not continued"), std::string::npos) << r.err;
+    const Ordered after = record(data() / "PlayerData.json");
+    EXPECT_NE(after["documentId"], anaId);
+    EXPECT_EQ(lessonsOf(after), std::set<std::string>{"fapSesh 2"});
+    EXPECT_EQ(filedInJournal(data(), anaId), lessonsOf(ana));
+    EXPECT_EQ(lessonsOf(record(data() / "pelkoSave" / "removed" / (anaId + ".json"))["data"]), lessonsOf(ana));
+    EXPECT_EQ(filedInJournal(data(), after["documentId"]), lessonsOf(after));
+}
+
+// A run killed after it wrote the record but before the journal's row: the next start adds the
+// lesson to the journal, marked as recovered, in the run it was started in.
+TEST_F(RecordTest, ALessonTheJournalMissedIsRecoveredFromTheRecordAtStart) {
+    ASSERT_EQ(runProgram(script("fap_single_scene_lesson.txt")).exitCode, 0);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data() / Journal::kFileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM events WHERE kind = 'lesson_filed'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(filedInJournal(data()), std::set<std::string>{});
+    for (int run = 0; run < 2; ++run) {  // and only once
+        const ProgramResult r = runProgram(script("first_scene.txt"));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    JournalContents c;
+    std::string error;
+    ASSERT_TRUE(Journal::read(data(), c, error)) << error;
+    std::vector<JournalEvent> filed;
+    long long startedRun = 0;
+    for (const JournalEvent& e : c.events) {
+        if (e.kind == "lesson_filed") filed.push_back(e);
+        if (e.kind == "lesson_started") startedRun = e.run;
+    }
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_TRUE(filed[0].recovered());
+    EXPECT_TRUE(filed[0].isFap);
+    EXPECT_EQ(filed[0].lessonIndex, 2);
+    EXPECT_EQ(filed[0].run, startedRun);
+    EXPECT_EQ(filed[0].documentId, record(data() / "PlayerData.json")["documentId"]);
+}
+
 TEST_F(RecordTest, TheRecordCarriesOnAcrossRunsAndTheGuestFileHoldsIt) {
     auto first = runProgram(script("fap_single_scene_lesson.txt"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -107,7 +240,8 @@ TEST_F(RecordTest, AnUnreadableRecordIsMovedAsideAndAFreshOneStarted) {
     std::ofstream(data() / "PlayerData.json") << torn;
     auto r = runProgram(script("fap_single_scene_lesson.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("is not valid JSON: moved it to"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("is not valid JSON: malformed JSON"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("moved it to"), std::string::npos) << r.err;
     EXPECT_EQ(readText(data() / "PlayerData.json.unreadable"), torn);
     const std::string text = readText(data() / "PlayerData.json");
     ASSERT_TRUE(wellFormed(text));
@@ -236,68 +370,107 @@ TEST_F(RecordTest, AScriptedRunIsJournaledAndReportedInEachFormat) {
     EXPECT_EQ(bars, 3u);  // one per lesson done
 }
 
+// What a run played out writes on standard error: where kills are aimed, and how long it took here.
+struct WholeRun {
+    int lines = 0;   // log lines
+    int writes = 0;  // lesson ends whose record reached the disk
+    double seconds = 0;
+};
+
+constexpr const char* kWrote = "Wrote ";
+
+int linesHolding(const std::string& err, const std::string& marker) {
+    int n = 0;
+    for (std::size_t at = err.find(marker); at != std::string::npos; at = err.find(marker, at + 1)) ++n;
+    return n;
+}
+
+// A kill aimed just after one of the run's record writes (a third of them, so that every series kills
+// runs that have filed lessons), or at a random moment after one of its log lines: start-up, play,
+// a lesson end, a guest save.
+KillPoint aimKill(std::mt19937& random, const WholeRun& whole) {
+    if (std::uniform_int_distribution<int>(0, 2)(random) == 0)
+        return {kWrote, std::uniform_int_distribution<int>(1, whole.writes)(random), 0.0};
+    const double gap = whole.seconds / whole.lines;
+    return {"", std::uniform_int_distribution<int>(0, whole.lines - 1)(random),
+            std::uniform_real_distribution<double>(0.0, 2 * gap)(random)};
+}
+
 // One folder's series of killed runs of the script; the first fault found, or "" with the counts.
 struct KillSeries {
     std::string fault;
     int kills = 0;
+    int killsAfterWrites = 0;  // kills aimed just after a record write
     int filedInKilledRuns = 0;
     std::set<std::string> held;  // lessons the record holds at the end
+    std::string documentId;
 };
 
-KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& folder, double runSeconds,
+// The folder after a run that wrote the record at the given lesson ends: the record is whole, is the
+// same player's, and holds every lesson it held before and every one written; "" or the fault.
+std::string recordFault(const fs::path& folder, const std::set<std::string>& expected, KillSeries& s) {
+    if (!fs::exists(folder / "PlayerData.json")) return expected.empty() ? "" : "the record is gone";
+    std::ifstream in(folder / "PlayerData.json", std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    if (auto ok = wellFormed(text); !ok) return ok.message();
+    const Ordered j = Ordered::parse(text);
+    const std::set<std::string> lessons = lessonsOf(j);
+    for (const std::string& l : expected)
+        if (!lessons.count(l)) return l + " is missing: " + text;
+    if (s.documentId.empty()) s.documentId = j["documentId"];
+    if (j["documentId"] != s.documentId) return "another player: " + text;
+    s.held = lessons;
+    return "";
+}
+
+KillSeries killRepeatedly(const std::vector<std::string>& args, const fs::path& folder, const WholeRun& whole,
                           unsigned seed, int killsWanted) {
     const std::vector<std::string> scriptLessons{"fapSesh 2", "fapSesh 9", "cspSesh 3"};
     KillSeries s;
     std::mt19937 random(seed);
-    std::uniform_real_distribution<double> delay(0.0, runSeconds * 1.1);
-    std::string documentId;
     // The last run is played out, so the record must end up holding all three lessons. A run may end
-    // before its kill (runs get quicker than the timed one on a machine whose load falls), so there
-    // are attempts to spare.
+    // before a kill aimed late after its last line, so there are attempts to spare.
     const int attempts = 4 * killsWanted;
     for (int i = 0; i <= attempts; ++i) {
         const bool last = s.kills == killsWanted || i == attempts;
         const std::string run = "run " + std::to_string(i) + " in " + folder.string() + ": ";
-        const ProgramResult r = last ? runProgram(args) : runProgramKilledAfter(args, delay(random));
-        if (r.exitCode == 128 + 9) ++s.kills;
-        else if (r.exitCode != 0) return s.fault = run + "exit " + std::to_string(r.exitCode) + "\n" + r.err, s;
+        const KillPoint at = aimKill(random, whole);
+        const ProgramResult r = last ? runProgram(args) : runProgramKilledAt(args, at);
+        if (r.exitCode == 128 + 9) {
+            ++s.kills;
+            if (at.marker == kWrote) ++s.killsAfterWrites;
+        } else if (r.exitCode != 0) {
+            return s.fault = run + "exit " + std::to_string(r.exitCode) + "\n" + r.err, s;
+        }
         // Each "Wrote" is a lesson end whose record reached the disk, in the script's order.
-        std::size_t written = 0;
-        for (std::size_t at = r.err.find("Wrote "); at != std::string::npos; at = r.err.find("Wrote ", at + 1)) ++written;
+        const auto written = static_cast<std::size_t>(linesHolding(r.err, kWrote));
         if (r.exitCode != 0) s.filedInKilledRuns += static_cast<int>(written);
         if (written > scriptLessons.size()) return s.fault = run + "more writes than lessons", s;
+        if (r.err.find("moved it to") != std::string::npos) return s.fault = run + "a file was unreadable\n" + r.err, s;
         std::set<std::string> expected = s.held;
         expected.insert(scriptLessons.begin(), scriptLessons.begin() + static_cast<long>(written));
-        if (r.err.find("moved it to") != std::string::npos) return s.fault = run + "a file was unreadable\n" + r.err, s;
-        if (!fs::exists(folder / "PlayerData.json")) {
-            if (!expected.empty()) return s.fault = run + "the record is gone", s;
-            continue;
-        }
-        std::ifstream in(folder / "PlayerData.json", std::ios::binary);
-        const std::string text(std::istreambuf_iterator<char>(in), {});
-        if (auto ok = wellFormed(text); !ok) return s.fault = run + ok.message(), s;
-        const Ordered j = Ordered::parse(text);
-        const std::set<std::string> lessons = lessonsOf(j);
-        for (const std::string& l : expected)
-            if (!lessons.count(l)) return s.fault = run + l + " is missing: " + text, s;
-        if (documentId.empty()) documentId = j["documentId"];
-        if (j["documentId"] != documentId) return s.fault = run + "another player: " + text, s;
-        s.held = lessons;
+        if (std::string fault = recordFault(folder, expected, s); !fault.empty()) return s.fault = run + fault, s;
         if (last) break;
     }
     return s;
 }
 
-// Killed at random moments while it plays three lessons to their ends (with guest saves between),
-// the record on disk is always whole, keeps every lesson it held before, and holds every lesson the
-// killed run reported written. Four folders at once, fifty kills each, to keep the test short; a
-// run played out at the end of each series must then leave all three lessons in the record.
+// Killed while it plays three lessons to their ends (with guest saves between), just after a record
+// write or at a random moment, the record on disk is always whole, keeps every lesson it held before,
+// and holds every lesson the killed run reported written. The kills are timed from the run's own log,
+// so they fall at the same points on a slow machine as on a fast one. Four folders at once, fifty
+// kills each; a run played out at the end of each series must then leave all three lessons.
 TEST_F(RecordTest, KilledAtRandomMomentsTheRecordStaysWholeAndLosesNoFiledLesson) {
-    // How long one whole run takes here, so the kills spread over start-up, play, lesson ends and saves.
+    // One whole run: its log lines are what the kills are aimed at; its time only spreads the random
+    // kills between two lines.
     const auto t0 = std::chrono::steady_clock::now();
-    const ProgramResult whole = runProgram(script("kill_lessons.txt"));
-    const double runSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    const ProgramResult played = runProgram(script("kill_lessons.txt"));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    WholeRun whole;
+    whole.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    whole.lines = static_cast<int>(std::count(played.err.begin(), played.err.end(), '\n'));
+    whole.writes = linesHolding(played.err, kWrote);
+    ASSERT_EQ(whole.writes, 3) << played.err;
 
     constexpr int kFolders = 4, kKillsEach = 50;
     std::vector<KillSeries> series(kFolders);
@@ -307,8 +480,8 @@ TEST_F(RecordTest, KilledAtRandomMomentsTheRecordStaysWholeAndLosesNoFiledLesson
         fs::create_directories(folder);
         std::vector<std::string> args = script("kill_lessons.txt");
         args[4] = folder.string();  // --data-dir
-        workers.emplace_back([&series, f, args, folder, runSeconds] {
-            series[static_cast<std::size_t>(f)] = killRepeatedly(args, folder, runSeconds, 20261224u + static_cast<unsigned>(f), kKillsEach);
+        workers.emplace_back([&series, f, args, folder, whole] {
+            series[static_cast<std::size_t>(f)] = killRepeatedly(args, folder, whole, 20261224u + static_cast<unsigned>(f), kKillsEach);
         });
     }
     for (auto& w : workers) w.join();
@@ -320,6 +493,9 @@ TEST_F(RecordTest, KilledAtRandomMomentsTheRecordStaysWholeAndLosesNoFiledLesson
         EXPECT_EQ(s.fault, "");
         EXPECT_EQ(s.kills, kKillsEach);
         EXPECT_EQ(s.held, (std::set<std::string>{"fapSesh 2", "fapSesh 9", "cspSesh 3"}));
+        // Each kill aimed after a write came after at least that lesson was filed.
+        EXPECT_GE(s.filedInKilledRuns, s.killsAfterWrites);
+        EXPECT_GT(s.killsAfterWrites, 0);
         kills += s.kills;
         filed += s.filedInKilledRuns;
         if (fs::exists(folder / "pelkoSave" / "guest.json")) {
@@ -330,10 +506,9 @@ TEST_F(RecordTest, KilledAtRandomMomentsTheRecordStaysWholeAndLosesNoFiledLesson
         EXPECT_EQ(report.exitCode, 0) << report.err;
         EXPECT_FALSE(fs::exists(folder / "journal.sqlite.unreadable"));
     }
-    EXPECT_GT(filed, 0);  // some kills came after a lesson end of their run
     RecordProperty("kills", kills);
     RecordProperty("lessonsFiledInKilledRuns", filed);
-    std::printf("%d kills, %d lessons written in killed runs, one whole run %.2f s\n", kills, filed, runSeconds);
+    std::printf("%d kills, %d lessons written in killed runs, one whole run %.2f s\n", kills, filed, whole.seconds);
 }
 
 }  // namespace

@@ -150,5 +150,32 @@ TEST(Shuffler, ShortListsAndSameMillisecond) {
     EXPECT_GT(moved, 45);
 }
 
+// A seeded run in a window: the frames fall at other times in every run, the shuffles do not.
+TEST(Shuffler, ReplayTicksRepeatASeededRunWhateverItsFrameTimes) {
+    auto run = [](std::uint64_t seed, const std::vector<double>& frameTimes) {
+        rt::EngineConfig config;
+        config.seed = seed;
+        rt::Engine e(config);
+        e.setReplayTicks(true);
+        std::vector<std::vector<int>> orders;
+        for (double dt : frameTimes) {
+            e.step(dt);
+            std::vector<int> a{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+            std::vector<std::string> b{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+            Shuffler::Shuffle(a);
+            Shuffler::Shuffle(b);
+            for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::to_string(a[i]), b[i]);  // still aligned
+            orders.push_back(a);
+            e.step(dt);  // a frame with no shuffle moves no tick
+        }
+        return orders;
+    };
+    const auto first = run(7, {0.016, 0.0171, 0.2, 0.0005, 0.033, 0.016});
+    EXPECT_EQ(run(7, {0.0166, 0.004, 0.016, 0.25, 0.0168, 0.1}), first);
+    EXPECT_NE(run(8, {0.016, 0.0171, 0.2, 0.0005, 0.033, 0.016}), first);
+    // Frame to frame the order still changes.
+    EXPECT_NE(first[0], first[1]);
+}
+
 }  // namespace
 }  // namespace dalawa::testing

@@ -120,14 +120,25 @@ TEST(Files, AKilledWriterLeavesTheOldOrTheNewFileWhole) {
     ASSERT_TRUE(writeFileAtomic(file, a, error)) << error;
 
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> pause(2, 40);
+    std::uniform_int_distribution<int> pause(0, 40);
     for (int round = 0; round < 6; ++round) {
+        // The pause starts once the writer has replaced the file, so that however slow the machine
+        // the kill falls among its writes, not before the first.
+        int wrote[2];
+        ASSERT_EQ(::pipe(wrote), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             std::string why;
-            for (unsigned i = 0;; ++i) writeFileAtomic(file, (i & 1) ? a : b, why);
+            for (unsigned i = 0;; ++i) {
+                writeFileAtomic(file, (i & 1) ? a : b, why);
+                if (i == 0 && ::write(wrote[1], "w", 1) != 1) ::_exit(1);
+            }
         }
+        ::close(wrote[1]);
+        char c = 0;
+        EXPECT_EQ(::read(wrote[0], &c, 1), 1) << "round " << round << ": the writer ended before its first write";
+        ::close(wrote[0]);
         std::this_thread::sleep_for(std::chrono::milliseconds(pause(rng)));
         ::kill(child, SIGKILL);
         int status = 0;

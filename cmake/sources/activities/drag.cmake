@@ -6,7 +6,9 @@ list(APPEND DALAWA_APP_SOURCES
   src/activities/drag/DragToColumnHandler.cpp
   src/activities/drag/DragToColumnPair.cpp
   src/activities/drag/DragToColumns.cpp
+  src/activities/drag/DragToColumnsScene.cpp
   src/activities/drag/DragToFieldsBodyPartsScene.cpp
+  src/activities/drag/DragToTheBasketScene.cpp
   src/activities/drag/DraggingHandler.cpp
   src/activities/drag/DraggingPair.cpp
   src/activities/drag/LineHandler.cpp

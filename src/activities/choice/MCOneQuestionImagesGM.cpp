@@ -181,12 +181,12 @@ void MCOneQuestionImagesBase::validateButtons(std::vector<std::string>& problems
 }
 
 void MCOneQuestionImagesBase::validateRecord(const ScriptableMCOneQuestionImages& r, const std::string& where,
-                                             std::vector<std::string>& problems) const {
+                                             const std::vector<int>& languages, std::vector<std::string>& problems) const {
     const std::string record = where + ": record " + quotedRecordId(&r);
     if (r.objects.size() != choices.size())
         problems.push_back(record + " has " + std::to_string(r.objects.size()) + " pictures for " +
                            std::to_string(choices.size()) + " answer buttons");
-    bool answerShown = false;
+    std::vector<bool> answerShown(languages.size(), false);
     for (std::size_t k = 0; k < r.objects.size(); ++k) {
         const ScriptableImageAssets* a = r.objects[k];
         if (!a) {
@@ -195,10 +195,16 @@ void MCOneQuestionImagesBase::validateRecord(const ScriptableMCOneQuestionImages
         }
         if (a->objectName.size() < 2 || a->voiceOver.size() < 2)
             problems.push_back(record + ": " + quotedRecordId(a) + " is not named and spoken in both languages");
-        if (k < choices.size())
-            for (const std::string& name : a->objectName) answerShown = answerShown || rt::utf8::sameWord(name, r.answer);
+        if (k >= choices.size()) continue;
+        for (std::size_t l = 0; l < languages.size(); ++l) {
+            const auto at = static_cast<std::size_t>(languages[l]);
+            if (at < a->objectName.size() && rt::utf8::sameWord(a->objectName[at], r.answer)) answerShown[l] = true;
+        }
     }
-    if (!answerShown) problems.push_back(record + " shows no picture named its answer \"" + r.answer + "\"");
+    for (std::size_t l = 0; l < languages.size(); ++l)
+        if (!answerShown[l])
+            problems.push_back(record + " shows no picture named its answer \"" + r.answer + "\" in " +
+                               languageName(languages[l]));
 }
 
 }  // namespace dalawa

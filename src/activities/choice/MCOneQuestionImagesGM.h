@@ -18,6 +18,7 @@
 #include "shell/SceneNeeds.h"
 #include "shell/ContentRecords.h"
 #include "shell/ContentSlots.h"
+#include "shell/SlotLanguages.h"
 #include "shell/Shuffler.h"
 
 namespace dalawa {
@@ -84,9 +85,9 @@ protected:
 
     void validateButtons(std::vector<std::string>& problems) const;
     // What a record needs: a picture for each button, spoken in both languages, named in both, and
-    // the answer among the names shown in each language the record's names are used in.
+    // the answer among the names shown in each language the slot is played in (languages).
     void validateRecord(const ScriptableMCOneQuestionImages& r, const std::string& where,
-                        std::vector<std::string>& problems) const;
+                        const std::vector<int>& languages, std::vector<std::string>& problems) const;
 
 private:
     rt::Routine _PlayCorrectAnswer();
@@ -117,7 +118,7 @@ public:
         validateButtons(problems);
         C::slots().validate(static_cast<const C&>(*this), problems,
                             [this](const R& r, const std::string& where, std::vector<std::string>& out) {
-                                validateRecord(r, where, out);
+                                validateRecord(r, where, slotLanguages(C::slots(), where), out);
                             });
     }
 

@@ -66,11 +66,11 @@ void MCQuestionnaireChoicesBase::CheckText(rt::Text* answerText) {
         rt::log::error(typeName() + ": CheckText was given no answer label");
         return;
     }
-    // After the last right answer the untapped buttons still take taps; a right one must not end
-    // the activity again.
-    if (complete_) return;
+    // After the last right answer the untapped buttons still take taps and are checked as usual; a
+    // right one must not end the activity again.
     rt::Button* b = AnswerFeedback::buttonOf(answerText);
     if (rt::utf8::sameWord(answerText->text(), currentAnswer)) {
+        if (complete_) return;
         feedback_.right(b);
         CorrectAnswer();
     } else {

@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "shell/Shuffler.h"
+#include "shell/SlotLanguages.h"
 
 namespace dalawa {
 
@@ -205,14 +206,22 @@ void SelectTheCorrectImagesScene::validateContent(std::vector<std::string>& prob
         if (r.scriptableImageAssets.size() < cards.size())
             out.push_back(record + " has " + std::to_string(r.scriptableImageAssets.size()) + " pictures for " +
                           std::to_string(cards.size()) + " cards");
-        bool any = false;
-        for (const ScriptableImageAssets* a : r.scriptableImageAssets) {
+        // The board is played in the languages of the slot's tracks, and only the pictures on cards count.
+        const std::vector<int> languages = slotLanguages(slots(), where);
+        std::vector<bool> any(languages.size(), false);
+        for (std::size_t k = 0; k < r.scriptableImageAssets.size(); ++k) {
+            const ScriptableImageAssets* a = r.scriptableImageAssets[k];
             if (!a) continue;
             if (a->objectName.size() < 2) out.push_back(record + ": " + quotedRecordId(a) + " is not named in both languages");
-            for (const std::string& n : a->objectName)
-                for (const std::string& s : r.anwers) any = any || rt::utf8::equalsIgnoreCase(n, s);
+            if (k >= cards.size()) continue;
+            for (std::size_t l = 0; l < languages.size(); ++l) {
+                const auto at = static_cast<std::size_t>(languages[l]);
+                if (at >= a->objectName.size()) continue;
+                for (const std::string& s : r.anwers) any[l] = any[l] || rt::utf8::equalsIgnoreCase(a->objectName[at], s);
+            }
         }
-        if (!any) out.push_back(record + " names no right picture among its pictures");
+        for (std::size_t l = 0; l < languages.size(); ++l)
+            if (!any[l]) out.push_back(record + " names no right picture among its pictures in " + languageName(languages[l]));
     });
 }
 

@@ -1,5 +1,6 @@
 // A letter slot of the letter tiles: the controller adds one to each slot it creates. A tile whose
-// letter equals the slot's fits it (ScrabbleGameHandler); the slot then shows spriteDone and its letter.
+// letter equals the slot's fits it while it is empty (ScrabbleGameHandler); the slot then shows spriteDone
+// and its letter.
 #pragma once
 
 #include <string>
@@ -16,6 +17,7 @@ public:
     const rt::AudioClip* letterClip = nullptr;  // not set by the activity
     const rt::Sprite* spriteDone = nullptr;     // the picture of a filled slot
     std::string rowLoc;                         // "first" or "second"
+    bool filled = false;                        // a tile is in it; it takes no second one
 
     const std::string& Letter() const { return letter; }
     void Letter(const std::string& l) { letter = l; }

@@ -20,11 +20,14 @@ DragItemHandler::Judgement ScrabbleGameHandler::judge(rt::GameObject& hit) {
     const auto* slot = hit.getComponent<ScrabbleAnswerData>();
     if (!slot) return Judgement::Rejected;
     const bool inRow = slot->rowLoc == "first" || slot->rowLoc == "second";
-    return inRow && slot->letter == handlerName ? Judgement::Fits : Judgement::Rejected;
+    // A filled slot keeps its tile: a second one of the same letter would leave another slot empty
+    // while the word still counts as complete.
+    return inRow && !slot->filled && slot->letter == handlerName ? Judgement::Fits : Judgement::Rejected;
 }
 
 void ScrabbleGameHandler::fitted(rt::GameObject& slotObject) {
-    const auto* slot = slotObject.getComponent<ScrabbleAnswerData>();
+    auto* slot = slotObject.getComponent<ScrabbleAnswerData>();
+    slot->filled = true;
     if (auto* image = slotObject.getComponent<rt::Image>()) image->sprite = slot->spriteDone;
     if (rt::Transform* label = slotObject.transform().child(0))
         if (auto* text = label->gameObject().getComponent<rt::Text>()) text->setEnabled(true);

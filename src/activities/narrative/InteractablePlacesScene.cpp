@@ -66,9 +66,10 @@ void InteractablePlacesScene::ExplorePlace(int index) {
     if (explored_.size() != interactableSound.size()) explored_.resize(interactableSound.size(), false);
     explored_[at] = true;
     if (done_) return;
+    if (ending_.running()) return;
     if (std::all_of(explored_.begin(), explored_.end(), [](bool e) { return e; })) {
-        // The activity ends once the last place has been heard; a later tap speaks again and the end waits for it.
-        ending_.stop();
+        // The activity ends once the last new place has been heard. A later tap still speaks but never
+        // puts the end off, so a child who keeps tapping reaches it too.
         ending_ = startRoutine(_EndAfter(clip ? clip->length + kPauseAfterClip : kPauseWithoutClip));
     }
 }

@@ -78,22 +78,12 @@ rt::Routine SongWithLyricsGM::_GameEnd() {
     const rt::AudioClip* song = scriptableSong ? scriptableSong->songFile : nullptr;
     if (song) {
         if (audio) {
-            if (rt::AudioSource* music = audio->GetAudioSourceBGM()) music->stop();
+            audio->PlaySongClip(song);
             musicPaused_ = true;
-            audio->PlaySFXClip(song, true);
         }
         if (!scriptableSong->lineStartTimes.empty()) startSingleRoutine(following_, _FollowLyrics(rt::Time::now()));
-        const double end = rt::Time::now() + song->length;
-        // A click on the frame's buttons shares the channel and cuts the song off: then the song is
-        // over for this visit, and waiting out its length would only keep the music silent.
-        rt::AudioSource* channel = audio ? audio->GetAudioSourceSFX() : nullptr;
-        while (rt::Time::now() < end) {
-            co_await rt::nextFrame();
-            if (channel && !channel->isPlaying() && rt::Time::now() < end - 0.05) {
-                rt::log::info(typeName() + ": the song " + quotedRecordId(scriptableSong) + " was cut off; the activity ends");
-                break;
-            }
-        }
+        // Only the song's own end ends the activity: it has the music channel to itself.
+        co_await rt::wait(song->length);
     } else {
         if (scriptableSong)
             rt::log::error(typeName() + ": song " + quotedRecordId(scriptableSong) + " has no clip; the activity ends after a short pause");
@@ -129,7 +119,7 @@ void SongWithLyricsGM::resumeMusic() {
 void SongWithLyricsGM::onDisable() {
     if (!musicPaused_) return;
     if (AudioManager* audio = AudioManager::instance.get())
-        if (rt::AudioSource* sfx = audio->GetAudioSourceSFX()) sfx->stop();
+        if (rt::AudioSource* music = audio->GetAudioSourceBGM()) music->stop();
     rt::log::info(typeName() + ": left during the song; the music resumes");
     resumeMusic();
 }

@@ -1,8 +1,8 @@
 // Songs: the record, the song that plays with its lyrics (scene "SongWithLyrics") and the song sheet
 // that only shows them.
 //
-// SongWithLyricsGM pauses the background music, plays the song on the sound-effects channel with its
-// lyrics on screen (the line being sung highlighted when the record gives the lines' start times),
+// SongWithLyricsGM plays the song on the music channel in place of the background music (so a click
+// or an answer sound never cuts it off), with its lyrics on screen (the line being sung highlighted when the record gives the lines' start times),
 // and when the song has ended resumes the music and ends the activity. Leaving the scene early
 // (Back, Home) stops the song and resumes the music too, so the music channel is never left silent.
 #pragma once

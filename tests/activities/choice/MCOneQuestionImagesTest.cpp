@@ -334,13 +334,15 @@ TEST_F(PictureChoiceTest, ValidationNamesEmptySlotsAndRecordsThatDoNotFit) {
     c.slotData.list("Csp18_2") = {questionRecord<ScriptableMCOneQuestionTwoImage>("good2", "b-fil", {"a", "b"})};
     auto* three = questionRecord<ScriptableMCOneQuestionTwoImage>("three", "c", {"a", "b", "c"});
     c.slotData.list("Csp21_2") = {three, nullptr};
+    // A CSP lesson compares the Filipino names only: an English answer is never found there.
+    c.slotData.list("Csp36_3") = {questionRecord<ScriptableMCOneQuestionTwoImage>("english", "a", {"a", "b"})};
     std::vector<std::string> problems;
     c.validateContent(problems);
     std::vector<std::string> expected{
         "content slot Csp21_2[0]: record \"questions/three\" has 3 pictures for 2 answer buttons",
-        "content slot Csp21_2[0]: record \"questions/three\" shows no picture named its answer \"c\"",
+        "content slot Csp21_2[0]: record \"questions/three\" shows no picture named its answer \"c\" in Filipino",
         "content slot Csp21_2[1] names no record",
-        "content slot Csp36_3 is empty"};
+        "content slot Csp36_3[0]: record \"questions/english\" shows no picture named its answer \"a\" in Filipino"};
     std::sort(problems.begin(), problems.end());
     EXPECT_EQ(problems, expected);
     c.choices[1] = nullptr;

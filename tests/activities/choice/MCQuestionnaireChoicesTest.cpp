@@ -142,6 +142,13 @@ TEST_F(QuestionnaireTest, OneRecordCompletesAtOnceAndCountsTheVisitOnce) {
     button(2)->click();  // another right-reading button, still tappable
     EXPECT_EQ(gm().repeatableScenesDict["MCQuestionnaireThreeChoices"], 1);
     EXPECT_EQ(c.correctAnswers, 1);
+    // A wrong tap after the end is checked as usual: red, disabled, the wrong-answer sound.
+    engine().audio().clearPlayLog();
+    button(3)->click();
+    EXPECT_FALSE(button(3)->isInteractable());
+    ASSERT_EQ(played("AudioManager#1").size(), 1u);
+    EXPECT_EQ(played("AudioManager#1")[0].clip, AudioManager::instance->wrongAnswerSFX->id);
+    EXPECT_EQ(c.correctAnswers, 1);
 }
 
 TEST_F(QuestionnaireTest, BrokenContentIsLoggedAndPassedOver) {

@@ -1,5 +1,7 @@
 // The picture board in a running app: the slot table, which cards are right, completion in any
 // order, and boards that could never be completed.
+#include <algorithm>
+
 #include "../../shell/ActivityScene.h"
 #include "activities/choice/SelectTheCorrectImagesScene.h"
 
@@ -120,6 +122,25 @@ TEST_F(SelectImagesTest, ABoardWithoutARightPictureShownEndsAndAnEmptySlotIsLogg
     run("tap #Back");
     settle();
     EXPECT_EQ(scene(), "FAPSelectionScreen");
+}
+
+// The validator checks a board's right names in the language its track plays: a CSP board of English
+// names would end at once with nothing to find, and a right picture beyond the cards is never shown.
+TEST_F(SelectImagesTest, ValidationChecksTheRightNamesInTheTracksLanguage) {
+    auto& c = controller(2);
+    for (const auto& row : SelectTheCorrectImagesScene::slots().rows())
+        c.*(row.slot) = {board(std::string(row.name) + "-ok", {"a", "b"}, {row.track == Track::FAP ? "a" : "a-fil"})};
+    std::vector<std::string> problems;
+    c.validateContent(problems);
+    EXPECT_EQ(problems, std::vector<std::string>{});
+    c.CSP2_1 = {board("english", {"a", "b"}, {"a"})};
+    c.Fap10_2 = {board("beyond", {"a", "b", "c"}, {"c"})};
+    problems.clear();
+    c.validateContent(problems);
+    std::sort(problems.begin(), problems.end());
+    EXPECT_EQ(problems, (std::vector<std::string>{
+                            "content slot CSP2_1[0]: record \"boards/english\" names no right picture among its pictures in Filipino",
+                            "content slot Fap10_2[0]: record \"boards/beyond\" names no right picture among its pictures in English"}));
 }
 
 }  // namespace

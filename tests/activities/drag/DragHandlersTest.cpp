@@ -426,6 +426,7 @@ TEST_F(DragTest, BodyPartCardsSnapOntoTheirFieldsByName) {
         EXPECT_EQ(fields.wrongDrops(), 3) << where;
         const JournalEvent done = lastCompletion();
         EXPECT_EQ(done.scene, c.scene) << where;
+        EXPECT_EQ(done.slot, "") << where;  // the scene has no content slots
         EXPECT_EQ(done.wrongAnswers, 3) << where;
         gm().LoadScene(1);
         settle();

@@ -118,3 +118,45 @@ TEST(DragValidate, ReportsTheBoundsOfABodyPartsScene) {
 
 }  // namespace
 }  // namespace dalawa::testing
+
+namespace dalawa::testing {
+namespace {
+
+// The scene components that hold a basket's or a columns scene's records beside the controller: a
+// scene holding them loads and validates; a misspelt one is reported.
+TEST(DragValidate, BasketAndColumnsSceneComponentsValidate) {
+    const fs::path dir = fs::temp_directory_path() / ("dalawa-drag-scene-validate-" + std::to_string(::getpid()));
+    auto validate = [&](const std::string& columnsType) {
+        fs::remove_all(dir);
+        auto write = [&](const std::string& rel, const std::string& text) {
+            fs::create_directories((dir / rel).parent_path());
+            std::ofstream(dir / rel) << text;
+        };
+        const json scene = {
+            {"objects",
+             json::array({{{"name", "Holder"},
+                           {"components", json::array({{{"type", "DragToTheBasketScene"},
+                                                        {"ScriptableDragToTheBasketChoices", "basket/one"},
+                                                        {"images", {"Canvas/Picture"}}},
+                                                       {{"type", columnsType},
+                                                        {"scriptableDragToColumnsChoices", {"columns/one"}},
+                                                        {"images", {"Canvas/Picture"}}}})}},
+                          {{"name", "Canvas"},
+                           {"components", json::array({{{"type", "Canvas"}}})},
+                           {"children", json::array({{{"name", "Picture"}, {"components", json::array({{{"type", "Image"}}})}}})}}})}};
+        write("build.json", R"({"scenes": [{"index": 0, "name": "Holder", "file": "scenes/Holder.json"}]})");
+        write("settings.json", R"({"tags": []})");
+        write("scenes/Holder.json", scene.dump());
+        write("records/basket/one.json", R"({"type": "ScriptableDragToTheBasketChoices", "question": "Fruit?"})");
+        write("records/columns/one.json", R"({"type": "ScriptableDragToColumnsChoices", "questions": ["Big", "Small"]})");
+        std::string all;
+        for (const auto& e : app::validatePack(dir.string())) all += e.str() + "\n";
+        fs::remove_all(dir);
+        return all;
+    };
+    EXPECT_EQ(validate("DragToColumnsScene"), "");
+    EXPECT_NE(validate("DragToColumnScene").find("DragToColumnScene"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dalawa::testing

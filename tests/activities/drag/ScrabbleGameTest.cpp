@@ -262,8 +262,8 @@ TEST_F(ScrabbleTest, ARecordIsBuiltFromTheTemplateAndPlayedToTheEnd) {
     EXPECT_EQ(*e.wrongAnswers, 1);
 }
 
-// Upper and lower case: tiles fit only slots of their own letter, exactly; a repeated letter's tile
-// fits a filled slot of that letter too, and that drop counts.
+// Upper and lower case: tiles fit only slots of their own letter, exactly; a filled slot takes no
+// second tile of its letter (the record would otherwise end with the other slot still empty).
 TEST_F(ScrabbleTest, TilesFitSlotsOfTheirOwnLetterOnly) {
     ScrabbleGameManager& sg = openField(true, 21);
     sg.slotData.list("Fap21") = {words("en", {"aa", "b"})};
@@ -284,8 +284,12 @@ TEST_F(ScrabbleTest, TilesFitSlotsOfTheirOwnLetterOnly) {
     dragTo(canvasPosOf(*as[1]), canvasPosOf(*slots[0]));
     EXPECT_TRUE(filled(*slots[0]));
     EXPECT_FALSE(filled(*slots[1]));
+    EXPECT_EQ(sg.currentCorrectLetters, 1);
+    EXPECT_EQ(sg.wrongDrops(), 2);
+    ASSERT_TRUE(as[1]->gameObject().activeSelf());  // back in the row, for the empty slot
+    dragTo(canvasPosOf(*as[1]), canvasPosOf(*slots[1]));
+    EXPECT_TRUE(filled(*slots[1]));
     EXPECT_EQ(sg.currentCorrectLetters, 2);
-    EXPECT_EQ(sg.wrongDrops(), 1);
 }
 
 // On the virtual clock: the next record 2 s after the last letter, the end panel 1 s after the last

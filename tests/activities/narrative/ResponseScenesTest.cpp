@@ -298,15 +298,16 @@ TEST_F(ResponseTest, SentenceShortOfWordsBlanksOrHandlersLeavesNoWordUnplaceable
     }
 }
 
+// The end comes once the last new place has been heard (its clip and a pause); taps after that speak
+// again but never put the end off, so a child who keeps tapping reaches it.
 TEST_F(ResponseTest, PlacesEndOnceEveryPlaceWasHeard) {
     struct Case {
         bool fap;
         double lastClip;  // 0: the last place has no clip in the lesson's language
-        double endsAfter;
         const char* error;
     };
-    for (Case k : {Case{true, 2.0, 2.5, ""}, Case{false, 1.5, 2.0, ""},
-                   Case{false, 0, 1.0, "Record \"places/store\": voiceOver has no entry 1 (it has 1)"}}) {
+    for (Case k : {Case{true, 2.0, ""}, Case{false, 1.5, ""},
+                   Case{false, 0, "Record \"places/store\": voiceOver has no entry 1 (it has 1)"}}) {
         open("Extra", k.fap);
         auto& panel = endPanel({}, {});
         const auto* store = k.lastClip > 0 ? place("store", {clip("en/store", k.lastClip), clip("fil/store", k.lastClip)})
@@ -321,13 +322,24 @@ TEST_F(ResponseTest, PlacesEndOnceEveryPlaceWasHeard) {
         EXPECT_FALSE(panel.gameObject().activeSelf()) << "one place is still unexplored";
         c.ExplorePlace(7);
         EXPECT_TRUE(logs.containsError("ExplorePlace(7) names no place of 2"));
-        c.ExplorePlace(0);
+        c.ExplorePlace(0);  // the last new place: its clip is 1 s
         const double last = now();
         EXPECT_EQ(clipsOn("AudioManager#2").back(), k.fap ? "en/home" : "fil/home");
-        c.ExplorePlace(1);  // heard again: the end waits for this clip
+        advance(0.6);
+        c.ExplorePlace(1);  // heard again, and again: the end does not wait for these
         EXPECT_EQ(clipsOn("AudioManager#2").size(), k.lastClip > 0 ? 4u : 1u);
-        const double ended = timeWhen([&] { return panel.gameObject().activeSelf(); }, 6);
-        EXPECT_NEAR(ended - last, k.endsAfter, 2 * kFrame) << k.lastClip;
+        double nextTap = last + 1.2;  // a tap every 1.2 s, as a child who keeps tapping
+        const double ended = timeWhen(
+            [&] {
+                if (panel.gameObject().activeSelf()) return true;
+                if (now() >= nextTap) {
+                    c.ExplorePlace(0);
+                    nextTap += 1.2;
+                }
+                return false;
+            },
+            6);
+        EXPECT_NEAR(ended - last, 1.0 + InteractablePlacesScene::kPauseAfterClip, 2 * kFrame) << k.lastClip;
         if (*k.error) {
             EXPECT_TRUE(logs.containsError(k.error)) << k.error;
         }

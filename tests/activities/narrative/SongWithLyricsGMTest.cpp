@@ -43,17 +43,19 @@ TEST_F(SongTest, MusicIsSilentForTheWholeSongAndResumesWithTheEndPanel) {
     const double started = now();
     EXPECT_EQ(c.songTitle->text(), "Title long");
     EXPECT_EQ(c.songLyrics->text(), "La la\tla\nLa li lo");
-    EXPECT_FALSE(music().isPlaying());
-    ASSERT_EQ(played("AudioManager#1").size(), 1u);
-    EXPECT_EQ(played("AudioManager#1")[0].clip, "songs/long");
+    // The song takes the music's place on the music channel: the music itself is not heard.
+    ASSERT_EQ(played("AudioManager#0").size(), 1u);
+    EXPECT_EQ(played("AudioManager#0")[0].clip, "songs/long");
+    EXPECT_TRUE(played("AudioManager#1").empty());
     advance(89.8);
-    EXPECT_FALSE(music().isPlaying());
+    EXPECT_EQ(played("AudioManager#0").size(), 1u);
     EXPECT_FALSE(panel.gameObject().activeSelf());
     const double ended = timeWhen([&] { return panel.gameObject().activeSelf(); }, 1);
     EXPECT_NEAR(ended - started, 90, 2 * kFrame);
     EXPECT_TRUE(music().isPlaying());
     EXPECT_FALSE(c.musicPaused());
-    EXPECT_EQ(played("AudioManager#0").size(), 1u);  // the music played again once
+    ASSERT_EQ(played("AudioManager#0").size(), 2u);  // the music played again once
+    EXPECT_EQ(played("AudioManager#0")[1].clip, AudioManager::instance->bgmClip->id);
     EXPECT_EQ(gm().repeatableScenesDict["SongWithLyrics"], visits);
 }
 
@@ -61,7 +63,7 @@ TEST_F(SongTest, LeavingDuringTheSongStopsItAndBringsTheMusicBack) {
     struct Case {
         const char* how;
         bool home;
-        bool click;  // the button's click shares the song's channel; without it only the scene change ends the song
+        bool click;  // with or without the button's click sound
     };
     const rt::AudioClip* click = AudioManager::instance->clickSFX;
     for (Case k : {Case{"home", true, true}, Case{"back", false, true}, Case{"home, silent", true, false},
@@ -73,34 +75,37 @@ TEST_F(SongTest, LeavingDuringTheSongStopsItAndBringsTheMusicBack) {
         controller({song("long", 120)});
         step();
         advance(10);
-        ASSERT_FALSE(music().isPlaying());
-        ASSERT_TRUE(effects().isPlaying());
         AudioManager::instance->clickSFX = k.click ? click : nullptr;
+        engine().audio().clearPlayLog();
         if (k.home) gm().LoadScene(1);
         else back();
         settle();
         EXPECT_NE(scene(), "SongWithLyrics");
         EXPECT_TRUE(music().isPlaying());
-        advance(1);
-        EXPECT_FALSE(effects().isPlaying());  // the song ended with its scene
+        // The song stopped with its scene and the music started again in its place.
+        ASSERT_FALSE(played("AudioManager#0").empty());
+        EXPECT_EQ(played("AudioManager#0").back().clip, AudioManager::instance->bgmClip->id);
         AudioManager::instance->clickSFX = click;
         gm().LoadScene(1);
         settle();
     }
 }
 
-TEST_F(SongTest, SongCutOffByAClickEndsTheActivityWithTheMusicBack) {
+// The guide's click, a right or wrong sound: none of them ends the song or the activity early.
+TEST_F(SongTest, ClicksDuringTheSongNeitherCutItNorEndTheActivity) {
     startLesson(card(false, 1, {"SongWithLyrics"}));
     auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
-    rt::LogCapture logs;
-    controller({song("long", 60)});
+    controller({song("long", 24)});
     step();
-    advance(5);
-    AudioManager::instance->ButtonClick();  // a tap on the frame's buttons shares the channel
-    advance(0.5);
-    EXPECT_TRUE(panel.gameObject().activeSelf());
-    EXPECT_TRUE(music().isPlaying());
-    EXPECT_TRUE(logs.contains("the song \"songs/long\" was cut off"));
+    const double started = now();
+    advance(3);
+    AudioManager::instance->ButtonClick();
+    advance(1);
+    AudioManager::instance->WrongAnswerPlay();
+    advance(1);
+    EXPECT_FALSE(panel.gameObject().activeSelf());
+    const double ended = timeWhen([&] { return panel.gameObject().activeSelf(); }, 25);
+    EXPECT_NEAR(ended - started, 24, 2 * kFrame);
 }
 
 TEST_F(SongTest, LyricsFollowTheSong) {
