@@ -10,6 +10,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/core/LoadingManager.cpp
   src/core/PelkoGameSettings.cpp
   src/core/Players.cpp
+  src/core/SceneCatalogue.cpp
   src/core/ScriptableFlow.cpp
   src/core/SelectionCard.cpp
   src/core/SessionRecords.cpp
@@ -27,6 +28,7 @@ list(APPEND DALAWA_APP_TESTS
   tests/core/NavigationTest.cpp
   tests/core/PlayersTest.cpp
   tests/core/SaveTest.cpp
+  tests/core/SceneCatalogueTest.cpp
   tests/core/SettingsTest.cpp
   tests/core/SyncClientTest.cpp
 )

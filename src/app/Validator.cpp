@@ -1,5 +1,6 @@
 #include "app/Validator.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -8,6 +9,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
+#include "core/SceneCatalogue.h"
 #include "core/ScriptableFlow.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
@@ -21,20 +23,44 @@ namespace dalawa::app {
 
 namespace {
 
-// The controllers with a slot table that each scene file holds, by type name.
-using SlotControllers = std::map<std::string, std::set<std::string>>;
+// A controller with a slot table in a staged scene, and the rows it chooses by (its scene's too).
+struct SlotController {
+    std::string type;
+    std::string path;  // of its object
+    std::vector<SlotRowView> rows;
+};
+// The controllers with a slot table that each scene file holds.
+using SlotControllers = std::map<std::string, std::vector<SlotController>>;
 
-void collectSlotControllers(const rt::GameObject& o, std::set<std::string>& types) {
+void collectSlotControllers(const rt::GameObject& o, std::vector<SlotController>& out) {
     for (const auto& c : o.components())
-        if (slotTableOf(c->typeName())) types.insert(c->typeName());
-    for (rt::Transform* t : o.transform().children()) collectSlotControllers(t->gameObject(), types);
+        if (const SlotTable* table = slotTableOf(c->typeName())) out.push_back({c->typeName(), o.path(), table->rowsOf(*c)});
+    for (rt::Transform* t : o.transform().children()) collectSlotControllers(t->gameObject(), out);
+}
+
+// The rows a scene adds name lessons of the pack: a row for a lesson no lesson record has is a slip.
+void checkSceneRows(const rt::ContentPack& pack, const SlotControllers& controllers, std::vector<rt::ContentError>& found) {
+    std::set<std::pair<Track, int>> lessons;
+    for (const std::string& id : pack.recordIds())
+        if (const auto* flow = pack.record<ScriptableFlow>(id))
+            lessons.insert({flow->isFAP ? Track::FAP : Track::CSP, flow->gameFlowIndex});
+    for (const auto& [file, list] : controllers)
+        for (const SlotController& c : list)
+            for (const SlotRowView& r : c.rows)
+                if (r.sceneRow >= 0 && !lessons.count({r.track, r.lesson}))
+                    rt::addError(found, {pack.pathOf(file), "$",
+                                         c.type + " on " + c.path + ": slot row " + std::to_string(r.sceneRow) + " (" +
+                                             describeSlotRow(r) + ") names a lesson that no lesson record of the pack has",
+                                         false});
 }
 
 // A lesson plays its scenes by name: each must be in the build list, and there must be one. A scene
-// whose controller's table names no slot for the lesson plays the table's fallback slot, content
-// written for other lessons: reported, so the author gives the lesson its own row or another scene.
+// whose controller's rows name no slot for the lesson (at the visit the lesson reaches it with) plays
+// the table's fallback slot, content written for other lessons: reported, so the author gives the
+// lesson its own row or another scene.
 void checkLessons(const rt::ContentPack& pack, const SlotControllers& controllers, std::vector<rt::ContentError>& found,
                   std::vector<rt::ContentError>& warnings) {
+    const SceneCatalogue catalogue = SceneCatalogue::of(&pack);
     for (const std::string& id : pack.recordIds()) {
         const auto* flow = pack.record<ScriptableFlow>(id);
         if (!flow) continue;
@@ -53,15 +79,20 @@ void checkLessons(const rt::ContentPack& pack, const SlotControllers& controller
             const auto it = controllers.find(entry->file);
             if (it == controllers.end()) continue;
             const Track track = flow->isFAP ? Track::FAP : Track::CSP;
-            for (const std::string& type : it->second) {
-                const std::string fallback = fallbackSlotFor(*slotTableOf(type), track, flow->gameFlowIndex);
-                if (fallback.empty()) continue;
-                const std::string plays = fallback == "(none)" ? "so it has nothing to play"
-                                                               : "so it plays the fallback slot " + fallback + ", written for other lessons";
+            // A repeatable scene's visit count is how often the lesson played it before.
+            const int visit = catalogue.repeatable(scenes[i])
+                                  ? static_cast<int>(std::count(scenes.begin(), scenes.begin() + static_cast<std::ptrdiff_t>(i), scenes[i]))
+                                  : 0;
+            for (const SlotController& c : it->second) {
+                const int row = chooseSlotRow(c.rows, track, flow->gameFlowIndex, visit);
+                if (row >= 0 && c.rows[static_cast<std::size_t>(row)].lesson != kOtherLesson) continue;
+                const std::string plays =
+                    row < 0 ? "so it has nothing to play"
+                            : "so it plays the fallback slot " + c.rows[static_cast<std::size_t>(row)].slot + ", written for other lessons";
                 warnings.push_back({file, where,
                                     "lesson " + std::to_string(flow->gameFlowIndex) + (flow->isFAP ? " (FAP)" : " (CSP)") +
-                                        " plays \"" + scenes[i] + "\", whose " + type +
-                                        " has no content slot for this lesson, " + plays,
+                                        " plays \"" + scenes[i] + "\"" + (visit > 0 ? " (visit " + std::to_string(visit) + ")" : "") +
+                                        ", whose " + c.type + " has no content slot for this lesson, " + plays,
                                     false});
             }
         }
@@ -145,6 +176,8 @@ std::vector<rt::ContentError> validatePack(const std::string& dir, std::vector<r
                 rt::detail::Staging::discardRoots(engine, {o});
             }
         checkLessons(*pack, controllers, found, unsure);
+        checkSceneRows(*pack, controllers, found);
+        SceneCatalogue::of(pack.get(), &found);  // reports the build list's catalogue entries that cannot be read
     }
     // A broken resource is met again by every scene that uses it: keep each problem once.
     std::vector<rt::ContentError> out;

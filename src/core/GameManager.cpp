@@ -11,6 +11,7 @@
 
 #include "core/AudioManager.h"
 #include "core/LoadingManager.h"
+#include "core/SceneCatalogue.h"
 #include "core/SelectionCard.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
@@ -28,14 +29,6 @@
 namespace dalawa {
 
 rt::Ref<GameManager> GameManager::instance;
-
-const std::vector<std::string>& repeatableSceneNames() {
-    static const std::vector<std::string> names = {
-        "OrganizeTheItemsGame", "OrganizeTheWordsGame", "ReflectionGame", "MCOneImageThreeChoices",
-        "MCOneImageTwoChoices", "MCOneQuestionThreeImages", "MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices",
-        "StepByStep", "Story", "MatchingWordsToImageGame"};
-    return names;
-}
 
 DALAWA_REGISTER(GameManager)
 void GameManager::reflect(rt::TypeBuilder<GameManager>& t) {
@@ -59,7 +52,7 @@ void GameManager::reflect(rt::TypeBuilder<GameManager>& t) {
     t.op("LoadSaveFile", &GameManager::LoadSaveFile);
 }
 
-GameManager::GameManager() : repeatableScenesList(repeatableSceneNames()) {
+GameManager::GameManager() : repeatableScenesList(SceneCatalogue::builtIn().repeatableScenes()) {
     for (const auto& n : repeatableScenesList) repeatableScenesDict[n] = 0;
 }
 
@@ -90,6 +83,9 @@ void GameManager::awake() {
         return;
     }
     instance = this;
+    // The pack may name repeatable scenes of its own.
+    repeatableScenesList = SceneCatalogue::of(engine().content()).repeatableScenes();
+    for (const auto& n : repeatableScenesList) repeatableScenesDict.try_emplace(n, 0);
     // An activity's real time starts when its scene is entered, after the loading fade.
     sceneSubscription_ = engine().scenes().onSceneLoaded([this](const rt::SceneInfo&) {
         if (journal_ && loadedFlow) journal_->activityEntered();
@@ -470,9 +466,8 @@ void GameManager::LoadPreviousFlow() {
 
 void GameManager::returnToSelection(bool isFap, int lessonIndex) {
     if (!isFap) return LoadScene(3);
-    if (lessonIndex >= 601 && lessonIndex <= 628) return LoadScene(std::string("FAP6SelectionScreen"));
-    if (lessonIndex >= 701 && lessonIndex <= 704) return LoadScene(std::string("FAP7SelectionScreen"));
-    if (lessonIndex >= 3001 && lessonIndex <= 3005) return LoadScene(std::string("FAP30SelectionScreen"));
+    if (const std::string screen = SceneCatalogue::of(engine().content()).subSelectionFor(lessonIndex); !screen.empty())
+        return LoadScene(screen);
     LoadScene(2);
 }
 

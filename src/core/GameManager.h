@@ -160,7 +160,4 @@ private:
     int sceneSubscription_ = -1;
 };
 
-// The eleven repeatable activity scenes, in their fixed order.
-const std::vector<std::string>& repeatableSceneNames();
-
 }  // namespace dalawa

@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
+#include "core/SceneCatalogue.h"
 #include "core/SelectionCard.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -141,9 +142,8 @@ void NavigationManager::homeAction() {
         // index says nothing about where this child came from.
         screen = gm->loadedFlow->isFAP ? 2 : 3;
     } else {
-        const int index = engine().scenes().activeSceneBuildIndex();
-        if (index >= 4 && index <= 22) screen = 2;
-        else if (index >= 23 && index <= 32) screen = 3;
+        screen = SceneCatalogue::of(engine().content())
+                     .homeScreen(engine().scenes().activeSceneName(), engine().scenes().activeSceneBuildIndex());
     }
     if (screen >= 0) LoadingManager::Load(screen);
     // The lesson is left only when a selection screen is on its way: the next lesson card starts

@@ -36,6 +36,10 @@ struct SceneEntry {
     int buildIndex = -1;
     std::string name;
     std::string file;  // relative to the pack folder, "scenes/Start.json"
+    // The entry's "catalogue" object, kept as written: what the app knows of the scene (the runtime
+    // reads none of it). Null when the entry has none.
+    Json catalogue;
+    std::size_t position = 0;  // the entry's place in build.json's "scenes", for messages
 };
 
 struct ProjectSettings {

@@ -89,9 +89,15 @@ bool PackLoader::readBuildList() {
             continue;
         }
         for (auto it = s.begin(); it != s.end(); ++it)
-            if (it.key() != "index" && it.key() != "name" && it.key() != "file")
-                ctx.error(member(p, it.key()), "unknown member " + shown(it.key()) + " of a scene (index, name, file)");
+            if (it.key() != "index" && it.key() != "name" && it.key() != "file" && it.key() != "catalogue")
+                ctx.error(member(p, it.key()),
+                          "unknown member " + shown(it.key()) + " of a scene (index, name, file, catalogue)");
         SceneEntry entry;
+        entry.position = i;
+        if (auto x = s.find("catalogue"); x != s.end()) {
+            if (x->is_object()) entry.catalogue = *x;
+            else detail::expected(ctx, member(p, "catalogue"), "an object", *x);
+        }
         bool ok = true;
         if (auto x = s.find("index"); x == s.end()) {
             ctx.error(member(p, "index"), "missing \"index\" (the build index)");

@@ -1,9 +1,8 @@
 #include "shell/InstructionsManager.h"
 
-#include <array>
-
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/SceneCatalogue.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -18,48 +17,9 @@ void InstructionsManager::reflect(rt::TypeBuilder<InstructionsManager>& t) {
     t.field("scriptableGameInstructions", &InstructionsManager::scriptableGameInstructions);
 }
 
-namespace {
-struct SceneInstruction {
-    const char* scene;
-    int position;
-};
-constexpr std::array<SceneInstruction, 39> kTable{{
-    {"Fap1_DragToFields", 0}, {"Csp1_DragToFields", 0},
-    {"Fap2_DragToFields", 1}, {"CSP8_DragToFields", 1},
-    {"MatchingImageToImageGame", 2}, {"Csp1_2_Explore", 2},
-    {"MemoryGame", 3},
-    {"MCOneImageThreeChoices", 4}, {"MCOneImageTwoChoices", 4}, {"MCOneQuestionThreeImages", 4},
-    {"MCOneQuestionTwoImage", 4}, {"MCQuestionnaireThreeChoices", 4}, {"MCQuestionnaireTwoChoices", 4},
-    {"TouchTheImages", 5},
-    {"ReflectionGame", 6},
-    {"SpinTheWheel", 7},
-    {"StepByStep", 8},
-    {"Conversation", 9}, {"ConversationGame", 9},
-    {"SelectTheCorrectImages", 10},
-    {"Story", 11},
-    {"MatchingWordsToImageGame", 12}, {"Fap4_3_Explore", 12},
-    {"DragToColumnsGame", 13},
-    {"SongWithLyrics", 14},
-    {"DragToBasketGame", 15},
-    {"OrganizeTheItemsGame", 16},
-    {"OrganizeTheWordsGame", 17},
-    {"FlashingCards", 18},
-    {"ScrabbleGame", 19},
-    {"FeelingCheck", 20},
-    {"FapPlacesToExplore", 21}, {"CspPlacesToExplore", 21},
-    // The simple multiple-choice scenes: one picture with word buttons, and picture buttons.
-    {"Fap4_1_Play", 22}, {"Csp4_1_Play", 22},
-    {"Fap4_2_Play", 23}, {"Csp4_2_Play", 23},
-    // The picture cards before a song, and the song sheet after it.
-    {"Presentation", 24},
-    {"SongSheet", 25},
-}};
-}  // namespace
 
 int InstructionsManager::InstructionPosition(const std::string& sceneName) {
-    for (const auto& e : kTable)
-        if (sceneName == e.scene) return e.position;
-    return -1;
+    return SceneCatalogue::builtIn().instructionPosition(sceneName);
 }
 
 void InstructionsManager::start() {
@@ -71,7 +31,7 @@ void InstructionsManager::start() {
 }
 
 void InstructionsManager::HandleInstructions(const std::string& sceneName) {
-    const int position = InstructionPosition(sceneName);
+    const int position = SceneCatalogue::of(engine().content()).instructionPosition(sceneName);
     if (position < 0) return;
     if (static_cast<std::size_t>(position) >= scriptableGameInstructions.size() ||
         !scriptableGameInstructions[static_cast<std::size_t>(position)]) {

@@ -24,7 +24,8 @@ public:
 
     // The number of records the instruction table expects in scriptableGameInstructions.
     static constexpr int kInstructionCount = 26;
-    // The table position for a scene name (exact, case-sensitive), or -1 when the scene has none.
+    // The built-in position for a scene name (exact, case-sensitive), or -1 when the scene has none;
+    // a pack's build list may give its scenes positions of their own (core/SceneCatalogue.h).
     static int InstructionPosition(const std::string& sceneName);
 
     // Chooses the record for the scene, shows its text and wires the instructions button.

@@ -2,36 +2,47 @@
 
 #include <map>
 
-#include "shell/ContentSlots.h"
-
 namespace dalawa {
 
 namespace {
 
-std::map<std::string, std::vector<SlotTableRow>>& tables() {
-    static std::map<std::string, std::vector<SlotTableRow>> all;
+std::map<std::string, const SlotTable*>& tables() {
+    static std::map<std::string, const SlotTable*> all;
     return all;
+}
+
+int matchRow(const std::vector<SlotRowView>& rows, Track track, int lesson, int visit, bool& named) {
+    int anyVisit = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SlotRowView& r = rows[i];
+        if (r.track != track || r.lesson != lesson) continue;
+        named = true;
+        if (r.visit == visit) return static_cast<int>(i);
+        if (r.visit == kAnyVisit && anyVisit < 0) anyVisit = static_cast<int>(i);
+    }
+    return anyVisit;
 }
 
 }  // namespace
 
-void registerSlotTable(const std::string& controllerType, std::vector<SlotTableRow> rows) {
-    tables()[controllerType] = std::move(rows);
+int chooseSlotRow(const std::vector<SlotRowView>& rows, Track track, int lesson, int visit) {
+    bool named = false;
+    if (const int i = matchRow(rows, track, lesson, visit, named); i >= 0 || named) return i;
+    return matchRow(rows, track, kOtherLesson, visit, named);
 }
 
-const std::vector<SlotTableRow>* slotTableOf(const std::string& controllerType) {
+std::string describeSlotRow(const SlotRowView& r) {
+    std::string s = r.track == Track::FAP ? "FAP" : "CSP";
+    if (r.lesson == kOtherLesson) s += ", other lessons";
+    else s += " lesson " + std::to_string(r.lesson);
+    return s + (r.visit == kAnyVisit ? ", any visit" : ", visit " + std::to_string(r.visit));
+}
+
+void registerSlotTable(const std::string& controllerType, const SlotTable* table) { tables()[controllerType] = table; }
+
+const SlotTable* slotTableOf(const std::string& controllerType) {
     const auto it = tables().find(controllerType);
-    return it == tables().end() ? nullptr : &it->second;
-}
-
-std::string fallbackSlotFor(const std::vector<SlotTableRow>& rows, Track track, int lesson) {
-    std::string fallback = "(none)";
-    for (const SlotTableRow& r : rows) {
-        if (r.track != track) continue;
-        if (r.lesson == lesson) return "";
-        if (r.lesson == kOtherLesson && fallback == "(none)") fallback = r.slot;
-    }
-    return fallback;
+    return it == tables().end() ? nullptr : it->second;
 }
 
 }  // namespace dalawa

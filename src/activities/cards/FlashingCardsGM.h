@@ -20,10 +20,7 @@ class FlashingCardsGM : public rt::Component {
 public:
     using Slots = ContentSlots<FlashingCardsGM, ScriptableImageAssets>;
     using Slot = Slots::Slot;
-    Slot imageAssetsPoolForFAP7d_1, Fap5_1;
-    Slot Fap601, Fap602, Fap603, Fap604, Fap605, Fap606, Fap607, Fap608, Fap609, Fap610, Fap611, Fap612, Fap613;
-    Slot Fap614, Fap615, Fap616, Fap617, Fap618, Fap619, Fap620, Fap621, Fap622, Fap623, Fap624, Fap625, Fap626;
-    Slot Fap12_1, Fap21_1, Fap22_1, Fap23_1, Fap25_1, Fap40_1, Csp14_1, Csp17_1, Csp18_1, Csp40_1;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     std::vector<rt::Ref<CardClickHandler>> cards;
     int clickedCards = 0;

@@ -5,21 +5,19 @@
 namespace dalawa {
 
 const MatchingImageToImageGame::Slots& MatchingImageToImageGame::slots() {
-    using GM = MatchingImageToImageGame;
-    static const Slots table{
-        {Track::CSP, 1, kAnyVisit, &GM::CSP1_3, "CSP1_3"},
-        {Track::CSP, 6, kAnyVisit, &GM::CSP6_2, "CSP6_2"},
-        {Track::CSP, 8, kAnyVisit, &GM::CSP8_3, "CSP8_3"},
-        {Track::CSP, 15, kAnyVisit, &GM::CSP15_4, "CSP15_4"},
-        {Track::CSP, 40, kAnyVisit, &GM::CSP40_3, "CSP40_3"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::CSP1_3, "CSP1_3", "CESP"},
-    };
+    static const Slots table({
+        {Track::CSP, 1, kAnyVisit, "CSP1_3"},
+        {Track::CSP, 6, kAnyVisit, "CSP6_2"},
+        {Track::CSP, 8, kAnyVisit, "CSP8_3"},
+        {Track::CSP, 15, kAnyVisit, "CSP15_4"},
+        {Track::CSP, 40, kAnyVisit, "CSP40_3"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "CSP1_3", "CESP"},
+    }, {"test"});
     return table;
 }
 
 DALAWA_REGISTER(MatchingImageToImageGame)
 void MatchingImageToImageGame::reflect(rt::TypeBuilder<MatchingImageToImageGame>& t) {
-    t.field("test", &MatchingImageToImageGame::test);
     slots().reflect(t);
     t.field("scriptableMatchingPairItem", &MatchingImageToImageGame::scriptableMatchingPairItem);
     reflectCommon(t);

@@ -15,8 +15,7 @@ class MatchingImageToImageGame : public ImageMatchingBoard {
 public:
     using Slots = ContentSlots<MatchingImageToImageGame, ScriptableMatchingPairItem>;
     using Slot = Slots::Slot;
-    Slot test;  // no lesson chooses it
-    Slot CSP1_3, CSP6_2, CSP8_3, CSP15_4, CSP40_3;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
     // The pairs in play: stored with the scene, replaced on the CSP track by the chosen slot.
     Pairs scriptableMatchingPairItem;
 

@@ -10,20 +10,19 @@ namespace dalawa {
 
 // In the order the fields are declared; no visit-count variants.
 const MatchingPairGame::Slots& MatchingPairGame::slots() {
-    using GM = MatchingPairGame;
     static const Slots table{
-        {Track::FAP, 704, kAnyVisit, &GM::FAP7d_4, "FAP7d_4"},
-        {Track::FAP, 12, kAnyVisit, &GM::FAP12_2, "FAP12_2"},
-        {Track::FAP, 24, kAnyVisit, &GM::FAP24_3, "FAP24_3"},
-        {Track::FAP, 39, kAnyVisit, &GM::FAP39_3, "FAP39_3"},
-        {Track::FAP, 40, kAnyVisit, &GM::FAP40_2, "FAP40_2"},
-        {Track::FAP, 42, kAnyVisit, &GM::FAP42_2, "FAP42_2"},
-        {Track::CSP, 2, kAnyVisit, &GM::CSP2_2, "CSP2_2"},
-        {Track::CSP, 7, kAnyVisit, &GM::CSP7_3, "CSP7_3"},
-        {Track::CSP, 12, kAnyVisit, &GM::CSP12_3, "CSP12_3"},
-        {Track::CSP, 41, kAnyVisit, &GM::CSP41_3, "CSP41_3"},
-        {Track::FAP, kOtherLesson, kAnyVisit, &GM::CSP7_3, "CSP7_3"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::CSP7_3, "CSP7_3", "CESP"},
+        {Track::FAP, 704, kAnyVisit, "FAP7d_4"},
+        {Track::FAP, 12, kAnyVisit, "FAP12_2"},
+        {Track::FAP, 24, kAnyVisit, "FAP24_3"},
+        {Track::FAP, 39, kAnyVisit, "FAP39_3"},
+        {Track::FAP, 40, kAnyVisit, "FAP40_2"},
+        {Track::FAP, 42, kAnyVisit, "FAP42_2"},
+        {Track::CSP, 2, kAnyVisit, "CSP2_2"},
+        {Track::CSP, 7, kAnyVisit, "CSP7_3"},
+        {Track::CSP, 12, kAnyVisit, "CSP12_3"},
+        {Track::CSP, 41, kAnyVisit, "CSP41_3"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "CSP7_3"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "CSP7_3", "CESP"},
     };
     return table;
 }

@@ -25,7 +25,7 @@ public:
 
     using Slots = ContentSlots<MatchingPairGame, ScriptableMatchingPairItem>;
     using Slot = Slots::Slot;
-    Slot FAP7d_4, FAP12_2, FAP24_3, FAP39_3, FAP40_2, FAP42_2, CSP2_2, CSP7_3, CSP12_3, CSP41_3;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     std::vector<rt::Ref<rt::Image>> cardImages;
     int currentLanguage = 0;

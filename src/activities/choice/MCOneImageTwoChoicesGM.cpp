@@ -7,23 +7,22 @@ void ScriptableMCOneImageTwoChoices::reflect(rt::TypeBuilder<ScriptableMCOneImag
 
 // In the order the fields are declared; the visit count picks among a lesson's rows.
 const MCOneImageTwoChoicesGM::Slots& MCOneImageTwoChoicesGM::slots() {
-    using GM = MCOneImageTwoChoicesGM;
     static const Slots table{
-        {Track::FAP, 5, 0, &GM::FAP5_2, "FAP5_2"},
-        {Track::FAP, 5, kAnyVisit, &GM::FAP5_3, "FAP5_3"},
-        {Track::FAP, kOtherLesson, kAnyVisit, &GM::FAP5_3, "FAP5_3"},
-        {Track::FAP, 612, kAnyVisit, &GM::FAP612, "FAP612"},
-        {Track::FAP, 615, kAnyVisit, &GM::FAP615, "FAP615"},
-        {Track::FAP, 8, kAnyVisit, &GM::FAP8_2, "FAP8_2"},
-        {Track::FAP, 11, kAnyVisit, &GM::FAP11_1, "FAP11_1"},
-        {Track::FAP, 15, kAnyVisit, &GM::FAP15_2, "FAP15_2"},
-        {Track::CSP, 3, kAnyVisit, &GM::CSP3_1, "CSP3_1"},
-        {Track::CSP, 8, kAnyVisit, &GM::CSP8_2, "CSP8_2"},
-        {Track::CSP, 9, kAnyVisit, &GM::CSP9_4, "CSP9_4"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::CSP9_4, "CSP9_4", "CESP"},
-        {Track::CSP, 15, kAnyVisit, &GM::CSP15_2, "CSP15_2"},
-        {Track::CSP, 32, kAnyVisit, &GM::CSP32_3, "CSP32_3"},
-        {Track::CSP, 36, kAnyVisit, &GM::CSP36_4, "CSP36_4"},
+        {Track::FAP, 5, 0, "FAP5_2"},
+        {Track::FAP, 5, kAnyVisit, "FAP5_3"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "FAP5_3"},
+        {Track::FAP, 612, kAnyVisit, "FAP612"},
+        {Track::FAP, 615, kAnyVisit, "FAP615"},
+        {Track::FAP, 8, kAnyVisit, "FAP8_2"},
+        {Track::FAP, 11, kAnyVisit, "FAP11_1"},
+        {Track::FAP, 15, kAnyVisit, "FAP15_2"},
+        {Track::CSP, 3, kAnyVisit, "CSP3_1"},
+        {Track::CSP, 8, kAnyVisit, "CSP8_2"},
+        {Track::CSP, 9, kAnyVisit, "CSP9_4"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "CSP9_4", "CESP"},
+        {Track::CSP, 15, kAnyVisit, "CSP15_2"},
+        {Track::CSP, 32, kAnyVisit, "CSP32_3"},
+        {Track::CSP, 36, kAnyVisit, "CSP36_4"},
     };
     return table;
 }

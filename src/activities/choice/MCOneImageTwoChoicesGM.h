@@ -15,9 +15,7 @@ class ScriptableMCOneImageTwoChoices : public ScriptableMCOneImageChoices {
 class MCOneImageTwoChoicesGM : public MCOneImageChoicesOf<MCOneImageTwoChoicesGM, ScriptableMCOneImageTwoChoices> {
     DALAWA_TYPE(MCOneImageTwoChoicesGM, rt::Component)
 public:
-    Slot FAP5_2, FAP5_3, FAP612, FAP615, FAP8_2, FAP11_1;
-    Slot FAP15_2, CSP3_1, CSP8_2, CSP9_4, CSP15_2, CSP32_3;
-    Slot CSP36_4;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     // Which slot serves which track, lesson and visit.
     static const Slots& slots();

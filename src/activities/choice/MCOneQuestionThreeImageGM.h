@@ -14,8 +14,7 @@ class MCOneQuestionThreeImageGM
     : public MCOneQuestionImagesOf<MCOneQuestionThreeImageGM, ScriptableMCOneQuestionThreeImage> {
     DALAWA_TYPE(MCOneQuestionThreeImageGM, rt::Component)
 public:
-    Slot Fap1_3, Fap9_3, Fap11_3, Fap13_2, Fap14_2, Fap15_1, Fap17_2, Fap18_3;
-    Slot Fap19_3, Fap30a_1, Fap30a_2, Fap30d_2, Fap42_3, CSP4_1, CSP44_2;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     // Which slot serves which track, lesson and visit.
     static const Slots& slots();

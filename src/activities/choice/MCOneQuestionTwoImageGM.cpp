@@ -8,13 +8,12 @@ DALAWA_REGISTER(ScriptableMCOneQuestionTwoImage)
 void ScriptableMCOneQuestionTwoImage::reflect(rt::TypeBuilder<ScriptableMCOneQuestionTwoImage>&) {}
 
 const MCOneQuestionTwoImageGM::Slots& MCOneQuestionTwoImageGM::slots() {
-    using GM = MCOneQuestionTwoImageGM;
     static const Slots table{
-        {Track::FAP, kOtherLesson, kAnyVisit, &GM::Fap4_2, "Fap4_2"},
-        {Track::CSP, 18, kAnyVisit, &GM::Csp18_2, "Csp18_2"},
-        {Track::CSP, 21, kAnyVisit, &GM::Csp21_2, "Csp21_2"},
-        {Track::CSP, 36, kAnyVisit, &GM::Csp36_3, "Csp36_3"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::Fap4_2, "Fap4_2", "CESP"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "Fap4_2"},
+        {Track::CSP, 18, kAnyVisit, "Csp18_2"},
+        {Track::CSP, 21, kAnyVisit, "Csp21_2"},
+        {Track::CSP, 36, kAnyVisit, "Csp36_3"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "Fap4_2", "CESP"},
     };
     return table;
 }

@@ -13,7 +13,7 @@ class ScriptableMCOneQuestionTwoImage : public ScriptableMCOneQuestionImages {
 class MCOneQuestionTwoImageGM : public MCOneQuestionImagesOf<MCOneQuestionTwoImageGM, ScriptableMCOneQuestionTwoImage> {
     DALAWA_TYPE(MCOneQuestionTwoImageGM, rt::Component)
 public:
-    Slot Fap4_2, Csp18_2, Csp21_2, Csp36_3;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     // Which slot serves which track and lesson; no visit count is read.
     static const Slots& slots();

@@ -50,11 +50,7 @@ public:
 
     rt::Ref<rt::Text> instructions;
     const rt::AudioClip* instructClip = nullptr;
-    Slot FAP7b_3, FAP7c_4, Fap601, Fap602, Fap603, Fap604, Fap605, Fap606, Fap607, Fap608, Fap609, Fap610;
-    Slot Fap611, Fap612, Fap613, Fap614, Fap615, Fap616, Fap617, Fap618, Fap619, Fap620, Fap621, Fap622;
-    Slot Fap623, Fap624, Fap625, Fap626, Fap10_2, Fap22_3, Fap30c_2, CSP2_1, CSP3_2, CSP5_1, CSP9_3;
-    Slot CSP12_1, CSP14_3, CSP15_3, CSP16_3, CSP17_3, CSP18_3, CSP19_2, CSP20_2, CSP24_3, CSP26_2, CSP27_2;
-    Slot CSP28_2, CSP29_3, CSP30_3, CSP32_4, CSP33_2, CSP34_1, CSP40_2, CSP42_2;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
     // The cards: each carries a Button and a CardInfo; its picture is the first child of its first child.
     std::vector<rt::Ref<rt::GameObject>> cards;
     std::vector<const ScriptableImageAssets*> imageAssets;

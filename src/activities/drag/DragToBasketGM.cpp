@@ -17,20 +17,19 @@ void ScriptableDragToTheBasketChoices::reflect(rt::TypeBuilder<ScriptableDragToT
 }
 
 const DragToBasketGM::Slots& DragToBasketGM::slots() {
-    using GM = DragToBasketGM;
     static const Slots table{
-        {Track::FAP, 8, kAnyVisit, &GM::FAP8_1, "FAP8_1"},
-        {Track::FAP, 20, kAnyVisit, &GM::FAP20_4, "FAP20_4"},
-        {Track::FAP, 23, kAnyVisit, &GM::FAP23_2, "FAP23_2"},
-        {Track::FAP, kOtherLesson, kAnyVisit, &GM::FAP609, "FAP609"},
-        {Track::CSP, 4, kAnyVisit, &GM::CSP4_assetChoices, "CSP4_assetChoices"},
-        {Track::CSP, 13, kAnyVisit, &GM::CSP13_1, "CSP13_1"},
-        {Track::CSP, 17, kAnyVisit, &GM::CSP17_2, "CSP17_2"},
-        {Track::CSP, 19, kAnyVisit, &GM::CSP19_3, "CSP19_3"},
-        {Track::CSP, 24, kAnyVisit, &GM::CSP24_4, "CSP24_4"},
-        {Track::CSP, 29, kAnyVisit, &GM::CSP29_4, "CSP29_4"},
-        {Track::CSP, 38, kAnyVisit, &GM::CSP38_2, "CSP38_2"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::CSP4_assetChoices, "CSP4_assetChoices"},
+        {Track::FAP, 8, kAnyVisit, "FAP8_1"},
+        {Track::FAP, 20, kAnyVisit, "FAP20_4"},
+        {Track::FAP, 23, kAnyVisit, "FAP23_2"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "FAP609"},
+        {Track::CSP, 4, kAnyVisit, "CSP4_assetChoices"},
+        {Track::CSP, 13, kAnyVisit, "CSP13_1"},
+        {Track::CSP, 17, kAnyVisit, "CSP17_2"},
+        {Track::CSP, 19, kAnyVisit, "CSP19_3"},
+        {Track::CSP, 24, kAnyVisit, "CSP24_4"},
+        {Track::CSP, 29, kAnyVisit, "CSP29_4"},
+        {Track::CSP, 38, kAnyVisit, "CSP38_2"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "CSP4_assetChoices"},
     };
     return table;
 }

@@ -29,7 +29,7 @@ class DragToBasketGM : public rt::Component {
 public:
     using Slots = ContentSlots<DragToBasketGM, ScriptableDragToTheBasketChoices>;
     using Slot = Slots::Slot;
-    Slot FAP609, FAP8_1, FAP20_4, FAP23_2, CSP4_assetChoices, CSP13_1, CSP17_2, CSP19_3, CSP24_4, CSP29_4, CSP38_2;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     const ScriptableDragToTheBasketChoices* currentScriptableChoices = nullptr;
     std::vector<std::string> correctAnswers;

@@ -24,27 +24,26 @@ void ScriptableDragToColumnsChoices::reflect(rt::TypeBuilder<ScriptableDragToCol
 }
 
 const DragToColumns::Slots& DragToColumns::slots() {
-    using GM = DragToColumns;
     static const Slots table{
-        {Track::FAP, 603, kAnyVisit, &GM::FAP603Pool, "FAP603Pool"},
-        {Track::FAP, 614, kAnyVisit, &GM::FAP614Pool, "FAP614Pool"},
-        {Track::FAP, 619, kAnyVisit, &GM::FAP619Pool, "FAP619Pool"},
-        {Track::FAP, 620, kAnyVisit, &GM::FAP620Pool, "FAP620Pool"},
-        {Track::FAP, kOtherLesson, kAnyVisit, &GM::FAP7c_3Pool, "FAP7c_3Pool"},
-        {Track::FAP, 24, kAnyVisit, &GM::FAP24_3Pool, "FAP24_3Pool"},
-        {Track::FAP, 40, kAnyVisit, &GM::FAP40_3Pool, "FAP40_3Pool"},
-        {Track::CSP, 10, kAnyVisit, &GM::CSP10_2Pool, "CSP10_2Pool"},
-        {Track::CSP, 14, kAnyVisit, &GM::CSP14_2Pool, "CSP14_2Pool"},
-        {Track::CSP, 16, kAnyVisit, &GM::CSP16_2Pool, "CSP16_2Pool"},
-        {Track::CSP, 18, kAnyVisit, &GM::CSP18_4Pool, "CSP18_4Pool"},
-        {Track::CSP, 19, kAnyVisit, &GM::CSP19_1Pool, "CSP19_1Pool"},
-        {Track::CSP, 22, kAnyVisit, &GM::CSP22_2Pool, "CSP22_2Pool"},
-        {Track::CSP, 24, kAnyVisit, &GM::CSP24_5Pool, "CSP24_5Pool"},
-        {Track::CSP, 27, kAnyVisit, &GM::CSP27_1Pool, "CSP27_1Pool"},
-        {Track::CSP, 33, kAnyVisit, &GM::CSP33_3Pool, "CSP33_3Pool"},
-        {Track::CSP, 34, kAnyVisit, &GM::CSP34_2Pool, "CSP34_2Pool"},
-        {Track::CSP, 40, kAnyVisit, &GM::CSP40_4Pool, "CSP40_4Pool"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::CSP10_2Pool, "CSP10_2Pool", "CESP"},
+        {Track::FAP, 603, kAnyVisit, "FAP603Pool"},
+        {Track::FAP, 614, kAnyVisit, "FAP614Pool"},
+        {Track::FAP, 619, kAnyVisit, "FAP619Pool"},
+        {Track::FAP, 620, kAnyVisit, "FAP620Pool"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "FAP7c_3Pool"},
+        {Track::FAP, 24, kAnyVisit, "FAP24_3Pool"},
+        {Track::FAP, 40, kAnyVisit, "FAP40_3Pool"},
+        {Track::CSP, 10, kAnyVisit, "CSP10_2Pool"},
+        {Track::CSP, 14, kAnyVisit, "CSP14_2Pool"},
+        {Track::CSP, 16, kAnyVisit, "CSP16_2Pool"},
+        {Track::CSP, 18, kAnyVisit, "CSP18_4Pool"},
+        {Track::CSP, 19, kAnyVisit, "CSP19_1Pool"},
+        {Track::CSP, 22, kAnyVisit, "CSP22_2Pool"},
+        {Track::CSP, 24, kAnyVisit, "CSP24_5Pool"},
+        {Track::CSP, 27, kAnyVisit, "CSP27_1Pool"},
+        {Track::CSP, 33, kAnyVisit, "CSP33_3Pool"},
+        {Track::CSP, 34, kAnyVisit, "CSP34_2Pool"},
+        {Track::CSP, 40, kAnyVisit, "CSP40_4Pool"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "CSP10_2Pool", "CESP"},
     };
     return table;
 }

@@ -29,9 +29,7 @@ class DragToColumns : public rt::Component {
 public:
     using Slots = ContentSlots<DragToColumns, ScriptableDragToColumnsChoices>;
     using Slot = Slots::Slot;
-    Slot FAP603Pool, FAP614Pool, FAP619Pool, FAP620Pool, FAP7c_3Pool, FAP24_3Pool, FAP40_3Pool;
-    Slot CSP10_2Pool, CSP14_2Pool, CSP16_2Pool, CSP18_4Pool, CSP19_1Pool, CSP22_2Pool, CSP24_5Pool;
-    Slot CSP27_1Pool, CSP33_3Pool, CSP34_2Pool, CSP40_4Pool;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     // Copies of the played record's lists, shuffled (the record itself stays as loaded).
     std::vector<const ScriptableImageAssets*> assetsColumnA, assetsColumnB;

@@ -3,6 +3,7 @@
 #include "activities/drag/DraggingPair.h"
 #include "core/AudioManager.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Utf8.h"
 
@@ -27,10 +28,23 @@ constexpr Binding kBindings[] = {
 }  // namespace
 
 DALAWA_REGISTER(DraggingHandler)
-void DraggingHandler::reflect(rt::TypeBuilder<DraggingHandler>& t) { reflectCommon(t); }
+void DraggingHandler::reflect(rt::TypeBuilder<DraggingHandler>& t) {
+    reflectCommon(t);
+    t.field("controller", &DraggingHandler::controllerObject);
+    t.field("matchByName", &DraggingHandler::matchByName);
+}
 
 void DraggingHandler::start() {
     currentSceneName = engine().scenes().activeSceneName();
+    if (rt::GameObject* o = controllerObject.get()) {
+        for (const auto& c : o->components())
+            if (dynamic_cast<DraggingController*>(c.get())) controller_ = c.get();
+        if (!controller_)
+            rt::log::error("DraggingHandler on " + gameObject().path() + ": " + o->path() +
+                           " carries no drag controller; the drops tell no one");
+        byName_ = matchByName;
+        return;
+    }
     for (const Binding& b : kBindings) {
         if (currentSceneName != b.scene) continue;
         rt::Component* c = firstComponentOfType(engine(), b.controller);

@@ -6,6 +6,9 @@
 //   "Csp1_1_SharePlay", "Csp1_DragToFields"      DragToFieldsBodyPartsScene  by name
 //   any other scene                              none                        by index
 //
+// A scene may name the controller itself instead: "controller" (the object that carries it) and
+// "matchByName"; the table above is the default for a handler that names none.
+//
 // Name matching ignores case and surrounding blanks; it is used only when the controller was found.
 #pragma once
 
@@ -20,6 +23,9 @@ class DraggingHandler : public DragItemHandler {
     DALAWA_TYPE(DraggingHandler, rt::Component)
 public:
     std::string currentSceneName;
+    // The object whose controller this handler tells, set in the scene; empty: by the scene's name.
+    rt::Ref<rt::GameObject> controllerObject;
+    bool matchByName = false;  // with controllerObject: match targets by name, not by index
 
     // The controller bound at the start of the scene, if any.
     DraggingController* controller() const;

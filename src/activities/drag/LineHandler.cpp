@@ -35,6 +35,7 @@ DALAWA_REGISTER(LineHandler)
 void LineHandler::reflect(rt::TypeBuilder<LineHandler>& t) {
     t.field("correctAnswer", &LineHandler::correctAnswer);
     t.field("color", &LineHandler::color);
+    t.field("controller", &LineHandler::controllerObject);
     t.op("SetCorrectAnswer", &LineHandler::SetCorrectAnswer);
 }
 
@@ -54,6 +55,14 @@ void LineHandler::start() {
     }
     cam = rt::Camera::main();
     currentSceneName = engine().scenes().activeSceneName();
+    if (rt::GameObject* o = controllerObject.get()) {
+        for (const auto& c : o->components())
+            if (dynamic_cast<LineMatchController*>(c.get())) controller_ = c.get();
+        if (!controller_)
+            rt::log::error("LineHandler on " + gameObject().path() + ": " + o->path() +
+                           " carries no line controller; the lines tell no one");
+        return;
+    }
     for (const Binding& b : kBindings) {
         if (currentSceneName != b.scene) continue;
         rt::Component* c = firstComponentOfType(engine(), b.controller);

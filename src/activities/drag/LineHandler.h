@@ -12,6 +12,9 @@
 //   "Fap4_3_Explore", "MatchingWordsToImageGame"     MatchLinesManager
 //   "MatchingImageToImageGame"                      MatchingImageToImageGame
 //   any other scene                                 none (the line is judged, nobody is told)
+//
+// A scene may name the controller itself instead, with "controller" (the object that carries it);
+// the table above is the default for a handler that names none.
 #pragma once
 
 #include <string>
@@ -40,6 +43,8 @@ public:
 
     std::string correctAnswer;  // the name of the end this start must be joined to; empty: none
     rt::Vec3 startPos{}, endPos{}, mousePos{};
+    // The object whose controller this handler tells, set in the scene; empty: by the scene's name.
+    rt::Ref<rt::GameObject> controllerObject;
     rt::Ref<rt::Camera> cam;
     rt::Ref<rt::LineRenderer> lineRenderer;
     rt::Gradient color;  // the line's colours, start to end

@@ -32,13 +32,7 @@ public:
     // From the last line to the end panel.
     static constexpr double kEndDelay = 1.5;
 
-    Slot FAP4_3, FAP7a_3, FAP7d_3;
-    Slot Fap601, Fap602, Fap603, Fap604, Fap605, Fap606, Fap607, Fap608;
-    Slot Fap610, Fap611, Fap612, Fap613;
-    Slot Fap615, Fap616, Fap617, Fap618, Fap619, Fap620, Fap621, Fap622, Fap623, Fap624, Fap625, Fap626;
-    Slot Fap8_3, Fap12_3, Fap13_1, Fap16_2, Fap17_4, Fap25_3, Fap26_3, Fap30d_3, Fap35_1, Fap39_2, Fap41_1;
-    Slot Csp20_3, Csp35_3, Csp35_4, Csp37_2, Csp41_1;
-    Slot Csp42_1;  // no lesson chooses it
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
     std::vector<rt::Ref<rt::GameObject>> lineHandlers;
     std::vector<rt::Ref<rt::GameObject>> lineHandlerEndPoints;
     int currentLanguage = kLessonLanguage;

@@ -15,19 +15,18 @@ void ScriptableOrganizeTheItemsChoices::reflect(rt::TypeBuilder<ScriptableOrgani
 }
 
 const OrganizeTheItemsGM::Slots& OrganizeTheItemsGM::slots() {
-    using GM = OrganizeTheItemsGM;
     // FAP lessons not named here, and visits of lesson 37 after the third, choose no slot.
     static const Slots table{
-        {Track::FAP, 33, kAnyVisit, &GM::FAP33_3_AssetPool, "FAP33_3_AssetPool"},
-        {Track::FAP, 37, 0, &GM::FAP37_1_AssetPool, "FAP37_1_AssetPool"},
-        {Track::FAP, 37, 1, &GM::FAP37_3_AssetPool, "FAP37_3_AssetPool"},
-        {Track::FAP, 37, 2, &GM::FAP37_5_AssetPool, "FAP37_5_AssetPool"},
-        {Track::FAP, 44, kAnyVisit, &GM::FAP44_4_AssetPool, "FAP44_4_AssetPool"},
-        {Track::CSP, 5, kAnyVisit, &GM::CSP5_AssetPool, "CSP5_AssetPool"},
-        {Track::CSP, 6, kAnyVisit, &GM::CSP6_AssetPool, "CSP6_AssetPool"},
-        {Track::CSP, 7, kAnyVisit, &GM::CSP7_AssetPool, "CSP7_AssetPool"},
-        {Track::CSP, 25, kAnyVisit, &GM::CSP25_2_AssetPool, "CSP25_2_AssetPool"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::CSP7_AssetPool, "CSP7_AssetPool", "CESP"},
+        {Track::FAP, 33, kAnyVisit, "FAP33_3_AssetPool"},
+        {Track::FAP, 37, 0, "FAP37_1_AssetPool"},
+        {Track::FAP, 37, 1, "FAP37_3_AssetPool"},
+        {Track::FAP, 37, 2, "FAP37_5_AssetPool"},
+        {Track::FAP, 44, kAnyVisit, "FAP44_4_AssetPool"},
+        {Track::CSP, 5, kAnyVisit, "CSP5_AssetPool"},
+        {Track::CSP, 6, kAnyVisit, "CSP6_AssetPool"},
+        {Track::CSP, 7, kAnyVisit, "CSP7_AssetPool"},
+        {Track::CSP, 25, kAnyVisit, "CSP25_2_AssetPool"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "CSP7_AssetPool", "CESP"},
     };
     return table;
 }

@@ -26,8 +26,7 @@ class OrganizeTheItemsGM : public OrganizeGame {
 public:
     using Slots = ContentSlots<OrganizeTheItemsGM, ScriptableOrganizeTheItemsChoices>;
     using Slot = Slots::Slot;
-    Slot FAP33_3_AssetPool, FAP37_1_AssetPool, FAP37_3_AssetPool, FAP37_5_AssetPool, FAP44_4_AssetPool;
-    Slot CSP5_AssetPool, CSP6_AssetPool, CSP7_AssetPool, CSP25_2_AssetPool;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     const ScriptableOrganizeTheItemsChoices* currentLoaded = nullptr;
     std::vector<rt::Ref<OrganizeItemsHandler>> choicesHandlers;

@@ -15,18 +15,17 @@ void ScriptableOrganizeTheWordsChoices::reflect(rt::TypeBuilder<ScriptableOrgani
 }
 
 const OrganizeTheWordsGM::Slots& OrganizeTheWordsGM::slots() {
-    using GM = OrganizeTheWordsGM;
     // Lesson 22 lists its first two visits only: a later visit chooses no slot. Every CSP lesson
     // plays the fallback slot, so it holds Filipino sentences.
     static const Slots table{
-        {Track::FAP, 22, 0, &GM::assetPoolFap22_2, "assetPoolFap22_2"},
-        {Track::FAP, 22, 1, &GM::assetPoolFap22_3, "assetPoolFap22_3"},
-        {Track::FAP, 26, kAnyVisit, &GM::assetPoolFap26_1, "assetPoolFap26_1"},
-        {Track::FAP, 42, kAnyVisit, &GM::assetPoolFap42_2, "assetPoolFap42_2"},
-        {Track::FAP, 703, kAnyVisit, &GM::assetPoolFap7c, "assetPoolFap7c"},
-        {Track::FAP, 704, kAnyVisit, &GM::assetPoolFap7d, "assetPoolFap7d"},
-        {Track::FAP, kOtherLesson, kAnyVisit, &GM::assetPoolFap21, "assetPoolFap21"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::assetPoolFap21, "assetPoolFap21"},
+        {Track::FAP, 22, 0, "assetPoolFap22_2"},
+        {Track::FAP, 22, 1, "assetPoolFap22_3"},
+        {Track::FAP, 26, kAnyVisit, "assetPoolFap26_1"},
+        {Track::FAP, 42, kAnyVisit, "assetPoolFap42_2"},
+        {Track::FAP, 703, kAnyVisit, "assetPoolFap7c"},
+        {Track::FAP, 704, kAnyVisit, "assetPoolFap7d"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "assetPoolFap21"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "assetPoolFap21"},
     };
     return table;
 }

@@ -24,8 +24,7 @@ class OrganizeTheWordsGM : public OrganizeGame {
 public:
     using Slots = ContentSlots<OrganizeTheWordsGM, ScriptableOrganizeTheWordsChoices>;
     using Slot = Slots::Slot;
-    Slot assetPoolFap7c, assetPoolFap7d, assetPoolFap21, assetPoolFap22_2, assetPoolFap22_3, assetPoolFap26_1,
-        assetPoolFap42_2;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     const ScriptableOrganizeTheWordsChoices* selectedAsset = nullptr;
     std::vector<rt::Ref<OrganizeWordsPair>> wordsPair;  // in their right order

@@ -38,13 +38,12 @@ void ScriptableScrabbleAssets::reflect(rt::TypeBuilder<ScriptableScrabbleAssets>
 }
 
 const ScrabbleGameManager::Slots& ScrabbleGameManager::slots() {
-    using GM = ScrabbleGameManager;
     static const Slots table{
-        {Track::FAP, 21, kAnyVisit, &GM::Fap21, "Fap21"},
-        {Track::FAP, 26, kAnyVisit, &GM::Fap26_1, "Fap26_1"},
-        {Track::FAP, 41, kAnyVisit, &GM::Fap41_2, "Fap41_2"},
-        {Track::FAP, kOtherLesson, kAnyVisit, &GM::Fap22_2, "Fap22_2"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &GM::Fap22_2, "Fap22_2", "CESP"},
+        {Track::FAP, 21, kAnyVisit, "Fap21"},
+        {Track::FAP, 26, kAnyVisit, "Fap26_1"},
+        {Track::FAP, 41, kAnyVisit, "Fap41_2"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "Fap22_2"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "Fap22_2", "CESP"},
     };
     return table;
 }

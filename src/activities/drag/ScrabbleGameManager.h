@@ -38,7 +38,7 @@ class ScrabbleGameManager : public rt::Component {
 public:
     using Slots = ContentSlots<ScrabbleGameManager, ScriptableScrabbleAssets>;
     using Slot = Slots::Slot;
-    Slot Fap21, Fap22_2, Fap26_1, Fap41_2;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     const rt::Sprite* answerSprite = nullptr;  // the picture of an empty slot
     const ScriptableScrabbleAssets* currentScrabbleAsset = nullptr;

@@ -21,14 +21,13 @@ std::string spriteAssetName(const rt::Sprite* s) {
 }
 
 const ConversationGameGM::Slots& ConversationGameGM::slots() {
-    using S = ConversationGameGM;
     static const Slots table{
-        {Track::FAP, 17, kAnyVisit, &S::FAP17_1, "FAP17_1"},
-        {Track::FAP, 18, kAnyVisit, &S::FAP18_2, "FAP18_2"},
-        {Track::FAP, kOtherLesson, kAnyVisit, &S::FAP1_1, "FAP1_1"},
-        {Track::CSP, 9, kAnyVisit, &S::CSP9_1, "CSP9_1"},
-        {Track::CSP, 45, kAnyVisit, &S::CSP45_1, "CSP45_1"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &S::FAP1_1, "FAP1_1", "CESP"},
+        {Track::FAP, 17, kAnyVisit, "FAP17_1"},
+        {Track::FAP, 18, kAnyVisit, "FAP18_2"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "FAP1_1"},
+        {Track::CSP, 9, kAnyVisit, "CSP9_1"},
+        {Track::CSP, 45, kAnyVisit, "CSP45_1"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "FAP1_1", "CESP"},
     };
     return table;
 }

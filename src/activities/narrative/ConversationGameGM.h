@@ -35,7 +35,7 @@ class ConversationGameGM : public rt::Component {
 public:
     using Slots = ContentSlots<ConversationGameGM, ScriptableConversationGame>;
     using Slot = Slots::Slot;
-    Slot FAP1_1, FAP17_1, FAP18_2, CSP9_1, CSP45_1;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     Slot selectedPool;
     rt::Ref<rt::GameObject> dialogueContainer;

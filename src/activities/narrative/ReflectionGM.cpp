@@ -14,51 +14,50 @@ void ScriptableReflectionQuestion::reflect(rt::TypeBuilder<ScriptableReflectionQ
 
 // In the order the fields are declared; the visit count picks among a lesson's rows.
 const ReflectionGM::Slots& ReflectionGM::slots() {
-    using G = ReflectionGM;
     static const Slots table{
-        {Track::CSP, 1, kAnyVisit, &G::passageForCSP1, "passageForCSP1"},
-        {Track::CSP, 6, kAnyVisit, &G::passageForCSP6, "passageForCSP6"},
-        {Track::CSP, 7, kAnyVisit, &G::passageForCSP7, "passageForCSP7"},
-        {Track::CSP, 8, kAnyVisit, &G::passageForCSP8, "passageForCSP8"},
-        {Track::CSP, 9, kAnyVisit, &G::passageForCSP9, "passageForCSP9"},
-        {Track::CSP, 10, kAnyVisit, &G::passageForCSP10, "passageForCSP10"},
-        {Track::CSP, 12, 0, &G::passageForCSP12_1, "passageForCSP12_1"},
-        {Track::CSP, 12, 1, &G::passageForCSP12_2, "passageForCSP12_2"},
-        {Track::CSP, 15, kAnyVisit, &G::passageForCSP15, "passageForCSP15"},
-        {Track::CSP, 19, kAnyVisit, &G::passageForCSP19, "passageForCSP19"},
-        {Track::CSP, 20, kAnyVisit, &G::passageForCSP20, "passageForCSP20"},
-        {Track::CSP, 21, kAnyVisit, &G::passageForCSP21, "passageForCSP21"},
-        {Track::CSP, 23, kAnyVisit, &G::passageForCSP23, "passageForCSP23"},
-        {Track::CSP, 24, kAnyVisit, &G::passageForCSP24, "passageForCSP24"},
-        {Track::CSP, 26, kAnyVisit, &G::passageForCSP26, "passageForCSP26"},
-        {Track::CSP, 28, kAnyVisit, &G::passageForCSP28, "passageForCSP28"},
-        {Track::CSP, 29, kAnyVisit, &G::passageForCSP29, "passageForCSP29"},
-        {Track::CSP, 30, kAnyVisit, &G::passageForCSP30, "passageForCSP30"},
-        {Track::CSP, 31, kAnyVisit, &G::passageForCSP31, "passageForCSP31"},
-        {Track::CSP, 32, kAnyVisit, &G::passageForCSP32, "passageForCSP32"},
-        {Track::CSP, 34, kAnyVisit, &G::passageForCSP34, "passageForCSP34"},
-        {Track::CSP, 37, kAnyVisit, &G::passageForCSP37, "passageForCSP37"},
-        {Track::CSP, 38, kAnyVisit, &G::passageForCSP38, "passageForCSP38"},
-        {Track::CSP, 39, kAnyVisit, &G::passageForCSP39, "passageForCSP39"},
-        {Track::CSP, 40, kAnyVisit, &G::passageForCSP40, "passageForCSP40"},
-        {Track::CSP, 42, kAnyVisit, &G::passageForCSP42, "passageForCSP42"},
-        {Track::CSP, 43, kAnyVisit, &G::passageForCSP43, "passageForCSP43"},
-        {Track::CSP, 44, kAnyVisit, &G::passageForCSP44, "passageForCSP44"},
-        {Track::CSP, kOtherLesson, kAnyVisit, &G::passageForCSP6, "passageForCSP6"},
-        {Track::FAP, 2, kAnyVisit, &G::passageForFAP2, "passageForFAP2"},
-        {Track::FAP, 3, kAnyVisit, &G::passageForFAP3, "passageForFAP3"},
-        {Track::FAP, 701, kAnyVisit, &G::passageForFAP7, "passageForFAP7"},
-        {Track::FAP, 9, kAnyVisit, &G::passageForFAP9, "passageForFAP9"},
-        {Track::FAP, 10, kAnyVisit, &G::passageForFAP10, "passageForFAP10"},
-        {Track::FAP, 12, kAnyVisit, &G::passageForFAP12, "passageForFAP12"},
-        {Track::FAP, 13, kAnyVisit, &G::passageForFAP13, "passageForFAP13"},
-        {Track::FAP, 26, kAnyVisit, &G::passageForFAP26, "passageForFAP26"},
-        {Track::FAP, 27, kAnyVisit, &G::passageForFAP27, "passageForFAP27"},
-        {Track::FAP, 34, 0, &G::passageForFAP34_1, "passageForFAP34_1"},
-        {Track::FAP, 34, 1, &G::passageForFAP34_3, "passageForFAP34_3"},
-        {Track::FAP, 34, 2, &G::passageForFAP34_6, "passageForFAP34_6"},
-        {Track::FAP, 34, 3, &G::passageForFAP34_8, "passageForFAP34_8"},
-        {Track::FAP, kOtherLesson, kAnyVisit, &G::passageForFAP2, "passageForFAP2"},
+        {Track::CSP, 1, kAnyVisit, "passageForCSP1"},
+        {Track::CSP, 6, kAnyVisit, "passageForCSP6"},
+        {Track::CSP, 7, kAnyVisit, "passageForCSP7"},
+        {Track::CSP, 8, kAnyVisit, "passageForCSP8"},
+        {Track::CSP, 9, kAnyVisit, "passageForCSP9"},
+        {Track::CSP, 10, kAnyVisit, "passageForCSP10"},
+        {Track::CSP, 12, 0, "passageForCSP12_1"},
+        {Track::CSP, 12, 1, "passageForCSP12_2"},
+        {Track::CSP, 15, kAnyVisit, "passageForCSP15"},
+        {Track::CSP, 19, kAnyVisit, "passageForCSP19"},
+        {Track::CSP, 20, kAnyVisit, "passageForCSP20"},
+        {Track::CSP, 21, kAnyVisit, "passageForCSP21"},
+        {Track::CSP, 23, kAnyVisit, "passageForCSP23"},
+        {Track::CSP, 24, kAnyVisit, "passageForCSP24"},
+        {Track::CSP, 26, kAnyVisit, "passageForCSP26"},
+        {Track::CSP, 28, kAnyVisit, "passageForCSP28"},
+        {Track::CSP, 29, kAnyVisit, "passageForCSP29"},
+        {Track::CSP, 30, kAnyVisit, "passageForCSP30"},
+        {Track::CSP, 31, kAnyVisit, "passageForCSP31"},
+        {Track::CSP, 32, kAnyVisit, "passageForCSP32"},
+        {Track::CSP, 34, kAnyVisit, "passageForCSP34"},
+        {Track::CSP, 37, kAnyVisit, "passageForCSP37"},
+        {Track::CSP, 38, kAnyVisit, "passageForCSP38"},
+        {Track::CSP, 39, kAnyVisit, "passageForCSP39"},
+        {Track::CSP, 40, kAnyVisit, "passageForCSP40"},
+        {Track::CSP, 42, kAnyVisit, "passageForCSP42"},
+        {Track::CSP, 43, kAnyVisit, "passageForCSP43"},
+        {Track::CSP, 44, kAnyVisit, "passageForCSP44"},
+        {Track::CSP, kOtherLesson, kAnyVisit, "passageForCSP6"},
+        {Track::FAP, 2, kAnyVisit, "passageForFAP2"},
+        {Track::FAP, 3, kAnyVisit, "passageForFAP3"},
+        {Track::FAP, 701, kAnyVisit, "passageForFAP7"},
+        {Track::FAP, 9, kAnyVisit, "passageForFAP9"},
+        {Track::FAP, 10, kAnyVisit, "passageForFAP10"},
+        {Track::FAP, 12, kAnyVisit, "passageForFAP12"},
+        {Track::FAP, 13, kAnyVisit, "passageForFAP13"},
+        {Track::FAP, 26, kAnyVisit, "passageForFAP26"},
+        {Track::FAP, 27, kAnyVisit, "passageForFAP27"},
+        {Track::FAP, 34, 0, "passageForFAP34_1"},
+        {Track::FAP, 34, 1, "passageForFAP34_3"},
+        {Track::FAP, 34, 2, "passageForFAP34_6"},
+        {Track::FAP, 34, 3, "passageForFAP34_8"},
+        {Track::FAP, kOtherLesson, kAnyVisit, "passageForFAP2"},
     };
     return table;
 }
@@ -74,10 +73,7 @@ void ReflectionGM::start() {
     end_.hideNext(*this);
     const ActivityContext at = ActivityContext::current();
     // A lesson without a slot of its own is a content error here, not an expected fallback.
-    bool named = false;
-    for (const auto& row : slots().rows())
-        if (row.track == at.track && row.lesson == at.lesson) named = true;
-    if (!named) rt::log::error(at.fap() ? "FAP missing ReflectionGM" : "CSP missing ReflectionGM");
+    if (!slots().namesLesson(*this, at)) rt::log::error(at.fap() ? "FAP missing ReflectionGM" : "CSP missing ReflectionGM");
     chosen_ = slots().choose(*this, at);
     const ScriptableReflectionQuestion* first = selectedPassage().empty() ? nullptr : selectedPassage().front();
     if (!first) {

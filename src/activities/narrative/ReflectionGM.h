@@ -28,15 +28,7 @@ class ReflectionGM : public rt::Component {
 public:
     using Slots = ContentSlots<ReflectionGM, ScriptableReflectionQuestion>;
     using Slot = Slots::Slot;
-    Slot passageForCSP1, passageForCSP6, passageForCSP7, passageForCSP8, passageForCSP9, passageForCSP10;
-    Slot passageForCSP12_1, passageForCSP12_2, passageForCSP15, passageForCSP19, passageForCSP20;
-    Slot passageForCSP21, passageForCSP23, passageForCSP24, passageForCSP26, passageForCSP28;
-    Slot passageForCSP29, passageForCSP30, passageForCSP31, passageForCSP32, passageForCSP34;
-    Slot passageForCSP37, passageForCSP38, passageForCSP39, passageForCSP40, passageForCSP42;
-    Slot passageForCSP43, passageForCSP44;
-    Slot passageForFAP2, passageForFAP3, passageForFAP7, passageForFAP9, passageForFAP10, passageForFAP12;
-    Slot passageForFAP13, passageForFAP26, passageForFAP27, passageForFAP34_1, passageForFAP34_3;
-    Slot passageForFAP34_6, passageForFAP34_8;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     rt::Ref<rt::Text> questionLabel;
     const rt::AudioClip* passageClip = nullptr;

@@ -28,15 +28,7 @@ class StepByStepScene : public rt::Component {
 public:
     using Slots = ContentSlots<StepByStepScene, ScriptableImageAssets>;
     using Slot = Slots::Slot;
-    Slot Fap2_1, Fap3_1, Fap3_2, Fap5_4, Fap601, Fap602, Fap603, Fap604, Fap605;
-    Slot Fap606, Fap607, Fap608, Fap609, Fap610, Fap611, Fap612, Fap613, Fap614;
-    Slot Fap615, Fap616, Fap617, Fap618, Fap619, Fap620, Fap621, Fap622, Fap623;
-    Slot Fap624, Fap625, Fap626, Fap9_1, Fap10_1, Fap16_1, Fap18_1, Fap19_1, Fap27_1;
-    Slot Fap29_1, Fap31_1, Fap36_1, Fap39_1;
-    Slot CSP2_3, CSP6_1, CSP7_1, CSP7_2, CSP7_3, CSP9_2, CSP11_1, CSP11_2, CSP13_2;
-    Slot CSP13_3, CSP15_1, CSP16_1, CSP20_1, CSP21_1, CSP23_1, CSP25_3, CSP26_1, CSP28_1;
-    Slot CSP28_3, CSP29_1, CSP32_2, CSP33_1, CSP35_1, CSP35_2, CSP36_2, CSP37_1, CSP38_1;
-    Slot CSP39_1, CSP39_3, CSP41_2, CSP43_2, CSP43_4, CSP44_1;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     // The steps being shown: the chosen slot's list, or the list stored with the scene when the
     // table chooses no slot.

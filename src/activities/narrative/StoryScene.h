@@ -31,9 +31,7 @@ class StoryScene : public rt::Component {
 public:
     using Slots = ContentSlots<StoryScene, ScriptableStoryItem>;
     using Slot = Slots::Slot;
-    Slot FAP11_2, FAP32_1, FAP32_3, FAP33_1, FAP34_2, FAP34_4, FAP34_7, FAP34_9, FAP35_2;
-    Slot FAP36_2, FAP37_2, FAP37_4, FAP38_1, FAP38_3, FAP43_1, FAP43_3, FAP44_1, FAP44_3;
-    Slot CSP3_3, CSP22_1, CSP24_1, CSP30_1, CSP32_1, CSP36_1, CSP43_1, CSP43_3, CSP43_5;
+    Slots::Data slotData;  // the slots' lists and the scene's own rows
 
     rt::Ref<rt::Image> storyImage;
     rt::Ref<rt::Text> title;

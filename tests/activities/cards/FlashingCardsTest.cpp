@@ -66,7 +66,7 @@ TEST_F(FlashingCardsTest, ATappedCardSwellsSpeaksHoldsAndShrinks) {
     startLesson(card(false, 14, {"FlashingCards"}));
     gm().GameLanguage(1);
     auto& c = controller(1);
-    c.Csp14_1 = {thing("apple", "mansanas", 2.0)};
+    c.slotData.list("Csp14_1") = {thing("apple", "mansanas", 2.0)};
     step();
     CardClickHandler* card = c.cards[0].get();
     EXPECT_EQ(word(card), "mansanas");
@@ -103,7 +103,7 @@ TEST_F(FlashingCardsTest, ATappedCardSwellsSpeaksHoldsAndShrinks) {
 TEST_F(FlashingCardsTest, TapsWhileACardAnimatesChangeNothing) {
     startLesson(card(true, 12, {"FlashingCards"}));
     auto& c = controller(2);
-    c.Fap12_1 = {thing("apple", "mansanas", 1.0), thing("cat", "pusa", 1.0)};
+    c.slotData.list("Fap12_1") = {thing("apple", "mansanas", 1.0), thing("cat", "pusa", 1.0)};
     step();
     CardClickHandler* card = c.cards[0].get();
     engine().audio().clearPlayLog();
@@ -142,7 +142,7 @@ TEST_F(FlashingCardsTest, FinishButtonWaitsForAsManyFinishedViewsAsCards) {
         startLesson(card(true, 5, {"FlashingCards"}));
         auto& panel = endPanel({phrase("Great job!", 0.5)}, {});
         auto& c = controller(4);
-        c.Fap5_1 = {thing("apple", "mansanas", 0.5), thing("cat", "pusa", 0.5), thing("dog", "aso", 0.5),
+        c.slotData.list("Fap5_1") = {thing("apple", "mansanas", 0.5), thing("cat", "pusa", 0.5), thing("dog", "aso", 0.5),
                     thing("sun", "araw", 0.5)};
         step();
         EXPECT_FALSE(c.finishButton->activeSelf()) << k.what;
@@ -172,7 +172,7 @@ TEST_F(FlashingCardsTest, FinishingJournalsTheSlotAndCountsNoVisit) {
     endPanel({}, {phrase("Magaling!", 0.5)});
     gm().repeatableScenesDict["FlashingCards"] = 0;
     auto& c = controller(1);
-    c.Csp14_1 = {thing("apple", "mansanas", 0.5)};
+    c.slotData.list("Csp14_1") = {thing("apple", "mansanas", 0.5)};
     step();
     tap(c.cards[0].get());
     timeWhen([&] { return c.finishButton->activeSelf(); });
@@ -201,7 +201,7 @@ TEST_F(FlashingCardsTest, SlotTableByTrackAndLesson) {
         startLesson(card(k.fap, k.lesson, {"FlashingCards"}));
         rt::LogCapture logs;
         auto& c = controller(1);
-        for (const auto& row : FlashingCardsGM::slots().rows()) (c.*row.slot) = {thing(row.name, row.name)};
+        for (const auto& row : FlashingCardsGM::slots().rows()) c.slotData.list(row.name) = {thing(row.name, row.name)};
         step();
         const std::string where = std::string(k.fap ? "FAP " : "CSP ") + std::to_string(k.lesson);
         EXPECT_EQ(word(c.cards[0].get()), k.slot) << where;
@@ -217,7 +217,7 @@ TEST_F(FlashingCardsTest, FewerRecordsThanCardsHidesTheRestAndTheShownCardsFinis
     startLesson(card(true, 5, {"FlashingCards"}));
     rt::LogCapture logs;
     auto& c = controller(4);
-    c.Fap5_1 = {thing("apple", "mansanas", 0.5), thing("cat", "pusa", 0.5)};
+    c.slotData.list("Fap5_1") = {thing("apple", "mansanas", 0.5), thing("cat", "pusa", 0.5)};
     step();
     EXPECT_TRUE(logs.containsError("FlashingCardsGM: content slot Fap5_1 holds 2 records for 4 cards; 2 cards are hidden"));
     int shown = 0;
@@ -243,7 +243,7 @@ TEST_F(FlashingCardsTest, ACardWithoutAClipOrNameHoldsThreeSecondsInSilence) {
     english->objectName = {"english"};
     english->imageAsset = sprite("pictures/english");
     english->voiceOver = {clip("en/english", 1.0)};
-    c.Csp14_1 = {silent, english};
+    c.slotData.list("Csp14_1") = {silent, english};
     step();
     EXPECT_TRUE(logs.containsError("FlashingCardsGM: record \"things/silent\" of content slot Csp14_1 has no voice-over in language 1"));
     EXPECT_TRUE(logs.containsError("things/english"));
@@ -276,8 +276,8 @@ TEST_F(FlashingCardsTest, ValidatorReportsTheContentBounds) {
     nameless->voiceOver = {clip("en/n", 1.0), clip("fil/n", 1.0)};
     auto* bare = record<ScriptableImageAssets>("things/bare");
     bare->objectName = {"bare", "hubad"};
-    c.Fap5_1 = {nameless, bare};
-    c.Csp14_1 = {thing("apple", "mansanas"), thing("cat", "pusa"), thing("dog", "aso"), thing("sun", "araw")};
+    c.slotData.list("Fap5_1") = {nameless, bare};
+    c.slotData.list("Csp14_1") = {thing("apple", "mansanas"), thing("cat", "pusa"), thing("dog", "aso"), thing("sun", "araw")};
     c.finishButton.reset();
     c.cards.push_back(nullptr);
     std::vector<std::string> problems;

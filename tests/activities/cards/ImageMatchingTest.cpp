@@ -128,8 +128,8 @@ TEST_F(ImageMatchingTest, ABoardOfFourEndsOnTheFourthRightLine) {
         } else {
             auto& b = o.addComponent<MatchingImageToImageGame>();
             b.scriptableMatchingPairItem = c.fap ? six : decoy;
-            for (auto* slot : {&b.CSP1_3, &b.CSP6_2, &b.CSP8_3, &b.CSP15_4, &b.CSP40_3}) *slot = decoy;
-            (c.lesson == 8 ? b.CSP8_3 : b.CSP1_3) = six;
+            for (auto* slot : {&b.slotData.list("CSP1_3"), &b.slotData.list("CSP6_2"), &b.slotData.list("CSP8_3"), &b.slotData.list("CSP15_4"), &b.slotData.list("CSP40_3")}) *slot = decoy;
+            (c.lesson == 8 ? b.slotData.list("CSP8_3") : b.slotData.list("CSP1_3")) = six;
             board = &b;
         }
         rows(*board, 4, 4);
@@ -202,7 +202,7 @@ TEST_F(ImageMatchingTest, ShortContentHidesRowsAndTheBoardStillEnds) {
             pairs[1] = broken;
         }
         pairs.resize(static_cast<std::size_t>(c.pairs));
-        b.CSP8_3 = pairs;
+        b.slotData.list("CSP8_3") = pairs;
         rows(b, 4, c.right);
         const std::size_t before = completions().size();
         rt::LogCapture logs;
@@ -331,13 +331,13 @@ TEST_F(ImageMatchingTest, ValidationReportsTheContentBounds) {
     auto& b = uiObject("Controller", nullptr, {0, 0}, {1, 1}).addComponent<MatchingImageToImageGame>();
     const std::vector<const ScriptableMatchingPairItem*> four{pair("cat", "fish"), pair("monkey", "banana"),
                                                               pair("rabbit", "carrot"), pair("bee", "flower")};
-    for (auto* slot : {&b.CSP1_3, &b.CSP6_2, &b.CSP8_3, &b.CSP15_4, &b.CSP40_3}) *slot = four;
+    for (auto* slot : {&b.slotData.list("CSP1_3"), &b.slotData.list("CSP6_2"), &b.slotData.list("CSP8_3"), &b.slotData.list("CSP15_4"), &b.slotData.list("CSP40_3")}) *slot = four;
     b.scriptableMatchingPairItem = four;
     auto* lonely = record<ScriptableMatchingPairItem>("pairs/lonely");
     lonely->scriptableImageAssets = {thing("egg", "itlog")};
     lonely->reference = "egg";
-    b.CSP6_2 = {four[0], lonely, four[2], four[3]};
-    b.CSP15_4 = {four[0], four[1]};
+    b.slotData.list("CSP6_2") = {four[0], lonely, four[2], four[3]};
+    b.slotData.list("CSP15_4") = {four[0], four[1]};
     rows(b, 4, 3);
     rt::GameObject& bare = uiObject("BareRow", nullptr, {0, 0}, {10, 10});
     b.choicesLeftPanel[1] = &uiObject("Picture", &bare.transform(), {0, 0}, {10, 10}).addComponent<rt::Image>();

@@ -84,7 +84,7 @@ TEST_F(MatchingPairTest, APairFoundStaysOpenTintedAndCounted) {
     gm().GameLanguage(1);
     endPanel({}, {phrase("Magaling!", 1.0)});
     auto& c = controller(6);
-    c.CSP7_3 = {pair("apple"), pair("banana", 2.0), pair("cat", 0.5)};
+    c.slotData.list("CSP7_3") = {pair("apple"), pair("banana", 2.0), pair("cat", 0.5)};
     step();
     ASSERT_EQ(c.maxCorrectAnswers, 3);
     const auto banana = cardsOf("banana");
@@ -145,7 +145,7 @@ TEST_F(MatchingPairTest, APairMissedTurnsBackWhenTheSecondWaitEndsAndCanBeTurned
     startLesson(card(true, 12, {"MemoryGame"}));
     gm().GameLanguage(0);
     auto& c = controller(6);
-    c.FAP12_2 = {pair("apple", 1.0), pair("banana"), pair("cat", 0.5)};
+    c.slotData.list("FAP12_2") = {pair("apple", 1.0), pair("banana"), pair("cat", 0.5)};
     step();
     CardObjectManager* apple = cardsOf("apple")[0];
     CardObjectManager* cat = cardsOf("cat")[1];
@@ -178,7 +178,7 @@ TEST_F(MatchingPairTest, APairMissedTurnsBackWhenTheSecondWaitEndsAndCanBeTurned
 TEST_F(MatchingPairTest, QuickTapsTurnOnlyTwoCardsAndATurningCardIgnoresTaps) {
     startLesson(card(false, 7, {"MemoryGame"}));
     auto& c = controller(6);
-    c.CSP7_3 = {pair("apple", 3.0), pair("banana", 2.0), pair("cat", 0.5)};
+    c.slotData.list("CSP7_3") = {pair("apple", 3.0), pair("banana", 2.0), pair("cat", 0.5)};
     step();
     CardObjectManager* apple = cardsOf("apple")[0];
     CardObjectManager* banana = cardsOf("banana")[0];
@@ -217,7 +217,7 @@ TEST_F(MatchingPairTest, TheLastPairShowsTheEndPanelJournalsTheMissesAndCountsNo
     auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
     gm().repeatableScenesDict["MemoryGame"] = 0;
     auto& c = controller(6);
-    c.CSP7_3 = {pair("apple"), pair("banana"), pair("cat")};
+    c.slotData.list("CSP7_3") = {pair("apple"), pair("banana"), pair("cat")};
     step();
     tap(cardsOf("apple")[0]);
     tap(cardsOf("cat")[0]);
@@ -248,7 +248,7 @@ TEST_F(MatchingPairTest, SlotTableByTrackAndLesson) {
         rt::LogCapture logs;
         auto& c = controller(2);
         // Every slot holds one pair keyed by its own name, set through the table's field pointers.
-        for (const auto& row : MatchingPairGame::slots().rows()) (c.*row.slot) = {pair(row.name)};
+        for (const auto& row : MatchingPairGame::slots().rows()) c.slotData.list(row.name) = {pair(row.name)};
         step();
         const std::string where = std::string(k.fap ? "FAP " : "CSP ") + std::to_string(k.lesson);
         EXPECT_EQ(cards()[0]->answer, k.slot) << where;
@@ -293,7 +293,7 @@ TEST_F(MatchingPairTest, ContentThatCannotFillTheCardsLeavesAPlayableGame) {
             auto* p = pair(name, 0.5);
             if (key.rfind("half:", 0) == 0) p->scriptableImageAssets.resize(1);
             if (key.rfind("none:", 0) == 0) p->scriptableImageAssets.clear();
-            c.CSP7_3.push_back(p);
+            c.slotData.list("CSP7_3").push_back(p);
         }
         step();
         EXPECT_TRUE(logs.containsError(k.error)) << k.what;
@@ -322,7 +322,7 @@ TEST_F(MatchingPairTest, ACardWithoutAClipTurnsSilentlyAndWaitsTheFallbackLength
     noVoice->imageAsset = sprite("pictures/quiet");
     noVoice->voiceOver = {clip("en/quiet", 1.0), nullptr};
     silent->scriptableImageAssets = {noVoice, noVoice};
-    c.CSP7_3 = {silent};
+    c.slotData.list("CSP7_3") = {silent};
     step();
     EXPECT_TRUE(logs.containsError("record \"things/quiet\" of pair \"memory/bell\" has no voice-over in language 1"));
     engine().audio().clearPlayLog();
@@ -349,9 +349,9 @@ TEST_F(MatchingPairTest, ValidatorReportsTheContentBounds) {
     pictureless->voiceOver = {clip("en/p", 1.0), clip("fil/p", 1.0)};
     auto* mixed = pair("mixed");
     mixed->scriptableImageAssets = {unspoken, pictureless};
-    c.CSP7_3 = {pair("apple"), half, mixed};
-    c.CSP2_2 = {pair("apple"), pair("banana"), pair("cat")};
-    c.CSP12_3 = {pair("dog")};
+    c.slotData.list("CSP7_3") = {pair("apple"), half, mixed};
+    c.slotData.list("CSP2_2") = {pair("apple"), pair("banana"), pair("cat")};
+    c.slotData.list("CSP12_3") = {pair("dog")};
     c.cardImages.push_back(nullptr);
     std::vector<std::string> problems;
     c.validateContent(problems);

@@ -85,7 +85,7 @@ TEST_F(ChoiceTest, ThreeAnswerSlotTable) {
         rt::LogCapture logs;
         auto& c = controller<MCOneImageThreeChoicesGM>(3);
         // Each slot holds one question named after the slot.
-#define FILL(s) c.s = {questionRecord<ScriptableMCOneImageThreeChoices>(#s, "a", {"a", "b", "c"})};
+#define FILL(s) c.slotData.list(#s) = {questionRecord<ScriptableMCOneImageThreeChoices>(#s, "a", {"a", "b", "c"})};
         FILL(FAP7a_1) FILL(FAP7a_2) FILL(FAP7b_1) FILL(FAP7b_4) FILL(FAP7c_1) FILL(FAP9_2) FILL(FAP14_1)
         FILL(FAP16_3) FILL(FAP20_1) FILL(FAP20_2) FILL(FAP20_3) FILL(FAP21_2) FILL(FAP24_2) FILL(FAP25_2)
         FILL(FAP27_2) FILL(FAP27_3) FILL(FAP30b_1) FILL(FAP30c_1) FILL(FAP30d_1) FILL(FAP31_2) FILL(CSP21_3)
@@ -121,7 +121,7 @@ TEST_F(ChoiceTest, TwoAnswerSlotTable) {
         setVisits("MCOneImageTwoChoices", sc.visits);
         rt::LogCapture logs;
         auto& c = controller<MCOneImageTwoChoicesGM>(2);
-#define FILL(s) c.s = {questionRecord<ScriptableMCOneImageTwoChoices>(#s, "a", {"a", "b"})};
+#define FILL(s) c.slotData.list(#s) = {questionRecord<ScriptableMCOneImageTwoChoices>(#s, "a", {"a", "b"})};
         FILL(FAP5_2) FILL(FAP5_3) FILL(FAP612) FILL(FAP615) FILL(FAP8_2) FILL(FAP11_1) FILL(FAP15_2)
         FILL(CSP3_1) FILL(CSP8_2) FILL(CSP9_4) FILL(CSP15_2) FILL(CSP32_3) FILL(CSP36_4)
 #undef FILL
@@ -144,7 +144,7 @@ TEST_F(ChoiceTest, LetterCaseIsIgnoredAndABlankMakesItWrong) {
                    Case{" apple", "apple", false}, Case{"apple ", "apple", false}, Case{"Nanga", "Ñanga", false}}) {
         startLesson(card(true, 9, {"MCOneImageThreeChoices"}));
         auto& c = controller<MCOneImageThreeChoicesGM>(3);
-        c.FAP9_2 = {questionRecord<ScriptableMCOneImageThreeChoices>("q", k.answer, {k.shown, "x", "y"})};
+        c.slotData.list("FAP9_2") = {questionRecord<ScriptableMCOneImageThreeChoices>("q", k.answer, {k.shown, "x", "y"})};
         step();
         ASSERT_TRUE(button(k.shown));
         button(k.shown)->click();
@@ -161,7 +161,7 @@ TEST_F(ChoiceTest, LetterCaseIsIgnoredAndABlankMakesItWrong) {
 TEST_F(ChoiceTest, WrongButtonsStayRedAndDisabledWhileTheOthersWork) {
     startLesson(card(true, 9, {"MCOneImageThreeChoices"}));
     auto& c = controller<MCOneImageThreeChoicesGM>(3);
-    c.FAP9_2 = {questionRecord<ScriptableMCOneImageThreeChoices>("q1", "cat", {"cat", "dog", "hen"}),
+    c.slotData.list("FAP9_2") = {questionRecord<ScriptableMCOneImageThreeChoices>("q1", "cat", {"cat", "dog", "hen"}),
                 questionRecord<ScriptableMCOneImageThreeChoices>("q2", "sun", {"sun", "moon", "star"})};
     step();
     const std::string first = c.question->text();
@@ -188,14 +188,14 @@ TEST_F(ChoiceTest, NextQuestionEightTenthsAfterARightAnswerWithButtonsResetAndRe
     startLesson(card(true, 14, {"MCOneImageThreeChoices"}));
     auto& c = controller<MCOneImageThreeChoicesGM>(3);
     for (int i = 0; i < 6; ++i)
-        c.FAP14_1.push_back(questionRecord<ScriptableMCOneImageThreeChoices>("q" + std::to_string(i), "r",
+        c.slotData.list("FAP14_1").push_back(questionRecord<ScriptableMCOneImageThreeChoices>("q" + std::to_string(i), "r",
                                                                                {"r", "w" + std::to_string(i), "v"}));
     step();
     std::set<std::vector<std::string>> layouts;
     for (int i = 0; i < 5; ++i) {
         const std::string asked = c.question->text();
-        const auto r = std::find_if(c.FAP14_1.begin(), c.FAP14_1.end(), [&](auto* q) { return q->question == asked; });
-        ASSERT_NE(r, c.FAP14_1.end());
+        const auto r = std::find_if(c.slotData.list("FAP14_1").begin(), c.slotData.list("FAP14_1").end(), [&](auto* q) { return q->question == asked; });
+        ASSERT_NE(r, c.slotData.list("FAP14_1").end());
         std::vector<std::string> shown = shownAnswers(3);
         auto sorted = shown;
         std::sort(sorted.begin(), sorted.end());
@@ -226,8 +226,8 @@ TEST_F(ChoiceTest, OneRecordSlotCompletesAtOnceAndCountsTheVisit) {
     startLesson(card(true, 701, {"MCOneImageThreeChoices", "MCOneImageThreeChoices"}));
     auto& p = endPanel({phrase("Great job!", 1.0)}, {});
     auto& c = controller<MCOneImageThreeChoicesGM>(3);
-    c.FAP7a_1 = {questionRecord<ScriptableMCOneImageThreeChoices>("first", "ball", {"ball", "box", "bag"})};
-    c.FAP7a_2 = {questionRecord<ScriptableMCOneImageThreeChoices>("second", "ball", {"ball", "box", "bag"})};
+    c.slotData.list("FAP7a_1") = {questionRecord<ScriptableMCOneImageThreeChoices>("first", "ball", {"ball", "box", "bag"})};
+    c.slotData.list("FAP7a_2") = {questionRecord<ScriptableMCOneImageThreeChoices>("second", "ball", {"ball", "box", "bag"})};
     step();
     EXPECT_FALSE(p.gameObject().activeSelf());  // hidden when the activity starts
     EXPECT_EQ(c.question->text(), "first");
@@ -240,12 +240,12 @@ TEST_F(ChoiceTest, OneRecordSlotCompletesAtOnceAndCountsTheVisit) {
     EXPECT_EQ(c.question->text(), "first");  // no next question is laid out
     EXPECT_FALSE(button("ball")->interactable);
     // The second visit of the lesson reads visit count 1.
-    const auto slot1 = c.FAP7a_1;
-    const auto slot2 = c.FAP7a_2;
+    const auto slot1 = c.slotData.list("FAP7a_1");
+    const auto slot2 = c.slotData.list("FAP7a_2");
     next();
     auto& c2 = controller<MCOneImageThreeChoicesGM>(3);
-    c2.FAP7a_1 = slot1;
-    c2.FAP7a_2 = slot2;
+    c2.slotData.list("FAP7a_1") = slot1;
+    c2.slotData.list("FAP7a_2") = slot2;
     step();
     EXPECT_EQ(c2.question->text(), "second");
 }
@@ -256,7 +256,7 @@ TEST_F(ChoiceTest, SpokenQuestionAndPictureName) {
     auto& c = controller<MCOneImageThreeChoicesGM>(3);
     auto* withClip = questionRecord<ScriptableMCOneImageThreeChoices>("q1", "a", {"a", "b", "c"});
     const_cast<ScriptableMCOneImageThreeChoices*>(withClip)->questionClip = clip("en/what-is-it", 1);
-    c.FAP9_2 = {withClip, questionRecord<ScriptableMCOneImageThreeChoices>("q2", "a", {"a", "b", "c"})};
+    c.slotData.list("FAP9_2") = {withClip, questionRecord<ScriptableMCOneImageThreeChoices>("q2", "a", {"a", "b", "c"})};
     engine().audio().clearPlayLog();
     step();
     c.PlayLabelVO();
@@ -282,7 +282,7 @@ TEST_F(ChoiceTest, BrokenContentIsLoggedAndTheChildCanStillLeave) {
     noObjects->question = "bare";
     noObjects->answer = "yes";
     noObjects->choices = {"yes"};  // one choice for two buttons
-    c.FAP15_2 = {noObjects};
+    c.slotData.list("FAP15_2") = {noObjects};
     step();
     EXPECT_TRUE(logs.containsError("record \"questions/bare\" of content slot FAP15_2 has no objects"));
     EXPECT_TRUE(logs.containsError("has 1 choices for 2 answer buttons"));
@@ -309,7 +309,7 @@ TEST_F(ChoiceTest, AMissingLanguageOfThePictureIsLoggedAndSilent) {
     q->objects = {picture};
     q->choices = {"ball", "box"};
     auto& c = controller<MCOneImageTwoChoicesGM>(2);
-    c.FAP8_2 = {q};
+    c.slotData.list("FAP8_2") = {q};
     step();
     gm().GameLanguage(1);
     engine().audio().clearPlayLog();
@@ -324,7 +324,7 @@ TEST_F(ChoiceTest, AnEmptySlotShowsNothingToTapAndBackStillWorks) {
     setVisits("MCOneImageThreeChoices", 2);  // lesson 27 has slots for visits 0 and 1 only
     rt::LogCapture logs;
     auto& c = controller<MCOneImageThreeChoicesGM>(3);
-    c.FAP27_2 = {questionRecord<ScriptableMCOneImageThreeChoices>("q", "a", {"a", "b", "c"})};
+    c.slotData.list("FAP27_2") = {questionRecord<ScriptableMCOneImageThreeChoices>("q", "a", {"a", "b", "c"})};
     step();
     EXPECT_TRUE(logs.containsError("MCOneImageThreeChoicesGM: content slot (none) is empty for lesson 27, visit 2"));
     for (int k = 1; k <= 3; ++k)
@@ -337,7 +337,7 @@ TEST_F(ChoiceTest, AnEmptySlotShowsNothingToTapAndBackStillWorks) {
 TEST_F(ChoiceTest, ValidationNamesEmptySlotsAndShortRecords) {
     startLesson(card(true, 9, {"MCOneImageTwoChoices"}));
     auto& c = controller<MCOneImageTwoChoicesGM>(2);
-#define FILL(s) c.s = {questionRecord<ScriptableMCOneImageTwoChoices>(#s, "a", {"a", "b"})};
+#define FILL(s) c.slotData.list(#s) = {questionRecord<ScriptableMCOneImageTwoChoices>(#s, "a", {"a", "b"})};
     FILL(FAP5_2) FILL(FAP5_3) FILL(FAP612) FILL(FAP615) FILL(FAP8_2) FILL(FAP15_2)
     FILL(CSP3_1) FILL(CSP8_2) FILL(CSP9_4) FILL(CSP15_2) FILL(CSP32_3) FILL(CSP36_4)
 #undef FILL
@@ -347,7 +347,7 @@ TEST_F(ChoiceTest, ValidationNamesEmptySlotsAndShortRecords) {
     auto* shortOne = record<ScriptableMCOneImageTwoChoices>("questions/short");
     shortOne->answer = "z";
     shortOne->choices = {"a"};
-    c.CSP8_2.push_back(shortOne);
+    c.slotData.list("CSP8_2").push_back(shortOne);
     problems.clear();
     c.validateContent(problems);
     std::vector<std::string> expected{

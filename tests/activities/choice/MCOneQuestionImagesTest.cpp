@@ -88,7 +88,7 @@ TEST_F(PictureChoiceTest, ThreePictureSlotTable) {
         setVisits("MCOneQuestionThreeImages", sc.visits);
         rt::LogCapture logs;
         auto& c = controller<MCOneQuestionThreeImageGM>(3);
-#define FILL(s) c.s = {questionRecord<ScriptableMCOneQuestionThreeImage>(#s, "a", {"a", "b", "c"})};
+#define FILL(s) c.slotData.list(#s) = {questionRecord<ScriptableMCOneQuestionThreeImage>(#s, "a", {"a", "b", "c"})};
         FILL(Fap1_3) FILL(Fap9_3) FILL(Fap11_3) FILL(Fap13_2) FILL(Fap14_2) FILL(Fap15_1) FILL(Fap17_2)
         FILL(Fap18_3) FILL(Fap19_3) FILL(Fap30a_1) FILL(Fap30a_2) FILL(Fap30d_2) FILL(Fap42_3) FILL(CSP4_1)
         FILL(CSP44_2)
@@ -114,7 +114,7 @@ TEST_F(PictureChoiceTest, TwoPictureSlotTableLogsDapOnEveryCspVisit) {
         lesson(sc.fap, sc.lesson, {"MCOneQuestionTwoImage"});
         rt::LogCapture logs;
         auto& c = controller<MCOneQuestionTwoImageGM>(2);
-#define FILL(s) c.s = {questionRecord<ScriptableMCOneQuestionTwoImage>(#s, "a", {"a", "b"})};
+#define FILL(s) c.slotData.list(#s) = {questionRecord<ScriptableMCOneQuestionTwoImage>(#s, "a", {"a", "b"})};
         FILL(Fap4_2) FILL(Csp18_2) FILL(Csp21_2) FILL(Csp36_3)
 #undef FILL
         step();
@@ -144,7 +144,7 @@ TEST_F(PictureChoiceTest, AnswersAreTrimmedAndCaseFolded) {
         lesson(true, 9, {"MCOneQuestionThreeImages"});
         rt::LogCapture logs;
         auto& c = controller<MCOneQuestionThreeImageGM>(3);
-        c.Fap9_3 = {questionRecord<ScriptableMCOneQuestionThreeImage>("q", k.answer, {k.name, "x", "y"})};
+        c.slotData.list("Fap9_3") = {questionRecord<ScriptableMCOneQuestionThreeImage>("q", k.answer, {k.name, "x", "y"})};
         step();
         engine().audio().clearPlayLog();
         ASSERT_TRUE(buttonNamed(k.name)) << k.name;
@@ -162,7 +162,7 @@ TEST_F(PictureChoiceTest, AnswersAreTrimmedAndCaseFolded) {
 TEST_F(PictureChoiceTest, ThreePicturesNextQuestionAfterTheNameAndOneSecond) {
     lesson(true, 11, {"MCOneQuestionThreeImages"});
     auto& c = controller<MCOneQuestionThreeImageGM>(3);
-    c.Fap11_3 = {questionRecord<ScriptableMCOneQuestionThreeImage>("q1", "cat", {"cat", "dog", "hen"}, 0.7),
+    c.slotData.list("Fap11_3") = {questionRecord<ScriptableMCOneQuestionThreeImage>("q1", "cat", {"cat", "dog", "hen"}, 0.7),
                  questionRecord<ScriptableMCOneQuestionThreeImage>("q2", "sun", {"sun", "moon", "star"}, 0.7)};
     step();
     const std::string first = c.question->text();
@@ -190,7 +190,7 @@ TEST_F(PictureChoiceTest, ThreePicturesNextQuestionAfterTheNameAndOneSecond) {
 TEST_F(PictureChoiceTest, TwoPicturesClearTheTintsThenWaitTheNameAgain) {
     lesson(true, 4, {"MCOneQuestionTwoImage"});
     auto& c = controller<MCOneQuestionTwoImageGM>(2);
-    c.Fap4_2 = {questionRecord<ScriptableMCOneQuestionTwoImage>("q1", "cat", {"cat", "dog"}, 0.6),
+    c.slotData.list("Fap4_2") = {questionRecord<ScriptableMCOneQuestionTwoImage>("q1", "cat", {"cat", "dog"}, 0.6),
                 questionRecord<ScriptableMCOneQuestionTwoImage>("q2", "sun", {"sun", "moon"}, 0.6)};
     step();
     const std::string first = c.question->text();
@@ -215,7 +215,7 @@ TEST_F(PictureChoiceTest, RepeatedRightTapsCountOnce) {
     lesson(true, 3001, {"MCOneQuestionThreeImages", "MCOneQuestionThreeImages"});
     auto& p = endPanel({phrase("Great job!", 1.0)}, {});
     auto& c = controller<MCOneQuestionThreeImageGM>(3);
-    c.Fap30a_1 = {questionRecord<ScriptableMCOneQuestionThreeImage>("q1", "cat", {"cat", "dog", "hen"}),
+    c.slotData.list("Fap30a_1") = {questionRecord<ScriptableMCOneQuestionThreeImage>("q1", "cat", {"cat", "dog", "hen"}),
                   questionRecord<ScriptableMCOneQuestionThreeImage>("q2", "cat", {"cat", "sun", "egg"})};
     step();
     EXPECT_FALSE(p.gameObject().activeSelf());
@@ -246,7 +246,7 @@ TEST_F(PictureChoiceTest, PlayLabelVOKeepsTheLastClip) {
     auto& c = controller<MCOneQuestionThreeImageGM>(3);
     auto* withClip = questionRecord<ScriptableMCOneQuestionThreeImage>("q1", "a", {"a", "b", "c"});
     withClip->questionClip = clip("en/which", 1);
-    c.Fap13_2 = {withClip, questionRecord<ScriptableMCOneQuestionThreeImage>("q2", "a", {"a", "b", "c"})};
+    c.slotData.list("Fap13_2") = {withClip, questionRecord<ScriptableMCOneQuestionThreeImage>("q2", "a", {"a", "b", "c"})};
     engine().audio().clearPlayLog();
     step();
     c.PlayLabelVO();
@@ -268,7 +268,7 @@ TEST_F(PictureChoiceTest, UnanswerableBoardsArePassedOverAndTheActivityEnds) {
     bare->answer = "cat";
     auto* hidden = questionRecord<ScriptableMCOneQuestionThreeImage>("hidden", "cat", {"a", "b", "c", "cat"});
     auto* unmatched = questionRecord<ScriptableMCOneQuestionThreeImage>("unmatched", "cow", {"a", "b", "c"});
-    c.Fap14_2 = {bare, hidden, unmatched};
+    c.slotData.list("Fap14_2") = {bare, hidden, unmatched};
     step();
     EXPECT_TRUE(logs.containsError("record \"questions/bare\" of content slot Fap14_2 has no objects"));
     EXPECT_TRUE(logs.containsError("record \"questions/hidden\" of content slot Fap14_2 has 4 pictures for 3 answer buttons"));
@@ -284,7 +284,7 @@ TEST_F(PictureChoiceTest, UnanswerableBoardsArePassedOverAndTheActivityEnds) {
 TEST_F(PictureChoiceTest, FewerPicturesThanButtonsLeaveTheRestBlankAndAnEmptySlotLeavesAllBlank) {
     lesson(true, 4, {"MCOneQuestionTwoImage"});
     auto& c = controller<MCOneQuestionTwoImageGM>(2);
-    c.Fap4_2 = {questionRecord<ScriptableMCOneQuestionTwoImage>("one", "cat", {"cat"})};
+    c.slotData.list("Fap4_2") = {questionRecord<ScriptableMCOneQuestionTwoImage>("one", "cat", {"cat"})};
     step();
     rt::GameObject* blank = buttonNamed("");
     ASSERT_TRUE(blank);
@@ -297,7 +297,7 @@ TEST_F(PictureChoiceTest, FewerPicturesThanButtonsLeaveTheRestBlankAndAnEmptySlo
     setVisits("MCOneQuestionThreeImages", 2);
     rt::LogCapture logs;
     auto& e = controller<MCOneQuestionThreeImageGM>(3);
-    e.Fap30a_1 = {questionRecord<ScriptableMCOneQuestionThreeImage>("q", "a", {"a", "b", "c"})};
+    e.slotData.list("Fap30a_1") = {questionRecord<ScriptableMCOneQuestionThreeImage>("q", "a", {"a", "b", "c"})};
     step();
     EXPECT_TRUE(logs.containsError("MCOneQuestionThreeImageGM: content slot (none) is empty for lesson 3001, visit 2"));
     for (int k = 1; k <= 3; ++k)
@@ -316,7 +316,7 @@ TEST_F(PictureChoiceTest, AMissingLanguageIsLoggedAndTheQuestionStillMovesOn) {
     auto* q = questionRecord<ScriptableMCOneQuestionTwoImage>("q", "bola", {"box"});
     q->objects.insert(q->objects.begin(), mono);
     auto& c = controller<MCOneQuestionTwoImageGM>(2);
-    c.Fap4_2 = {q};
+    c.slotData.list("Fap4_2") = {q};
     step();
     rt::LogCapture logs;
     engine().audio().clearPlayLog();
@@ -330,12 +330,12 @@ TEST_F(PictureChoiceTest, AMissingLanguageIsLoggedAndTheQuestionStillMovesOn) {
 TEST_F(PictureChoiceTest, ValidationNamesEmptySlotsAndRecordsThatDoNotFit) {
     lesson(true, 4, {"MCOneQuestionTwoImage"});
     auto& c = controller<MCOneQuestionTwoImageGM>(2);
-    c.Fap4_2 = {questionRecord<ScriptableMCOneQuestionTwoImage>("good", "a", {"a", "b"})};
-    c.Csp18_2 = {questionRecord<ScriptableMCOneQuestionTwoImage>("good2", "b-fil", {"a", "b"})};
+    c.slotData.list("Fap4_2") = {questionRecord<ScriptableMCOneQuestionTwoImage>("good", "a", {"a", "b"})};
+    c.slotData.list("Csp18_2") = {questionRecord<ScriptableMCOneQuestionTwoImage>("good2", "b-fil", {"a", "b"})};
     auto* three = questionRecord<ScriptableMCOneQuestionTwoImage>("three", "c", {"a", "b", "c"});
-    c.Csp21_2 = {three, nullptr};
+    c.slotData.list("Csp21_2") = {three, nullptr};
     // A CSP lesson compares the Filipino names only: an English answer is never found there.
-    c.Csp36_3 = {questionRecord<ScriptableMCOneQuestionTwoImage>("english", "a", {"a", "b"})};
+    c.slotData.list("Csp36_3") = {questionRecord<ScriptableMCOneQuestionTwoImage>("english", "a", {"a", "b"})};
     std::vector<std::string> problems;
     c.validateContent(problems);
     std::vector<std::string> expected{

@@ -69,7 +69,7 @@ TEST_F(QuestionnaireTest, ThreeChoiceSlotTable) {
         rt::LogCapture logs;
         auto& c = controller<MCQuestionnaireThreeChoicesGM>(3);
         for (const auto& row : MCQuestionnaireThreeChoicesGM::slots().rows())  // each slot holds one question named after it
-            c.*(row.slot) = {questionRecord<ScriptableMCQuestionnaireThreeChoices>(row.name, "a", {"a", "b", "c"})};
+            c.slotData.list(row.name) = {questionRecord<ScriptableMCQuestionnaireThreeChoices>(row.name, "a", {"a", "b", "c"})};
         c.selectedChoices = {questionRecord<ScriptableMCQuestionnaireThreeChoices>("selectedChoices", "a", {"a", "b", "c"})};
         step();
         const std::string where = std::to_string(sc.lesson) + "/" + std::to_string(sc.visits);
@@ -90,7 +90,7 @@ TEST_F(QuestionnaireTest, TwoChoiceSlotTableNeverLogsCesp) {
         rt::LogCapture logs;
         auto& c = controller<MCQuestionnaireTwoChoicesGM>(2);
         for (const auto& row : MCQuestionnaireTwoChoicesGM::slots().rows())  // each slot holds one question named after it
-            c.*(row.slot) = {questionRecord<ScriptableMCQuestionnaireTwoChoices>(row.name, "a", {"a", "b"})};
+            c.slotData.list(row.name) = {questionRecord<ScriptableMCQuestionnaireTwoChoices>(row.name, "a", {"a", "b"})};
         c.selectedChoices = {questionRecord<ScriptableMCQuestionnaireTwoChoices>("selectedChoices", "a", {"a", "b"})};
         step();
         const std::string where = std::to_string(sc.lesson) + "/" + std::to_string(sc.visits);
@@ -108,7 +108,7 @@ TEST(QuestionnaireSlotTables, AreSound) {
 TEST_F(QuestionnaireTest, AnswersAreTrimmedCaseFoldedAndKeepTheirOrder) {
     startLesson(card(true, 11, {"MCQuestionnaireThreeChoices"}));
     auto& c = controller<MCQuestionnaireThreeChoicesGM>(3);
-    c.FAP11_3 = {questionRecord<ScriptableMCQuestionnaireThreeChoices>("q1", "yes", {"No", " Yes ", "Maybe"}),
+    c.slotData.list("FAP11_3") = {questionRecord<ScriptableMCQuestionnaireThreeChoices>("q1", "yes", {"No", " Yes ", "Maybe"}),
                  questionRecord<ScriptableMCQuestionnaireThreeChoices>("q2", "maybe", {"No", " Yes ", "Maybe"})};
     step();
     EXPECT_EQ((std::vector<std::string>{shown(1), shown(2), shown(3)}),
@@ -134,7 +134,7 @@ TEST_F(QuestionnaireTest, OneRecordCompletesAtOnceAndCountsTheVisitOnce) {
     startLesson(card(true, 17, {"MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"}));
     auto& p = endPanel({phrase("Great job!", 1.0)}, {});
     auto& c = controller<MCQuestionnaireThreeChoicesGM>(3);
-    c.FAP17_3 = {questionRecord<ScriptableMCQuestionnaireThreeChoices>("q", "a", {"a", "a", "b"})};
+    c.slotData.list("FAP17_3") = {questionRecord<ScriptableMCQuestionnaireThreeChoices>("q", "a", {"a", "a", "b"})};
     step();
     EXPECT_FALSE(p.gameObject().activeSelf());
     button(1)->click();
@@ -155,7 +155,7 @@ TEST_F(QuestionnaireTest, BrokenContentIsLoggedAndPassedOver) {
     startLesson(card(true, 11, {"MCQuestionnaireThreeChoices"}));
     rt::LogCapture logs;
     auto& c = controller<MCQuestionnaireThreeChoicesGM>(3);
-    c.FAP11_3 = {questionRecord<ScriptableMCQuestionnaireThreeChoices>("short", "b", {"a"})};
+    c.slotData.list("FAP11_3") = {questionRecord<ScriptableMCQuestionnaireThreeChoices>("short", "b", {"a"})};
     step();
     EXPECT_TRUE(logs.containsError("has 1 choices for 3 answer buttons"));
     EXPECT_TRUE(logs.containsError("record \"questionnaire/short\" of content slot FAP11_3 does not offer its answer \"b\""));
@@ -177,7 +177,7 @@ TEST_F(QuestionnaireTest, BrokenContentIsLoggedAndPassedOver) {
 TEST_F(QuestionnaireTest, AnEmptyAnswerIsReportedAtEveryTap) {
     startLesson(card(true, 11, {"MCQuestionnaireTwoChoices"}));
     auto& c = controller<MCQuestionnaireTwoChoicesGM>(2);
-    c.FAP7b_2 = {questionRecord<ScriptableMCQuestionnaireTwoChoices>("q", "", {"x", " "}),
+    c.slotData.list("FAP7b_2") = {questionRecord<ScriptableMCQuestionnaireTwoChoices>("q", "", {"x", " "}),
                  questionRecord<ScriptableMCQuestionnaireTwoChoices>("q2", "x", {"x", "y"})};
     step();
     if (c.question->text() == "q2") {

@@ -64,7 +64,7 @@ TEST_F(SelectImagesTest, SlotTable) {
         rt::LogCapture logs;
         auto& c = controller(2);
         for (const auto& row : SelectTheCorrectImagesScene::slots().rows())
-            c.*(row.slot) = {board(row.name, {"a", "b"}, {"a"})};
+            c.slotData.list(row.name) = {board(row.name, {"a", "b"}, {"a"})};
         step();
         EXPECT_EQ(c.instructions->text(), k.slot) << k.lesson;
         EXPECT_EQ(logs.contains("CESP"), !k.fap && k.lesson == 99) << k.lesson;
@@ -80,7 +80,7 @@ TEST_F(SelectImagesTest, RightCardsInAnyOrderCompleteTheBoard) {
     gm().GameLanguage(0);
     auto& p = endPanel({phrase("Great job!", 1.0)}, {});
     auto& c = controller(4);
-    c.Fap10_2 = {board("b", {"Cat", "dog", "hen", "cow"}, {"cat", " dog", "hen"})};
+    c.slotData.list("Fap10_2") = {board("b", {"Cat", "dog", "hen", "cow"}, {"cat", " dog", "hen"})};
     step();
     EXPECT_EQ(c.maxCorrectChoices, 2);
     EXPECT_TRUE(cardNamed("Cat")->isCorrect);
@@ -104,7 +104,7 @@ TEST_F(SelectImagesTest, ABoardWithoutARightPictureShownEndsAndAnEmptySlotIsLogg
     rt::LogCapture logs;
     auto& p = endPanel({phrase("Great job!", 1.0)}, {});
     auto& c = controller(3);
-    c.Fap22_3 = {board("none", {"a", "b"}, {"z"})};
+    c.slotData.list("Fap22_3") = {board("none", {"a", "b"}, {"z"})};
     step();
     EXPECT_TRUE(logs.containsError("has 2 pictures for 3 cards"));
     EXPECT_TRUE(logs.containsError("record \"boards/none\" of content slot Fap22_3 shows no right picture"));

@@ -228,7 +228,7 @@ TEST_F(DragTest, BasketPlaysARecordToItsEnd) {
         // "Mansanas" only in Filipino, "Apple" only in English; "saging" never matches "Saging".
         r->scriptableImageAssets = {thing("Apple", "Mansanas"), thing("Banana", "saging"), thing("Dog", "Aso")};
         r->answers = c.fap ? std::vector<std::string>{"Apple", "Banana"} : std::vector<std::string>{"Mansanas"};
-        for (auto* slot : {&basket.FAP8_1, &basket.CSP13_1, &basket.FAP609}) *slot = {r};
+        for (auto* slot : {&basket.slotData.list("FAP8_1"), &basket.slotData.list("CSP13_1"), &basket.slotData.list("FAP609")}) *slot = {r};
         target("Basket", {0, 300}, {400, 250}).setTag("Basket");
         for (int i = 0; i < c.cards; ++i) {
             auto& h = item<DragToBasketHandler>("Card" + std::to_string(i), {-450.0f + 300 * i, -250});
@@ -290,7 +290,7 @@ TEST_F(DragTest, ColumnsSortThreeCardsIntoATheRestIntoBAndEnd) {
         r->questions = {"Prutas", "Hayop"};
         r->assetsColumnA = {thing("Apple", "Mansanas"), thing("Banana", "Saging"), thing("Mango", "Mangga")};
         for (int i = 0; i < columnB; ++i) r->assetsColumnB.push_back(thing("Animal" + std::to_string(i), "Hayop"));
-        columns.CSP16_2Pool = {r};
+        columns.slotData.list("CSP16_2Pool") = {r};
         for (int k = 0; k < 2; ++k) {
             rt::GameObject& column = target(k ? "ColumnB" : "ColumnA", {k ? 450.0f : -450.0f, 250}, {700, 300});
             column.addComponent<DragToColumnPair>().pairIndex = k;

@@ -52,7 +52,7 @@ protected:
         endPanel({}, {});
         rt::GameObject& o = uiObject("Controller", nullptr, {0, 0}, {1, 1});
         auto& m = o.addComponent<MatchLinesManager>();
-        for (const auto& row : MatchLinesManager::slots().rows()) m.*(row.slot) = things;
+        for (const auto& row : MatchLinesManager::slots().rows()) m.slotData.list(row.name) = things;
         for (int i = 0; i < words; ++i) m.lineHandlers.push_back(&word(i));
         for (int i = 0; i < pictures; ++i) m.lineHandlerEndPoints.push_back(&picture(i));
         engine().audio().clearPlayLog();
@@ -218,7 +218,7 @@ TEST_F(MatchLinesTest, WordsAndPicturesComeFromTheChosenSlot) {
         m.currentLanguage = c.language;
         std::vector<const ScriptableImageAssets*> things{thing("dog", "aso"), thing("cat", "pusa"), thing("sun", "araw"),
                                                          thing("egg", "itlog")};
-        (c.fap ? (c.lesson == 601 ? m.Fap601 : m.Fap8_3) : m.Csp20_3) = things;
+        (c.fap ? (c.lesson == 601 ? m.slotData.list("Fap601") : m.slotData.list("Fap8_3")) : m.slotData.list("Csp20_3")) = things;
         for (int i = 0; i < 4; ++i) m.lineHandlers.push_back(&word(i));
         for (int i = 0; i < 4; ++i) m.lineHandlerEndPoints.push_back(&picture(i));
         step();
@@ -359,9 +359,9 @@ TEST_F(MatchLinesTest, ValidationReportsTheContentBounds) {
     english->objectName = {"only"};
     english->imageAsset = sprite("pictures/english");
     const std::vector<const ScriptableImageAssets*> good{thing("dog", "aso"), thing("cat", "pusa"), thing("sun", "araw")};
-    for (const auto& row : MatchLinesManager::slots().rows()) m.*(row.slot) = good;
-    m.Fap601 = {good[0], good[1]};
-    m.Csp20_3 = {good[0], noPicture, english};
+    for (const auto& row : MatchLinesManager::slots().rows()) m.slotData.list(row.name) = good;
+    m.slotData.list("Fap601") = {good[0], good[1]};
+    m.slotData.list("Csp20_3") = {good[0], noPicture, english};
     for (int i = 0; i < 2; ++i) m.lineHandlers.push_back(&word(i));
     for (int i = 0; i < 3; ++i) m.lineHandlerEndPoints.push_back(&picture(i));
     rt::GameObject& bare = uiObject("Bare", nullptr, {0, 0}, {10, 10});

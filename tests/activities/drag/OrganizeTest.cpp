@@ -216,7 +216,7 @@ TEST_F(OrganizeTest, PicturesArePlacedRecordAfterRecord) {
     auto& game = itemsField(4, 4);
     const auto* plant = pictures("plant", things({"seed", "seedling", "herb", "flower"}));
     const auto* day = pictures("day", things({"sunrise", "breakfast", "school", "bed"}));
-    game.CSP5_AssetPool = {plant, day};
+    game.slotData.list("CSP5_AssetPool") = {plant, day};
     step();
     ASSERT_NE(game.next(), nullptr);
     EXPECT_FALSE(game.next()->activeSelf());
@@ -284,7 +284,7 @@ TEST_F(OrganizeTest, PicturesArePlacedRecordAfterRecord) {
 TEST_F(OrganizeTest, TwinKeysFitEachOthersSlots) {
     openScene(kWords, true, 22);
     auto& words = wordsField(4, 4);
-    words.assetPoolFap22_2 = {sentence("twice", {"The", "cat", "saw", " the"})};
+    words.slotData.list("assetPoolFap22_2") = {sentence("twice", {"The", "cat", "saw", " the"})};
     step();
     EXPECT_EQ(words.properSequence, (std::vector<std::string>{"The", "cat", "saw", " the"}));
     for (const auto& c : words.wordsHandler)
@@ -311,7 +311,7 @@ TEST_F(OrganizeTest, TwinKeysFitEachOthersSlots) {
     auto* lower = record<ScriptableImageAssets>("other/sun");
     lower->imageAsset = sprite("pictures/sun");
     twins[1] = lower;
-    items.FAP44_4_AssetPool = {pictures("twins", twins)};
+    items.slotData.list("FAP44_4_AssetPool") = {pictures("twins", twins)};
     step();
     OrganizeHandler* second = nullptr;
     for (const auto& c : items.choicesHandlers)
@@ -332,9 +332,9 @@ TEST_F(OrganizeTest, VisitsOfLessonThirtySevenPlayTheirOwnSlots) {
             prepareScene();
         }
         auto& game = itemsField(2, 2);
-        game.FAP37_1_AssetPool = {pictures("v1", things({"a1", "b1"}))};
-        game.FAP37_3_AssetPool = {pictures("v3", things({"a3", "b3"}))};
-        game.FAP37_5_AssetPool = {pictures("v5", things({"a5", "b5"}))};
+        game.slotData.list("FAP37_1_AssetPool") = {pictures("v1", things({"a1", "b1"}))};
+        game.slotData.list("FAP37_3_AssetPool") = {pictures("v3", things({"a3", "b3"}))};
+        game.slotData.list("FAP37_5_AssetPool") = {pictures("v5", things({"a5", "b5"}))};
         rt::LogCapture logs;
         step();
         if (visit == 3) {
@@ -385,7 +385,7 @@ TEST_F(OrganizeTest, ShortRecordsAndMissingSlotsLeaveNoChildStuck) {
             for (const auto& e : c.records[i]) entries.push_back(e.empty() ? nullptr : thing(e, e));
             pool.push_back(pictures("r" + std::to_string(i), entries));
         }
-        game.CSP5_AssetPool = pool;
+        game.slotData.list("CSP5_AssetPool") = pool;
         const std::size_t completedBefore = completions().size();
         rt::LogCapture logs;
         step();
@@ -442,13 +442,13 @@ TEST_F(OrganizeTest, ValidationReportsTheContentBounds) {
         std::vector<std::string> problems;
         if (c.words) {
             auto& game = wordsField(c.cards, c.slots);
-            game.assetPoolFap26_1 = {sentence("v", c.entries)};
+            game.slotData.list("assetPoolFap26_1") = {sentence("v", c.entries)};
             game.validateContent(problems);
         } else {
             auto& game = itemsField(c.cards, c.slots, c.faces, c.colliders);
             std::vector<const ScriptableImageAssets*> entries;
             for (const auto& e : c.entries) entries.push_back(e.empty() ? nullptr : thing(e, e));
-            game.CSP6_AssetPool = {pictures("v", entries)};
+            game.slotData.list("CSP6_AssetPool") = {pictures("v", entries)};
             game.validateContent(problems);
         }
         const bool found = std::any_of(problems.begin(), problems.end(),

@@ -181,7 +181,7 @@ TEST_F(ScrabbleTest, TheSlotTableChoosesByTrackAndLesson) {
         rt::LogCapture logs;
         ScrabbleGameManager& sg = openField(c.fap, c.lesson);
         std::map<std::string, ScrabbleGameManager::Slot*> slots{
-            {"Fap21", &sg.Fap21}, {"Fap22_2", &sg.Fap22_2}, {"Fap26_1", &sg.Fap26_1}, {"Fap41_2", &sg.Fap41_2}};
+            {"Fap21", &sg.slotData.list("Fap21")}, {"Fap22_2", &sg.slotData.list("Fap22_2")}, {"Fap26_1", &sg.slotData.list("Fap26_1")}, {"Fap41_2", &sg.slotData.list("Fap41_2")}};
         for (auto& [name, slot] : slots) *slot = {words(name, {name, "x"})};
         step();
         ASSERT_TRUE(sg.currentScrabbleAsset) << where;
@@ -198,7 +198,7 @@ TEST_F(ScrabbleTest, TheSlotTableChoosesByTrackAndLesson) {
 // slot takes one tile; the journal has the visit's wrong drops.
 TEST_F(ScrabbleTest, ARecordIsBuiltFromTheTemplateAndPlayedToTheEnd) {
     ScrabbleGameManager& sg = openField(false, 22);
-    sg.Fap22_2 = {words("fil", {"Aso", "ngipin"})};
+    sg.slotData.list("Fap22_2") = {words("fil", {"Aso", "ngipin"})};
     step(2);
     const Letters first{"A", "S", "O"}, second{"NG", "I", "P", "I", "N"};
     EXPECT_EQ(sg.firstRowAnswer, first);
@@ -266,7 +266,7 @@ TEST_F(ScrabbleTest, ARecordIsBuiltFromTheTemplateAndPlayedToTheEnd) {
 // second tile of its letter (the record would otherwise end with the other slot still empty).
 TEST_F(ScrabbleTest, TilesFitSlotsOfTheirOwnLetterOnly) {
     ScrabbleGameManager& sg = openField(true, 21);
-    sg.Fap21 = {words("en", {"aa", "b"})};
+    sg.slotData.list("Fap21") = {words("en", {"aa", "b"})};
     step(2);
     auto slots = slotsOf(*first_);
     ASSERT_EQ(lettersOf(slots), (Letters{"A", "A"}));
@@ -296,7 +296,7 @@ TEST_F(ScrabbleTest, TilesFitSlotsOfTheirOwnLetterOnly) {
 // record's; the old slots are hidden, not destroyed, and the driver's paths reach the shown ones.
 TEST_F(ScrabbleTest, RecordsFollowAfterTwoSecondsAndTheEndPanelAfterOne) {
     ScrabbleGameManager& sg = openField(true, 41);
-    sg.Fap41_2 = {words("one", {"cat", "dog"}), words("two", {"cow", "hen"})};
+    sg.slotData.list("Fap41_2") = {words("one", {"cat", "dog"}), words("two", {"cow", "hen"})};
     step(2);
     const ScriptableScrabbleAssets* firstRecord = sg.currentScrabbleAsset;
     fillEverySlot();
@@ -337,7 +337,7 @@ TEST_F(ScrabbleTest, ContentFaultsAreLoggedAndPassedOver) {
         ScrabbleGameManager& sg = openField(false, 5);
         int k = 0;
         for (const auto& words_ : c.records)
-            sg.Fap22_2.push_back(words_ == std::vector<std::string>{"<null>"}
+            sg.slotData.list("Fap22_2").push_back(words_ == std::vector<std::string>{"<null>"}
                                      ? nullptr
                                      : words(std::string(c.name) + std::to_string(k++), words_));
         step(2);
@@ -374,7 +374,7 @@ TEST_F(ScrabbleTest, TheClueShowsAndSpeaksBothWordsInTurn) {
         auto* r = words("clue", {"sun", "moon"});
         for (double len : c.clips) r->answersClip.push_back(len > 0 ? clip("en/w" + std::to_string(len), len) : nullptr);
         r->answersPicture = {sprite("things/sun")};
-        sg.Fap26_1 = {r};
+        sg.slotData.list("Fap26_1") = {r};
         cluePanel_->setActive(false);
         step(2);
         rt::LogCapture logs;
@@ -403,7 +403,7 @@ TEST_F(ScrabbleTest, TheClueShowsAndSpeaksBothWordsInTurn) {
 // never past an end.
 TEST_F(ScrabbleTest, TheTileStripScrollsByArrowsAndByDragging) {
     ScrabbleGameManager& sg = openField(true, 21, 500);
-    sg.Fap21 = {words("long", {"butterfly", "rainbow"})};  // 16 tiles of 100 and 15 gaps of 10: 1750
+    sg.slotData.list("Fap21") = {words("long", {"butterfly", "rainbow"})};  // 16 tiles of 100 and 15 gaps of 10: 1750
     step(2);
     EXPECT_NEAR(strip_->size().x, 1750, 0.01);
     EXPECT_NEAR(sg.containerRectPos, 1250, 0.01);
@@ -447,11 +447,11 @@ TEST_F(ScrabbleTest, TheTileStripScrollsByArrowsAndByDragging) {
 
 TEST_F(ScrabbleTest, TheValidatorReportsTheContentBounds) {
     ScrabbleGameManager& sg = openField(true, 21);
-    sg.Fap21 = {words("a", {"cat"}), nullptr};
-    sg.Fap22_2 = {words("b", {"", " dog"})};
+    sg.slotData.list("Fap21") = {words("a", {"cat"}), nullptr};
+    sg.slotData.list("Fap22_2") = {words("b", {"", " dog"})};
     auto* c = words("c", {"sun", "moon"});
     c->answersClip = {nullptr, nullptr, nullptr};
-    sg.Fap26_1 = {c};
+    sg.slotData.list("Fap26_1") = {c};
     sg.cardTemplate.reset();
     std::vector<std::string> problems;
     sg.validateContent(problems);

@@ -73,7 +73,7 @@ TEST_F(ConversationGameTest, LinesTakeTheirSpeakersSideAndWaitForTheirClips) {
     const Line lines[] = {{"hello", "people/girl", 3, true},  {"hi", "people/boy", 1, false},
                           {"play", "people/girl", 2, true},   {"yes", "people/grandma", 1.5, false},
                           {"ok", "people/grandma", 1, false}, {"bye", "people/girl", 0.5, true}};
-    for (const Line& k : lines) c.FAP17_1.push_back(line(k.id, k.who, k.length));
+    for (const Line& k : lines) c.slotData.list("FAP17_1").push_back(line(k.id, k.who, k.length));
     const int visits = gm().repeatableScenesDict["ConversationGame"];
     engine().audio().clearPlayLog();
     step();
@@ -116,7 +116,7 @@ TEST_F(ConversationGameTest, TapsWhileALineIsSpokenAreIgnored) {
     startLesson(card(true, 18, {"ConversationGame"}));
     gm().GameLanguage(0);
     auto& c = controller();
-    c.FAP18_2 = {line("one", "people/girl", 2), line("two", "people/boy", 2)};
+    c.slotData.list("FAP18_2") = {line("one", "people/girl", 2), line("two", "people/boy", 2)};
     step();
     engine().audio().clearPlayLog();
     ASSERT_TRUE(tapPanel(c));
@@ -142,7 +142,7 @@ TEST_F(ConversationGameTest, MissingClipsLanguagesAndLinesDoNotStallTheConversat
     englishOnly->characterImage = sprite("people/boy");
     englishOnly->dialogueText = {"only english"};
     englishOnly->voiceOver = {clip("en/only", 1)};
-    c.CSP9_1 = {line("silent", "people/girl", 0), englishOnly, nullptr};
+    c.slotData.list("CSP9_1") = {line("silent", "people/girl", 0), englishOnly, nullptr};
     step();
     EXPECT_EQ(c.l_dialogueBox->text(), "silent fil");
     ASSERT_TRUE(tapPanel(c));
@@ -195,7 +195,7 @@ TEST_F(ConversationGameTest, SlotTableByTrackAndLesson) {
         gm().GameLanguage(0);
         rt::LogCapture logs;
         auto& c = controller();
-        for (const auto& row : ConversationGameGM::slots().rows()) (c.*row.slot) = {line(row.name, "people/girl", 1)};
+        for (const auto& row : ConversationGameGM::slots().rows()) c.slotData.list(row.name) = {line(row.name, "people/girl", 1)};
         step();
         const std::string where = (k.fap ? "FAP " : "CSP ") + std::to_string(k.lesson);
         EXPECT_EQ(c.l_dialogueBox->text(), std::string(k.slot) + " en") << where;
@@ -216,7 +216,7 @@ TEST_F(ConversationGameTest, SlotTableByTrackAndLesson) {
 TEST_F(ConversationGameTest, LeavingDuringALineStopsItsVoice) {
     startLesson(card(true, 17, {"ConversationGame"}));
     auto& c = controller();
-    c.FAP17_1 = {line("long", "people/girl", 6), line("after", "people/boy", 1)};
+    c.slotData.list("FAP17_1") = {line("long", "people/girl", 6), line("after", "people/boy", 1)};
     step();
     ASSERT_TRUE(tapPanel(c));
     advance(1);
@@ -237,9 +237,9 @@ TEST_F(ConversationGameTest, ValidationReportsLinesOutsideTheirBounds) {
     auto* silent = record<ScriptableConversationGame>("conversations/silent");
     silent->dialogueText = {"a", "b"};
     silent->voiceOver = {clip("en/a", 1), nullptr};
-    for (const auto& row : ConversationGameGM::slots().rows()) (c.*row.slot) = {line(row.name, "people/boy", 1)};
-    c.FAP17_1 = {oneLanguage, silent, nullptr};
-    c.CSP45_1 = {};
+    for (const auto& row : ConversationGameGM::slots().rows()) c.slotData.list(row.name) = {line(row.name, "people/boy", 1)};
+    c.slotData.list("FAP17_1") = {oneLanguage, silent, nullptr};
+    c.slotData.list("CSP45_1") = {};
     std::vector<std::string> problems;
     c.validateContent(problems);
     const std::vector<std::string> want = {

@@ -33,7 +33,7 @@ TEST_F(ReflectionTest, EndPanelAfterThePassageAndItsPause) {
         startLesson(card(false, 43, {"ReflectionGame"}));
         auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
         auto& c = controller();
-        c.passageForCSP43 = {question("Ano ang natutunan mo?", k.passage > 0 ? clip("fil/passage", k.passage) : nullptr),
+        c.slotData.list("passageForCSP43") = {question("Ano ang natutunan mo?", k.passage > 0 ? clip("fil/passage", k.passage) : nullptr),
                              question("never shown", nullptr)};
         engine().audio().clearPlayLog();
         step();
@@ -77,7 +77,7 @@ TEST_F(ReflectionTest, SlotTableByTrackLessonAndVisit) {
         gm().repeatableScenesDict["ReflectionGame"] = k.visits;
         rt::LogCapture logs;
         auto& c = controller();
-        for (const auto& row : ReflectionGM::slots().rows()) (c.*row.slot) = {question(row.name, nullptr)};
+        for (const auto& row : ReflectionGM::slots().rows()) c.slotData.list(row.name) = {question(row.name, nullptr)};
         step();
         const std::string where = std::to_string(k.lesson) + "/" + std::to_string(k.visits);
         EXPECT_EQ(c.questionLabel->text(), k.slot) << where;

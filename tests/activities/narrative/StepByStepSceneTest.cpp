@@ -40,7 +40,7 @@ TEST_F(StepByStepTest, EachStepWaitsForItsClipAndHalfASecond) {
     gm().GameLanguage(0);
     auto& panel = endPanel({phrase("Great job!", 1.0)}, {});
     auto& c = controller();
-    c.Fap36_1 = {thing("wet", "basa", 2), thing("soap", "sabon", 3), thing("rinse", "banlaw", 4)};
+    c.slotData.list("Fap36_1") = {thing("wet", "basa", 2), thing("soap", "sabon", 3), thing("rinse", "banlaw", 4)};
     engine().audio().clearPlayLog();
     step();
     EXPECT_EQ(caption(c), "wet");
@@ -78,7 +78,7 @@ TEST_F(StepByStepTest, TapsWhileAStepIsSpokenAreIgnored) {
     startLesson(card(true, 36, {"StepByStep"}));
     gm().GameLanguage(0);
     auto& c = controller();
-    c.Fap36_1 = {thing("wet", "basa", 2), thing("soap", "sabon", 2)};
+    c.slotData.list("Fap36_1") = {thing("wet", "basa", 2), thing("soap", "sabon", 2)};
     step();
     engine().audio().clearPlayLog();
     c.nextStepPanel->click();
@@ -104,7 +104,7 @@ TEST_F(StepByStepTest, MissingClipOrLanguageDoesNotStallTheSequence) {
     auto* englishOnly = record<ScriptableImageAssets>("things/englishonly");
     englishOnly->objectName = {"english only"};
     englishOnly->voiceOver = {clip("en/y", 1)};
-    c.CSP36_2 = {noClip, englishOnly};
+    c.slotData.list("CSP36_2") = {noClip, englishOnly};
     step();
     EXPECT_EQ(caption(c), "walang tunog");
     c.nextStepPanel->click();
@@ -142,7 +142,7 @@ TEST_F(StepByStepTest, LeavingWithHomeOrBackEndsTheStepsVoice) {
         next();
         ASSERT_EQ(scene(), "StepByStep");
         auto& c = controller();
-        c.Fap36_1 = {thing("wet", "basa", 8), thing("soap", "sabon", 2)};
+        c.slotData.list("Fap36_1") = {thing("wet", "basa", 8), thing("soap", "sabon", 2)};
         step();
         ASSERT_TRUE(c.nextStepPanel->click());
         advance(1);
@@ -180,7 +180,7 @@ TEST_F(StepByStepTest, SlotTableByTrackLessonAndVisit) {
         auto& c = controller();
         c.selectedPool = {thing("stored", "stored")};
         // Every slot holds one step named after it, found through the table's own field pointers.
-        for (const auto& row : StepByStepScene::slots().rows()) (c.*row.slot) = {thing(row.name, row.name)};
+        for (const auto& row : StepByStepScene::slots().rows()) c.slotData.list(row.name) = {thing(row.name, row.name)};
         step();
         const std::string where = std::to_string(k.lesson) + "/" + std::to_string(k.visits);
         EXPECT_EQ(caption(c), k.slot) << where;

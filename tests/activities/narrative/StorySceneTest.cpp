@@ -45,7 +45,7 @@ TEST_F(StoryTest, SlotTableByTrackLessonAndVisit) {
         gm().repeatableScenesDict["Story"] = k.visits;
         rt::LogCapture logs;
         auto& c = controller();
-#define FILL(s) c.s = {page(#s)};
+#define FILL(s) c.slotData.list(#s) = {page(#s)};
         FILL(FAP11_2) FILL(FAP32_1) FILL(FAP32_3) FILL(FAP33_1) FILL(FAP34_2) FILL(FAP34_4) FILL(FAP34_7)
         FILL(FAP34_9) FILL(FAP35_2) FILL(FAP36_2) FILL(FAP37_2) FILL(FAP37_4) FILL(FAP38_1) FILL(FAP38_3)
         FILL(FAP43_1) FILL(FAP43_3) FILL(FAP44_1) FILL(FAP44_3) FILL(CSP3_3) FILL(CSP22_1) FILL(CSP24_1)
@@ -68,7 +68,7 @@ TEST_F(StoryTest, PagesTurnAndPassingTheLastEndsTheStoryOnce) {
     startLesson(card(true, 36, {"Story", "Story"}));
     auto& panel = endPanel({phrase("Great job!", 1.0)}, {});
     auto& c = controller();
-    c.FAP36_2 = {page("one"), page("two"), page("three")};
+    c.slotData.list("FAP36_2") = {page("one"), page("two"), page("three")};
     step();
     EXPECT_FALSE(panel.gameObject().activeSelf());
     EXPECT_EQ(c.title->text(), "one");
@@ -95,7 +95,7 @@ TEST_F(StoryTest, OnePageStoryEndsOnTheFirstTap) {
     startLesson(card(true, 36, {"Story"}));
     auto& panel = endPanel({phrase("Great job!", 1.0)}, {});
     auto& c = controller();
-    c.FAP36_2 = {page("only")};
+    c.slotData.list("FAP36_2") = {page("only")};
     step();
     c.MoveToNextPage();
     EXPECT_TRUE(panel.gameObject().activeSelf());
@@ -114,7 +114,7 @@ TEST_F(StoryTest, BodyTextEscapes) {
     // The page shows the replaced body text and the title as stored.
     startLesson(card(true, 36, {"Story"}));
     auto& c = controller();
-    c.FAP36_2 = {page("Tab\\there", "Ana\\tran.\\nThe end.")};
+    c.slotData.list("FAP36_2") = {page("Tab\\there", "Ana\\tran.\\nThe end.")};
     step();
     EXPECT_EQ(c.title->text(), "Tab\\there");
     EXPECT_EQ(c.storyDescription->text(), "Ana\tran.\nThe end.");
@@ -125,7 +125,7 @@ TEST_F(StoryTest, EmptyStoryIsLoggedAndThePageControlEndsIt) {
     auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
     rt::LogCapture logs;
     auto& c = controller();
-    c.CSP43_1 = {};
+    c.slotData.list("CSP43_1") = {};
     c.title->setText("old");
     step();
     EXPECT_TRUE(logs.containsError("StoryScene: content slot CSP43_1 has no pages for lesson 43, visit 0"));
@@ -141,7 +141,7 @@ TEST_F(StoryTest, MissingPageEntryLeavesABlankPageAndTheStoryGoesOn) {
     auto& panel = endPanel({phrase("Great job!", 1.0)}, {});
     rt::LogCapture logs;
     auto& c = controller();
-    c.FAP36_2 = {page("one"), nullptr};
+    c.slotData.list("FAP36_2") = {page("one"), nullptr};
     step();
     c.MoveToNextPage();
     EXPECT_TRUE(logs.containsError("content slot FAP36_2 has no page at position 1"));
