@@ -1,9 +1,13 @@
 // The runtime's own work, headless (no window, the virtual clock): loading and entering a scene of
 // 500 objects from a content pack, one frame of that scene with 100 running routines and 50 tweens,
 // and ten minutes of virtual time of it. bench/run.sh puts the three in its table.
+//   dalawa_logic_bench [Google Benchmark options]
+//   dalawa_logic_bench --frames N   only N busy frames and nothing else, for callgrind to count
+//                                   the instructions of Engine::step
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -96,14 +100,14 @@ const rt::ContentPack& pack() {
 // A live scene with its routines and tweens; each frame the routines touch what an activity's do.
 class BusyScene {
 public:
-    explicit BusyScene(benchmark::State& state) {
+    explicit BusyScene(benchmark::State& state) : BusyScene() {
+        if (!ok_) state.SkipWithError("the benchmark scene did not load with 500 objects");
+    }
+    BusyScene() {
         engine_.setContent(&pack());
         engine_.scenes().setPack(&pack());
         ok_ = engine_.scenes().loadSceneNow("Big") && countObjects() == 500;
-        if (!ok_) {
-            state.SkipWithError("the benchmark scene did not load with 500 objects");
-            return;
-        }
+        if (!ok_) return;
         engine_.step(kFrame);
         std::vector<rt::GameObject*> cards;
         engine_.forEachObject([&](rt::GameObject& o) {
@@ -197,4 +201,16 @@ BENCHMARK(tenMinutes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--frames") {
+        rt::LogCapture quiet;
+        BusyScene scene;
+        if (!scene.ok()) return 1;
+        for (long n = std::atol(argv[2]); n > 0; --n) scene.engine().step(kFrame);
+        return scene.routines() == kRoutines && scene.tweens() == kTweens ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

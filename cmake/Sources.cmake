@@ -53,6 +53,7 @@ set(DALAWA_PROGRAM_SOURCES
   src/app/Program.cpp
   src/app/Report.cpp
   src/app/Schema.cpp
+  src/app/SpokenTexts.cpp
   src/app/Validator.cpp
 )
 

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "platform/detail/Charconv.h"
 
 #include <charconv>
 
@@ -21,7 +22,7 @@ namespace {
 
 template <class T>
 bool parseNumber(const std::string& s, T& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = rt::detail::fromChars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

@@ -18,7 +18,11 @@ int runReport(const std::string& dataDir, ReportFormat format, std::ostream& out
         err << "dalawa report: " << printableText(error) << "\n";
         return 1;
     }
-    out << formatReport(summarize(journal), format, folder.string());
+    out << formatReport(summarize(journal), format, folder.string()) << std::flush;
+    if (!out) {
+        err << "dalawa report: the report could not be written out (a full disk or a file size limit?)\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -75,8 +76,12 @@ std::string localTime(const std::string& utc) {
 }
 
 std::string duration(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     std::ostringstream out;
+    // No real run is this long or below zero: the value is shown as it is, never as a wrapped number.
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e9) {
+        out << seconds << " s";
+        return out.str();
+    }
     if (seconds < 10) {
         out << std::fixed << std::setprecision(1) << seconds << " s";
     } else if (seconds < 60) {
@@ -312,10 +317,12 @@ std::vector<ReportLesson> summarize(const JournalContents& journal) {
     std::map<std::string, std::string> names;
     for (const JournalPlayer& p : journal.players) names[p.documentId] = p.fullName;
     // Wrong answers per run; a run is named by its device and its lesson_started row there.
-    std::map<std::pair<std::string, long long>, int> wrong;
+    std::map<std::pair<std::string, long long>, long long> wrong;  // a damaged journal's sums must not wrap
     std::map<std::pair<std::string, long long>, bool> filed;
     for (const JournalEvent& e : journal.events) {
-        if (e.kind == "activity_completed") wrong[{e.deviceId, e.run}] += std::max(0, e.wrongAnswers.value_or(0));
+        if (e.kind == "activity_completed")
+            wrong[{e.deviceId, e.run}] = std::min<long long>(wrong[{e.deviceId, e.run}] + std::max(0, e.wrongAnswers.value_or(0)),
+                                                             std::numeric_limits<int>::max());
         if (e.kind == "lesson_filed") filed[{e.deviceId, e.run}] = true;
     }
     std::map<std::tuple<std::string, bool, int>, ReportLesson> lessons;
@@ -337,7 +344,7 @@ std::vector<ReportLesson> summarize(const JournalContents& journal) {
         if (e.at >= l.lastDoneAt) {
             l.lastDoneAt = e.at;
             l.lastSeconds = e.seconds.value_or(0);
-            l.lastWrongAnswers = wrong[run];
+            l.lastWrongAnswers = static_cast<int>(wrong[run]);
         }
     }
     std::vector<ReportLesson> out;

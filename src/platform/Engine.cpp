@@ -81,11 +81,13 @@ std::vector<GameObject*>& Engine::rootListOf(const GameObject& o) {
 }
 
 void Engine::removeRoot(GameObject& o) {
+    liveChanged();
     auto& list = rootListOf(o);
     list.erase(std::remove(list.begin(), list.end(), &o), list.end());
 }
 
 void Engine::addRoot(GameObject& o, int index) {
+    liveChanged();
     auto& list = rootListOf(o);
     if (index < 0 || index > static_cast<int>(list.size())) list.push_back(&o);
     else list.insert(list.begin() + index, &o);
@@ -96,6 +98,7 @@ GameObject& Engine::createObject(std::string name, Transform* parent, bool rect)
     GameObject& o = *owned;
     objects_.push_back(std::move(owned));
     if (parent) {
+        liveChanged();
         o.inWorld_ = parent->gameObject().inWorld_;
         o.transform_->parent_ = parent;
         parent->children_.push_back(o.transform_);
@@ -158,6 +161,7 @@ GameObject& Engine::instantiate(const GameObject& original, Transform* parent) {
         for (Transform* ch : g.transform().children()) mark(ch->gameObject());
     };
     mark(copy);
+    liveChanged();
     if (parent) {
         copy.transform_->parent_ = parent;
         parent->children_.push_back(copy.transform_);
@@ -174,6 +178,7 @@ void Engine::destroy(GameObject& o) {
         for (Transform* ch : g.transform().children()) mark(ch->gameObject());
     };
     mark(o);
+    liveChanged();
     destroysPending_ = true;
     scheduler_->stopInactiveOwners();
 }
@@ -184,6 +189,7 @@ void Engine::destroy(Component& c) {
         return;
     }
     c.destroyRequested_ = true;
+    liveChanged();
     destroysPending_ = true;
     scheduler_->stopInactiveOwners();
 }
@@ -274,6 +280,7 @@ std::vector<GameObject*> Engine::endStaging() {
 }
 
 void Engine::enterRoots(const std::vector<GameObject*>& roots) {
+    liveChanged();
     std::function<void(GameObject&)> mark = [&](GameObject& g) {
         g.inWorld_ = true;
         for (Transform* ch : g.transform().children()) mark(ch->gameObject());
@@ -299,6 +306,7 @@ void Engine::clearScene() {
 // ---- destruction ----
 
 void Engine::destroyComponentNow(Component& c) {
+    liveChanged();
     if (c.live_) {
         c.live_ = false;
         c.onDisable();
@@ -310,6 +318,7 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::destroyNow(GameObject& o) {
+    liveChanged();
     o.destroyRequested_ = true;
     std::vector<GameObject*> subtree;
     std::function<void(GameObject&)> collect = [&](GameObject& g) {
@@ -376,23 +385,70 @@ void Engine::collectLive(std::vector<Component*>& out) const {
     walkObjects(persistentRoots_, false, pending, collect);
 }
 
+void Engine::refreshLive() const {
+    if (live_.builtVersion == liveVersion_) return;
+    live_.all.clear();
+    collectLive(live_.all);
+    live_.updating.clear();
+    live_.fixedUpdating.clear();
+    live_.unstarted = false;
+    for (Component* c : live_.all) {
+        if (c->updates_) live_.updating.push_back(c);
+        if (c->fixedUpdates_) live_.fixedUpdating.push_back(c);
+        live_.unstarted = live_.unstarted || !c->started_;
+    }
+    live_.byType.clear();
+    live_.builtVersion = liveVersion_;
+}
+
+const std::vector<Component*>& Engine::liveOfTypes(std::initializer_list<const TypeInfo*> types) const {
+    refreshLive();
+    for (auto& [key, list] : live_.byType)
+        if (std::equal(key.begin(), key.end(), types.begin(), types.end())) return list;
+    auto& [key, list] = live_.byType.emplace_back(std::vector<const TypeInfo*>(types), std::vector<Component*>{});
+    for (Component* c : live_.all) {
+        const TypeInfo& t = c->typeInfo();
+        if (std::any_of(key.begin(), key.end(), [&](const TypeInfo* k) { return t.derivesFrom(*k); })) list.push_back(c);
+    }
+    return list;
+}
+
+// Calls fn on each component of list that still takes calls, over a copy (a call may change the
+// hierarchy). True when some turned out to have nothing to do (the caller drops them).
+template <class Call>
+bool Engine::visitLive(const std::vector<Component*>& list, bool Component::*stillCalled, Call&& call) {
+    const std::vector<Component*> batch = list;
+    bool dropped = false;
+    for (Component* c : batch) {
+        if (!c->started_ || !c->live_ || c->destroyRequested_) continue;
+        call(*c);
+        dropped = dropped || !(c->*stillCalled);
+    }
+    return dropped;
+}
+
 void Engine::runStartsAndUpdates() {
-    std::vector<Component*> live;
-    live.reserve(objects_.size() * 2);
-    collectLive(live);
+    refreshLive();
     // Starts may change the hierarchy, so the updates need a fresh list; a frame without starts
     // (most of them) changed nothing and keeps the list it has.
-    if (std::any_of(live.begin(), live.end(), [](const Component* c) { return !c->started_; })) {
-        for (Component* c : live) {
+    if (live_.unstarted) {
+        const std::vector<Component*> batch = live_.all;
+        live_.unstarted = false;
+        for (Component* c : batch) {
             if (c->started_ || !c->live_ || c->destroyRequested_) continue;
             c->started_ = true;
             c->start();
         }
-        live.clear();
-        collectLive(live);
+        refreshLive();
     }
-    for (Component* c : live)
-        if (c->started_ && c->live_ && !c->destroyRequested_) c->update();
+    if (visitLive(live_.updating, &Component::updates_, [](Component& c) { c.update(); }))
+        dropIdle(live_.updating, &Component::updates_);
+}
+
+void Engine::dropIdle(std::vector<Component*>& list, bool Component::*stillCalled) {
+    // A list gone stale meanwhile may hold freed components; it is rebuilt without them anyway.
+    if (live_.builtVersion != liveVersion_) return;
+    std::erase_if(list, [&](const Component* c) { return !(c->*stillCalled); });
 }
 
 void Engine::runFixedUpdates() {
@@ -400,11 +456,9 @@ void Engine::runFixedUpdates() {
     int guard = 0;
     while (clock_.fixedAccumulator_ + 1e-9 >= clock_.fixedDelta_ && guard++ < 8) {
         clock_.fixedAccumulator_ -= clock_.fixedDelta_;
-        std::vector<Component*> live;
-        live.reserve(objects_.size() * 2);
-        collectLive(live);
-        for (Component* c : live)
-            if (c->started_ && c->live_ && !c->destroyRequested_) c->fixedUpdate();
+        refreshLive();
+        if (visitLive(live_.fixedUpdating, &Component::fixedUpdates_, [](Component& c) { c.fixedUpdate(); }))
+            dropIdle(live_.fixedUpdating, &Component::fixedUpdates_);
         physics_->fixedStep();
     }
     if (guard >= 8) clock_.fixedAccumulator_ = 0;  // a long stall: do not try to catch up

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
@@ -113,6 +114,13 @@ public:
             true);
         return found;
     }
+    // The live components (enabled, awake, on objects active in the scene or the persistent root)
+    // that are of one of types or derive from one, in the order of forEachObject. Kept between
+    // frames and rebuilt only after the hierarchy changed (an object or component created,
+    // destroyed, enabled, disabled, activated, moved), so a frame does not walk every object.
+    // The list is valid until the next change.
+    const std::vector<Component*>& liveOfTypes(std::initializer_list<const TypeInfo*> types) const;
+
     template <class T>
     std::vector<T*> findAllOfType(bool includeInactive = false) const {
         std::vector<T*> out;
@@ -181,6 +189,12 @@ private:
     void destroyNow(GameObject& o);
     void destroyComponentNow(Component& c);
     void collectLive(std::vector<Component*>& out) const;
+    // What the live lists are built from changed (see liveOfType); they are rebuilt when next used.
+    void liveChanged() { ++liveVersion_; }
+    void refreshLive() const;
+    void dropIdle(std::vector<Component*>& list, bool Component::*stillCalled);
+    template <class Call>
+    static bool visitLive(const std::vector<Component*>& list, bool Component::*stillCalled, Call&& call);
     GameObject& copyHierarchy(const GameObject& src, Transform* parent, CloneMap& map,
                               std::vector<std::pair<const Component*, Component*>>& pairs);
 
@@ -197,6 +211,17 @@ private:
     std::unique_ptr<EventSystem> events_;
     std::unique_ptr<SceneManager> scenes_;
     const ContentPack* content_ = nullptr;
+
+    // The live components in hierarchy order, those of them that update or fixed-update, and the
+    // per-type lists asked for, as of liveVersion_ == builtVersion_.
+    struct LiveLists {
+        std::uint64_t builtVersion = ~std::uint64_t{0};
+        bool unstarted = false;  // some component of all has not started yet
+        std::vector<Component*> all, updating, fixedUpdating;
+        std::vector<std::pair<std::vector<const TypeInfo*>, std::vector<Component*>>> byType;
+    };
+    std::uint64_t liveVersion_ = 0;
+    mutable LiveLists live_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> sceneRoots_;

@@ -28,6 +28,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_
 void Component::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (owner_) owner_->engine().liveChanged();
     if (!owner_ || !owner_->inWorld_ || !owner_->activeInHierarchy() || destroyRequested_) return;
     if (on) {
         if (!awoken_) {
@@ -75,6 +76,7 @@ int Transform::siblingIndex() const {
 }
 
 void Transform::setSiblingIndex(int index) {
+    gameObject().engine().liveChanged();
     if (parent_) {
         auto& list = parent_->children_;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -162,6 +164,7 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     GameObject& go = gameObject();
     Engine& eng = go.engine();
     const bool wasActive = go.activeInHierarchy();
+    eng.liveChanged();
     const Vec3 worldPos = position();
     const float worldAng = worldAngle();
     const Vec2 worldScale = lossyScale();
@@ -281,6 +284,7 @@ Component& GameObject::addComponent(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->owner_ = this;
     components_.push_back(std::move(c));
+    engine_->liveChanged();
     if (inWorld_ && activeInHierarchy() && !destroyRequested_) {
         ref.awoken_ = true;
         ref.awake();
@@ -296,6 +300,7 @@ void GameObject::setActive(bool on) {
     if (on == active_) return;
     const bool was = activeInHierarchy();
     active_ = on;
+    engine_->liveChanged();
     const bool now = activeInHierarchy();
     if (inWorld_ && was != now) propagateActivation(now);
     if (!now) engine_->routines().stopInactiveOwners();
@@ -303,6 +308,7 @@ void GameObject::setActive(bool on) {
 
 void GameObject::propagateActivation(bool nowActive) {
     if (destroyRequested_) return;
+    engine_->liveChanged();
     // Components may add components or children while they wake; iterate over a snapshot.
     std::vector<Component*> comps;
     for (auto& c : components_) comps.push_back(c.get());

@@ -68,9 +68,11 @@ protected:
     virtual void onEnable() {}
     // Before the first update of the component, once it is active and enabled.
     virtual void start() {}
-    virtual void update() {}
-    // Once per fixed time step, before update.
-    virtual void fixedUpdate() {}
+    // Every frame. A component that keeps the empty one is not visited again (the engine lists
+    // only the components that update), so a frame costs nothing for pictures and labels.
+    virtual void update() { updates_ = false; }
+    // Once per fixed time step, before update; the empty one is dropped in the same way.
+    virtual void fixedUpdate() { fixedUpdates_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -90,6 +92,8 @@ private:
     bool started_ = false;
     bool live_ = false;  // onEnable called and not yet paired with onDisable
     bool destroyRequested_ = false;
+    bool updates_ = true;       // false once the base update() ran: nothing to call each frame
+    bool fixedUpdates_ = true;  // the same for fixedUpdate()
 };
 
 // [SECTION] Transform

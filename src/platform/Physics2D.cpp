@@ -233,17 +233,10 @@ void tellTriggerHandlers(GameObject& g, Collider2D& other) {
 void Physics2D::fixedStep() {
     // Only a trigger begins contacts; most scenes have none, and then the ordered walk over the
     // canvases is not needed to know that nothing begins.
-    bool anyTrigger = false;
-    const TypeInfo& colliderType = typeOf<Collider2D>();
-    engine_.forEachObject(
-        [&](GameObject& g) {
-            if (anyTrigger || g.isDestroyed()) return;
-            for (const auto& c : g.components())
-                if (c->enabled() && !c->isDestroyed() && c->typeInfo().derivesFrom(colliderType) &&
-                    static_cast<const Collider2D&>(*c).isTrigger)
-                    anyTrigger = true;
-        },
-        false);
+    const auto& colliders = engine_.liveOfTypes({&typeOf<Collider2D>()});
+    const bool anyTrigger = std::any_of(colliders.begin(), colliders.end(), [](const Component* c) {
+        return c->enabled() && static_cast<const Collider2D*>(c)->isTrigger;
+    });
     if (!anyTrigger) {
         contacts_.clear();
         return;

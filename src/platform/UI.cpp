@@ -406,20 +406,14 @@ GroupState groupStateOf(const GameObject& o) {
 }
 
 void prepareCanvases(const Engine& engine) {
-    // Every frame, over every component: one look at each component's registered type.
+    // Every frame: only the canvases and layout groups, parents before children.
     const TypeInfo& canvasType = typeOf<Canvas>();
     const TypeInfo& layoutType = typeOf<HorizontalLayoutGroup>();
-    engine.forEachObject(
-        [&](GameObject& g) {
-            if (g.isDestroyed()) return;
-            for (const auto& c : g.components()) {
-                if (!canvasWorthy(*c)) continue;
-                const TypeInfo& type = c->typeInfo();
-                if (type.derivesFrom(canvasType)) static_cast<Canvas&>(*c).applyCanvasRect();
-                else if (type.derivesFrom(layoutType)) static_cast<HorizontalLayoutGroup&>(*c).layout();
-            }
-        },
-        false);
+    for (Component* c : engine.liveOfTypes({&canvasType, &layoutType})) {
+        if (!canvasWorthy(*c)) continue;
+        if (c->typeInfo().derivesFrom(canvasType)) static_cast<Canvas&>(*c).applyCanvasRect();
+        else static_cast<HorizontalLayoutGroup&>(*c).layout();
+    }
 }
 
 void forEachInDrawOrder(const Engine& engine, const std::function<bool(GameObject&, const GroupState&)>& visit) {

@@ -263,7 +263,9 @@ std::string GrownUpsCorner::progressText(const std::vector<ReportLesson>& all, b
         std::string line = say(progressLine);
         line = fill(line, "lesson", fill(say(lessonLabel), "n", lessonNumber(l.lessonIndex)));
         line = fill(line, "when", localTime(l.lastDoneAt));
-        line = fill(line, "seconds", std::to_string(static_cast<long long>(std::lround(l.lastSeconds))));
+        // A damaged journal's seconds are shown as they are, never wrapped.
+        const bool plausible = std::isfinite(l.lastSeconds) && l.lastSeconds >= 0 && l.lastSeconds < 1e9;
+        line = fill(line, "seconds", plausible ? std::to_string(std::llround(l.lastSeconds)) : std::to_string(l.lastSeconds));
         line = fill(line, "wrong", std::to_string(l.lastWrongAnswers));
         out += "\n" + line;
     }
@@ -330,7 +332,7 @@ void GrownUpsCorner::SaveEdit() {
     // The reasons are said here in the corner's language; Players' own reasons go to the log.
     const ScriptableLabel* problem = nullptr;
     if (name.empty()) problem = typeName;
-    else if (rt::utf8::length(name) > Players::kMaxNameCharacters) problem = nameTooLong;
+    else if (rt::utf8::length(name) > Players::kMaxNameCharacters || nameField->wasCut()) problem = nameTooLong;
     else if (!editing_ && gm->players().size() >= Players::kMaxPlayers) problem = tooManyPlayers;
     if (problem) {
         if (editError) editError->setText(say(problem));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,78 @@ TEST(Object, SiblingOrder) {
     c.transform().setSiblingIndex(0);
     EXPECT_EQ(c.transform().siblingIndex(), 0);
     EXPECT_EQ(b.transform().siblingIndex(), 1);
+}
+
+// The engine keeps its lists of live components between frames; after every kind of change the
+// frame's updates (and liveOfTypes) must be what a fresh walk of the hierarchy finds, in its order.
+TEST(Object, UpdatesFollowEveryHierarchyChangeInHierarchyOrder) {
+    Calls calls;
+    Engine e;
+    GameObject& root = e.createObject("Root");
+    std::vector<GameObject*> objects;
+    auto add = [&](const std::string& name, GameObject& parent) -> GameObject& {
+        GameObject& o = e.createObject(name, &parent.transform());
+        auto& p = o.addComponent<Probe>();
+        p.calls = &calls;
+        p.label = name;
+        objects.push_back(&o);
+        return o;
+    };
+    GameObject& a = add("A", root);
+    GameObject& b = add("B", root);
+    GameObject& c = add("C", a);
+    add("D", root);
+    e.createObject("Still");  // only a transform, which has nothing to update
+    // What a fresh walk finds: probes enabled on active objects, parents before children.
+    auto expected = [&] {
+        Calls out;
+        e.forEachObject(
+            [&](GameObject& o) {
+                if (o.isDestroyed()) return;
+                for (Probe* p : o.getComponents<Probe>())
+                    if (p->enabled() && !p->isDestroyed()) out.push_back(p->label + ":update");
+            },
+            false);
+        return out;
+    };
+    auto frameUpdates = [&] {
+        calls.clear();
+        e.step(kFrame);
+        Calls updates;
+        for (const auto& call : calls)
+            if (call.ends_with(":update")) updates.push_back(call);
+        return updates;
+    };
+    auto listed = [&] {
+        Calls out;
+        for (Component* p : e.liveOfTypes({&typeOf<Probe>()})) out.push_back(static_cast<Probe*>(p)->label + ":update");
+        return out;
+    };
+    frameUpdates();  // the starts
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"nothing", [] {}},
+        {"a parent deactivated", [&] { a.setActive(false); }},
+        {"and shown again", [&] { a.setActive(true); }},
+        {"a component disabled", [&] { b.getComponent<Probe>()->setEnabled(false); }},
+        {"and enabled", [&] { b.getComponent<Probe>()->setEnabled(true); }},
+        {"siblings reordered", [&] { b.transform().setSiblingIndex(0); }},
+        {"a child moved to another parent", [&] { c.transform().setParent(&b.transform()); }},
+        {"an object added", [&] { add("E", b); }},
+        {"a copy made",
+         [&] {
+             auto& copy = *e.instantiate(a, &root.transform()).getComponent<Probe>();
+             copy.calls = &calls;
+             copy.label = "A2";
+         }},
+        {"an object destroyed", [&] { e.destroy(b); }},
+        {"a root made persistent", [&] { e.dontDestroyOnLoad(root); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        const Calls updates = frameUpdates();
+        EXPECT_EQ(updates, expected()) << "after " << what;
+        EXPECT_EQ(listed(), expected()) << "after " << what;
+    }
 }
 
 TEST(Object, WorldAndLocalPositionsWithRotationAndScale) {
