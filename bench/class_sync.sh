@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 BUILD_TARGETS="dalawa dalawa_class_sync_bench" bash tools/build.sh -DDALAWA_BENCH=ON
 build="${BUILD_DIR:-build}"
 work=$(mktemp -d /tmp/dalawa-sync-bench.XXXXXX)
+chmod 755 "$work"  # the server may run as another user (tools/pg.sh as root)
 server=""
 cleanup() {
   if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; fi

@@ -269,7 +269,7 @@ say "Configuring the program..."
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" cmake -S "$root" -B "$cmake_dir" \
   -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" \
-  -DDALAWA_TESTS=OFF -DDALAWA_BENCH=OFF -DDALAWA_SPEECH=OFF \
+  -DDALAWA_TESTS=OFF -DDALAWA_BENCH=OFF -DDALAWA_SPEECH=OFF -DDALAWA_CLASS_SYNC=OFF \
   -Dnlohmann_json_DIR="$cmake_dir/find" >>"$log" 2>&1 || fail "configuring the program"
 say "Building the program..."
 start=$SECONDS

@@ -287,7 +287,7 @@ std::string htmlReport(const std::vector<ReportLesson>& lessons, const std::stri
         << "th{background:#eef2f7}td.no{color:#999}\n"
         << ".bar{fill:#3f7fbf}.grid{stroke:#ddd}.axis{font-size:11px;text-anchor:end;fill:#555}\n"
         << ".label{font-size:12px;text-anchor:middle;fill:#333}.value{font-size:10px;text-anchor:middle;fill:#234}.none{color:#777}.folder{color:#555}\n"
-        << "table.class td.done{background:#e3f3e0}table.class td.started{background:#fdf3d8}th.child{text-align:left}\n"
+        << "table.class td.done{background:#e3f3e0}table.class td.started{background:#fdf3d8}table.class th:first-child{text-align:left}\n"
         << "</style>\n</head>\n<body>\n<h1>" << (ofClass ? "Lessons of the class" : "Lessons in the journal")
         << "</h1>\n<p class=\"folder\">" << (ofClass ? "Database: " : "Data folder: ") << html(folder) << "</p>\n";
     if (lessons.empty()) out << "<p class=\"none\">No lesson has been started yet.</p>\n";

@@ -295,7 +295,11 @@ SyncClient::Status SyncClient::sendPending() {
     long long sent = 0;
     std::string error;
     bool refused = false;
-    while (transport_) {
+    auto stopping = [this] {
+        std::lock_guard lock(mutex_);
+        return stopping_;
+    };
+    while (transport_ && !stopping()) {
         SyncBatch batch;
         if (!outbox_->next(kBatchRows, batch, error)) break;
         if (batch.events.empty()) break;
@@ -347,6 +351,8 @@ void SyncClient::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        // Closing must not wait on a slow school server; the rows of that batch stay unsent.
+        if (thread_.joinable() && transport_) transport_->cancel();
     }
     wake_.notify_one();
     if (thread_.joinable()) thread_.join();

@@ -64,6 +64,8 @@ public:
     virtual ~SyncTransport() = default;
     // Sends one batch (JSON) and waits for the service's answer, within the transport's timeouts.
     virtual SyncReply send(const std::string& body) = 0;
+    // Ends a send under way on another thread at once (it fails); the app is closing.
+    virtual void cancel() {}
 };
 
 // The HTTP transport to address with the device's key; null when this build has no HTTP client

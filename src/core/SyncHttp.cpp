@@ -41,6 +41,8 @@ public:
         return reply;
     }
 
+    void cancel() override { client_.stop(); }
+
 private:
     httplib::Client client_;
     std::string key_;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -131,6 +133,45 @@ TEST_F(SyncClientTest, RowsWrittenWhileTheThreadSendsAreSentLater) {
     c->stop();
     EXPECT_EQ(c->status().waiting, 0);
     EXPECT_EQ(c->status().sent, 6);
+}
+
+// A service that never answers until the send is cancelled.
+class HangingTransport final : public SyncTransport {
+public:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool sending = false, cancelled = false;
+    SyncReply send(const std::string&) override {
+        std::unique_lock lock(mutex);
+        sending = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return cancelled; });
+        return SyncReply{SyncReply::Outcome::Failed, "cancelled"};
+    }
+    void cancel() override {
+        std::lock_guard lock(mutex);
+        cancelled = true;
+        changed.notify_all();
+    }
+};
+
+TEST_F(SyncClientTest, StoppingEndsASendUnderWayAndKeepsItsRows) {
+    {
+        Journal j(dir_);
+        play(j, "doc-a", 601, 2);
+    }
+    auto owned = std::make_unique<HangingTransport>();
+    HangingTransport* t = owned.get();
+    SyncClient c(dir_, SyncSettings{"http://127.0.0.1:1", "KEY", "device-1"}, std::move(owned));
+    c.start(3600);
+    {
+        std::unique_lock lock(t->mutex);
+        t->changed.wait(lock, [t] { return t->sending; });
+    }
+    c.stop();  // returns only because the send was cancelled
+    EXPECT_TRUE(t->cancelled);
+    JournalOutbox outbox(dir_);
+    EXPECT_EQ(outbox.unsentCount(), 4);
 }
 
 TEST_F(SyncClientTest, AJournalOfTheFirstSchemaGetsItsSentMarksWhenTheAppOpensIt) {
