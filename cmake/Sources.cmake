@@ -49,10 +49,18 @@ endforeach()
 set(DALAWA_PROGRAM_SOURCES
   src/app/Automation.cpp
   src/app/CommandLine.cpp
+  src/app/DeviceSync.cpp
   src/app/Program.cpp
   src/app/Report.cpp
   src/app/Schema.cpp
+  src/app/SpokenTexts.cpp
   src/app/Validator.cpp
+)
+
+# The school's sync service and the class report: PostgreSQL's client library and cpp-httplib.
+set(DALAWA_CLASS_SYNC_SOURCES
+  src/app/ClassDatabase.cpp
+  src/app/SyncServer.cpp
 )
 
 set(DALAWA_SDL_SOURCES

@@ -1,6 +1,6 @@
 // A save file through the save store, as the app uses it: the input is "pelkoSave/guest.json".
-// Whatever it holds, reading it never crashes, and a save that succeeds can be read back as what
-// was saved, with the file's other keys kept.
+// Whatever it holds, reading it never crashes, a record it cannot read moves the file aside whole,
+// and a save that succeeds can be read back as what was saved, with the file's other keys kept.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlayerData player;
     const bool loaded = store.loadRecord(kFile, "data", player);
     DALAWA_FUZZ_CHECK(!loaded || had, "a record was read from a file without its key");
+    // A record under the key that cannot be read moves the whole file aside, as it was.
+    const fuzz::fs::path aside = base / (std::string(kFile) + ".unreadable");
+    const bool movedAside = fuzz::fs::exists(aside);
+    DALAWA_FUZZ_CHECK(!movedAside || (had && !loaded), "a file was moved aside without a bad record");
+    if (movedAside) {
+        std::string kept, why;
+        DALAWA_FUZZ_CHECK(rt::readFile(aside, kept, why) && kept == std::string_view(reinterpret_cast<const char*>(data), size),
+                          "the file moved aside is not the file as it was");
+    }
 
     // The file's other keys, when it is an object the store can read (shallow enough that this
     // check itself cannot be what fails).
@@ -75,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PlayerData again;
         DALAWA_FUZZ_CHECK(store.loadRecord(kFile, "data", again), "a saved record does not read back");
         DALAWA_FUZZ_CHECK(rt::toJson(again) == saved, "a saved record reads back changed");
-        for (const std::string& k : others) DALAWA_FUZZ_CHECK(store.hasKey(kFile, k), "a save lost another key");
+        if (!movedAside)
+            for (const std::string& k : others) DALAWA_FUZZ_CHECK(store.hasKey(kFile, k), "a save lost another key");
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 # Configures and builds dalawa in build/ (or the folder given as BUILD_DIR), passing extra CMake options.
 #   BUILD_TARGETS="dalawa"   builds only those targets (default: everything)
 #   BUILD_TYPE, BUILD_JOBS   the CMake build type (RelWithDebInfo) and the number of jobs (all cores)
+# With ccache installed, compiled objects are kept in ${XDG_CACHE_HOME:-~/.cache}/dalawa/ccache (or
+# CCACHE_DIR), outside the clone; under CI=true a fresh clone in another folder hits the same cache.
 # Prints one line per step; the full output goes to BUILD_DIR/logs/build.log, and a failure shows
 # its first error.
 set -euo pipefail
@@ -11,6 +13,11 @@ logs="$build_dir/logs"
 mkdir -p "$logs"
 log="$logs/build.log"
 : >"$log"
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dalawa/ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+# Paths in the debug information then name the clone that filled the cache: fine for CI, not for a
+# developer's debugger.
+if [ "${CI:-}" = true ]; then export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"; fi
 
 # Prints the step, and copies its output to the log; on a terminal, the step's line shows its progress.
 step() {

@@ -6,15 +6,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  build-essential cmake pkg-config python3
+  build-essential cmake pkg-config python3 ccache
   nlohmann-json3-dev libutf8proc-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
   libespeak-ng-dev
+  libpq-dev libcpp-httplib-dev postgresql
   fonts-sil-andika fonts-dejavu-core
   xvfb xauth
   python3-jsonschema
 )
 if [ "${DALAWA_WITH_CLANG:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi  # libFuzzer and the sanitizers for clang
+# The web build (tools/web.sh): the compiler, unpacking source packages, sqlite's generator, the browser.
+if [ "${DALAWA_WITH_WEB:-0}" = 1 ]; then packages+=(emscripten dpkg-dev tcl chromium); fi
 
 missing=()
 for p in "${packages[@]}"; do

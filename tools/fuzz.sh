@@ -5,6 +5,8 @@
 #   bash tools/fuzz.sh --long [SECONDS]    every target for SECONDS (default 600) at once, in parallel
 #   bash tools/fuzz.sh --replay TARGET FILE...   runs the files through a target (a crash, a corpus)
 # A crash leaves its input in build-fuzz/crashes/ and fails the run.
+# DALAWA_FUZZ_BUILD=DIR uses that build folder instead of build-fuzz/, built with the tests by
+# `tools/test.sh --clang-sanitize` (build-clang-sanitize/): CI builds the tree once for both.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-}"
@@ -14,13 +16,18 @@ case "$mode" in
   --replay) [ $# -ge 3 ] || { echo "usage: bash tools/fuzz.sh --replay TARGET FILE..." >&2; exit 2; } ;;
   *) echo "usage: bash tools/fuzz.sh --short | --long [SECONDS] | --replay TARGET FILE..." >&2; exit 2 ;;
 esac
-targets=(fuzz_pack fuzz_save fuzz_text)
-build=build-fuzz
+targets=(fuzz_pack fuzz_save fuzz_players fuzz_picture fuzz_text)
+build="${DALAWA_FUZZ_BUILD:-build-fuzz}"
 
 DALAWA_WITH_CLANG=1 bash tools/deps.sh
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDALAWA_FUZZ=ON \
-  -DDALAWA_TESTS=OFF -DDALAWA_BENCH=OFF -DDALAWA_WERROR=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+if [ "$build" = build-fuzz ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDALAWA_FUZZ=ON \
+    -DDALAWA_TESTS=OFF -DDALAWA_BENCH=OFF -DDALAWA_WERROR=ON >/dev/null
+elif ! grep -q '^DALAWA_FUZZ:BOOL=ON$' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "$build is not a build with the fuzz targets: make it with bash tools/test.sh --clang-sanitize" >&2
+  exit 2
+fi
+cmake --build "$build" -j "${BUILD_JOBS:-$(nproc)}" --target "${targets[@]}"
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -33,7 +40,8 @@ fi
 # reads it), and the small save and text seeds kept in fuzz/seeds/.
 seeds="$build/seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds/fuzz_pack" "$seeds/fuzz_save" "$seeds/fuzz_text" "$build/crashes"
+mkdir -p "$seeds/fuzz_pack" "$seeds/fuzz_save" "$seeds/fuzz_players" "$seeds/fuzz_picture" "$seeds/fuzz_text" \
+  "$build/crashes"
 seed() {  # KIND-BYTE FILE NAME
   { printf "\\x$1"; cat "$2"; } > "$seeds/fuzz_pack/$3"
 }
@@ -44,6 +52,12 @@ while IFS= read -r f; do seed 03 "$f" "resource-$(basename "$f" .json)"; done < 
 while IFS= read -r f; do seed 04 "$f" "record-$(echo "${f#content/demo/records/}" | tr / -)"; done \
   < <(find content/demo/records -name '*.json' | sort)
 cp fuzz/seeds/save/* "$seeds/fuzz_save/"
+cp fuzz/seeds/players/* "$seeds/fuzz_players/"
+# Picture seeds: the demo pack's own pictures, each behind the byte that names its kind.
+while IFS= read -r f; do
+  case "$f" in *.jpg | *.jpeg) kind=01 ;; *) kind=00 ;; esac
+  { printf "\\x$kind"; head -c 4096 "$f"; } > "$seeds/fuzz_picture/$(echo "${f#content/demo/pictures/}" | tr / -)"
+done < <(find content/demo/pictures -type f \( -name '*.png' -o -name '*.jpg' -o -name '*.jpeg' \) | sort | head -50)
 cp fuzz/seeds/text/* "$seeds/fuzz_text/"
 
 run() {  # TARGET SECONDS

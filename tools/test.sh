@@ -1,22 +1,38 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite.
-#   bash tools/test.sh              the normal build (build/, shared with tools/run.sh)
-#   bash tools/test.sh --sanitize   under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)
-#   bash tools/test.sh --clang      built with clang (build-clang/)
+#   bash tools/test.sh                   the normal build (build/, shared with tools/run.sh)
+#   bash tools/test.sh --sanitize        under AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/)
+#   bash tools/test.sh --clang           built with clang (build-clang/)
+#   bash tools/test.sh --clang-sanitize  clang under both sanitizers, with the fuzz targets built too
+#                                        (build-clang-sanitize/, the build CI runs the fuzz step from)
+#   --build-only after any of them       installs and builds, and runs no test
 # DALAWA_WERROR=ON makes warnings errors (CI sets it). Without it the build keeps the option it was
 # configured with, so that this and tools/run.sh share build/ and neither rebuilds the other's work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mode="${1:-}"
+mode="" build_only=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize|--clang|--clang-sanitize) mode="$arg" ;;
+    --build-only) build_only=1 ;;
+    *) echo "usage: bash tools/test.sh [--sanitize|--clang|--clang-sanitize] [--build-only]" >&2; exit 2 ;;
+  esac
+done
 case "$mode" in
   --sanitize) export BUILD_DIR=build-sanitize BUILD_TYPE=Debug; opts=(-DDALAWA_SANITIZE=ON -DDALAWA_BENCH=OFF) ;;
   --clang) export DALAWA_WITH_CLANG=1 BUILD_DIR=build-clang; opts=(-DCMAKE_CXX_COMPILER=clang++) ;;
+  # Optimised like the fuzz targets were in their own tree, so that the fuzz step runs as many inputs.
+  --clang-sanitize) export DALAWA_WITH_CLANG=1 BUILD_DIR=build-clang-sanitize
+    opts=(-DCMAKE_CXX_COMPILER=clang++ -DDALAWA_SANITIZE=ON -DDALAWA_FUZZ=ON) ;;
   "") export BUILD_DIR=build; opts=() ;;
-  *) echo "usage: bash tools/test.sh [--sanitize|--clang]" >&2; exit 2 ;;
 esac
 if [ -n "${DALAWA_WERROR:-}" ]; then opts+=(-DDALAWA_WERROR="$DALAWA_WERROR"); fi
+# CI keeps line tables only: backtraces and sanitizer reports still name each file and line, and gcc
+# compiles a third faster than with full debug information.
+if [ "${CI:-}" = true ]; then opts+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1"); fi
 bash tools/deps.sh
 bash tools/build.sh "${opts[@]}"
+if [ $build_only = 1 ]; then exit 0; fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 

@@ -14,6 +14,8 @@ list(APPEND DALAWA_APP_SOURCES
   src/core/SelectionCard.cpp
   src/core/SessionRecords.cpp
   src/core/SingletonManager.cpp
+  src/core/SyncClient.cpp
+  src/core/SyncHttp.cpp
   src/core/VersionManager.cpp
 )
 list(APPEND DALAWA_APP_TESTS
@@ -26,4 +28,5 @@ list(APPEND DALAWA_APP_TESTS
   tests/core/PlayersTest.cpp
   tests/core/SaveTest.cpp
   tests/core/SettingsTest.cpp
+  tests/core/SyncClientTest.cpp
 )

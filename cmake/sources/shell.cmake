@@ -8,11 +8,13 @@ list(APPEND DALAWA_APP_SOURCES
   src/shell/AnswerFeedback.cpp
   src/shell/ContentRecords.cpp
   src/shell/ContentSlots.cpp
+  src/shell/SlotTables.cpp
   src/shell/DebuggingGM.cpp
   src/shell/FeedbackManager.cpp
   src/shell/GrownUpsCorner.cpp
   src/shell/GrownUpsGate.cpp
   src/shell/GuideHandler.cpp
+  src/shell/HoldToHear.cpp
   src/shell/InstructionsManager.cpp
   src/shell/Shuffler.cpp
 )
@@ -21,5 +23,6 @@ list(APPEND DALAWA_APP_TESTS
   tests/shell/DebuggingTest.cpp
   tests/shell/GrownUpsCornerTest.cpp
   tests/shell/GrownUpsGateTest.cpp
+  tests/shell/HoldToHearTest.cpp
   tests/shell/ShellTest.cpp
 )

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "platform/Audio.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -17,6 +18,7 @@
 #include "platform/Render.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/detail/Charconv.h"
 
 namespace dalawa::app {
 
@@ -83,6 +85,22 @@ std::string shownText(const std::string& raw) {
     return out;
 }
 
+// The audio manager's channels by the names scripts use, in the order of its sources.
+int channelIndex(const std::string& name) {
+    static const char* const kChannels[] = {"music", "sfx", "voice-over", "congratulations", "instructions"};
+    for (int i = 0; i < 5; ++i)
+        if (name == kChannels[i]) return i;
+    return -1;
+}
+
+// The id of the clip that last started (played or one-shot) on the source, or "" when none did.
+std::string lastClipStarted(const rt::AudioSystem& audio, const std::string& source) {
+    const auto& log = audio.playLog();
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+        if (it->source == source && it->kind != rt::PlayLogEntry::Stop) return it->clip;
+    return {};
+}
+
 const rt::Text* ownLabel(const GameObject& o) {
     const rt::Text* t = o.getComponent<rt::Text>();
     return t && t->enabled() ? t : nullptr;
@@ -133,7 +151,7 @@ std::string escapeLineBreaks(const std::string& s) {
 }
 
 bool parseSeconds(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = rt::detail::fromChars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0 && std::isfinite(out);
 }
 
@@ -371,6 +389,26 @@ AutomationDriver::Result AutomationDriver::execute(const std::string& line) {
     if (cmd == "expect-log") {
         if (!args(1, 1)) return fail("usage: expect-log \"TEXT\"");
         if (!rt::log::containsSince(logMark_, w[1])) return fail("no log line contains \"" + w[1] + "\"");
+        return {};
+    }
+    if (cmd == "where") {
+        // Where a tap on the object would land, in canvas pixels (origin bottom-left, y up): lets a
+        // driver outside the program (the browser tests) tap the same place with a real finger.
+        if (!args(1, 1)) return fail("usage: where SELECTOR");
+        GameObject* o = select(w[1]);
+        if (!o) return fail("no object " + w[1]);
+        const rt::Vec2 p = rt::screenCentre(*o);
+        std::ostringstream text;
+        text << p.x << ' ' << p.y << '\n';
+        return {true, {}, text.str()};
+    }
+    if (cmd == "expect-clip") {
+        if (!args(2, 2)) return fail("usage: expect-clip music|sfx|voice-over|congratulations|instructions NAME");
+        const int channel = channelIndex(w[1]);
+        if (channel < 0) return fail("no channel " + w[1] + " (music, sfx, voice-over, congratulations, instructions)");
+        const std::string last = lastClipStarted(engine_.audio(), "AudioManager#" + std::to_string(channel));
+        if (last.empty()) return fail("no clip started on " + w[1]);
+        if (last != w[2]) return fail("the last clip started on " + w[1] + " is " + last + ", not " + w[2]);
         return {};
     }
     if (cmd == "dump") {

@@ -3,10 +3,13 @@
 // One command a line; a '#' at the start of a line or before a blank starts a comment:
 //   tap SEL | hold SEL SECONDS | drag SEL SEL [FILE] | back | type SEL "TEXT" | key backspace|enter|escape
 //   wait SECONDS | wait-scene NAME [SECONDS] | expect-scene NAME
-//   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | dump | screenshot FILE [W:H]
+//   expect-text SEL "TEXT" | expect-active SEL true|false | expect-log "TEXT" | expect-clip CHANNEL NAME
+//   dump | screenshot FILE [W:H]
 // drag with FILE writes a screenshot halfway through the move, while the item is held. type taps SEL
 // (focusing the text field there) and types TEXT into it; key presses a key (escape with no field
 // focused is the back key). Each advances a frame after its input.
+// expect-clip passes when the clip that last started on the audio manager's channel (music, sfx,
+// voice-over, congratulations, instructions) has the id NAME ("en/things/apple").
 // SEL is an object path from the scene root ("Canvas/Panel/Answer1"; where several objects on the path
 // share a name, the first active one), #Tag (the first active object with
 // that tag), or text:"Apple" (the first active object whose own or child label shows that text).

@@ -9,7 +9,7 @@
 namespace dalawa::app {
 
 struct Options {
-    enum class Command { Run, Validate, Schema, Report, Help, Version } command = Command::Run;
+    enum class Command { Run, Validate, Schema, Report, SyncServer, Enroll, Help, Version } command = Command::Run;
     std::string content;        // content pack folder; empty: the bundled demo pack
     std::string dataDir;        // persistent data folder; empty: the platform default
     bool headless = false;
@@ -22,6 +22,9 @@ struct Options {
     std::string validateDir;
     bool schemaMarkdown = false;  // schema --markdown: the type reference of docs/content-format.md
     std::string reportFormat = "text";  // report --format: "text", "csv" or "html"
+    std::string database;       // report --database: the school's database instead of a data folder
+    std::string sync;           // --sync: the school's sync service for this run (else the one enrolled)
+    std::vector<std::string> rest;  // sync-server's own arguments; enroll's address and key
 };
 
 struct ParseResult {

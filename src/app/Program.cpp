@@ -16,6 +16,10 @@
 #include <thread>
 
 #include "app/Automation.h"
+#include "app/DeviceSync.h"
+#if DALAWA_HAVE_CLASS_SYNC
+#include "app/SyncServer.h"
+#endif
 #include "app/Report.h"
 #include "app/Schema.h"
 #include "app/Validator.h"
@@ -36,6 +40,9 @@
 #include "platform/headless/HeadlessBackend.h"
 #if DALAWA_HAVE_SDL
 #include "platform/sdl/SdlBackend.h"
+#endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
 #endif
 
 #ifndef DALAWA_INSTALLED_CONTENT
@@ -86,6 +93,9 @@ std::string defaultFontPath(const rt::ContentPack* pack) {
 }
 
 bool hasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#endif
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (w && *w);
@@ -95,6 +105,9 @@ bool hasDisplay() {
 // Where the bundled pack may be, beside the program itself (never the working folder): the
 // installed data folder, then the build folder's link to the source tree.
 std::vector<std::filesystem::path> bundledContentPlaces() {
+#ifdef __EMSCRIPTEN__
+    return {"/content/demo"};  // preloaded into the page's file system there
+#endif
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
@@ -119,9 +132,73 @@ std::string safeFileName(const std::string& s) {
     return out;
 }
 
+// The state of a run that its frames use: the pack, the backend, the engine, the screenshots due.
+// The backend outlives the engine: sources still stop their sounds while the engine shuts down.
+struct Session {
+    Options options;
+    std::unique_ptr<rt::ContentPack> pack;
+    std::unique_ptr<rt::Backend> backend;
+    std::unique_ptr<rt::Engine> engine;
+    double frameSeconds = 1.0 / 60;
+    std::unique_ptr<rt::FramePacer> pacer;
+    // One screenshot of every scene entered, once its fade has settled.
+    int shotNumber = 0;
+    double shotAt = -1;
+    std::string shotName;
+
+    void takeShot() {
+        std::ostringstream name;
+        name << std::setw(3) << std::setfill('0') << ++shotNumber << '-' << safeFileName(shotName) << ".png";
+        const auto file = std::filesystem::path(options.screenshotDir) / name.str();
+        std::string why;
+        if (backend->screenshot(*engine, file.string(), why)) rt::log::info("Screenshot " + file.string());
+        else rt::log::error("Screenshot " + file.string() + " failed: " + why);
+        shotAt = -1;
+    }
+    void scheduleShot(const std::string& name) {
+        if (shotAt >= 0) takeShot();  // the previous scene was left before its picture was due
+        shotName = name;
+        shotAt = engine->clock().now() + 0.5;
+    }
+
+    bool frameBody() {
+        rt::Engine& e = *engine;
+        if (e.quitRequested()) return false;
+        double dt = frameSeconds;
+        if (backend->realTime()) {
+            if (!backend->pollEvents(e)) return false;
+            const bool idle = e.routines().runningCount() == 0 && e.tweens().activeCount() == 0 &&
+                              !e.scenes().loading() && !e.events().pointerDown() && shotAt < 0 &&
+                              !e.events().wantsTextInput();  // a focused field's caret blinks
+            // Input cuts the wait short, so this frame handles it and draws its answer.
+            dt = pacer->wait(*backend, e, idle);
+            if (dt < 0) return false;
+        } else if (!backend->pollEvents(e)) {
+            return false;
+        }
+        e.step(dt);
+        if (e.quitRequested()) return false;
+        backend->present(e);
+        // Due, or the scene is about to change: take it while the scene is still the one named.
+        if (shotAt >= 0 && (e.clock().now() >= shotAt || e.scenes().loading())) takeShot();
+        return true;
+    }
+    bool frame() {
+        if (g_stop) return false;
+        g_inFrame = true;
+        const bool more = frameBody();
+        g_inFrame = false;
+        // A signal that came during the frame: checked after leaving it, so that none is missed.
+        return more && !g_stop;
+    }
+};
+
 }  // namespace
 
 int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
+    // A write over the file size limit then fails with an error (and is reported) instead of
+    // killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     switch (o.command) {
     case Options::Command::Help: out << usage(); return 0;
     case Options::Command::Version: out << "dalawa " << DALAWA_VERSION << "\n"; return 0;
@@ -136,14 +213,27 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         const ReportFormat format = o.reportFormat == "csv"    ? ReportFormat::Csv
                                     : o.reportFormat == "html" ? ReportFormat::Html
                                                                : ReportFormat::Text;
+#if DALAWA_HAVE_CLASS_SYNC
+        if (!o.database.empty()) return runClassReport(o.database, format, out, err);
+#else
+        if (!o.database.empty()) {
+            err << "dalawa report: this build reads no database (it was built without libpq)\n";
+            return 1;
+        }
+#endif
         return runReport(o.dataDir, format, out, err);
     }
+#if DALAWA_HAVE_CLASS_SYNC
+    case Options::Command::SyncServer: return runSyncServer(o.rest, out, err);
+#else
+    case Options::Command::SyncServer:
+        err << "dalawa sync-server: this build has no sync service (it was built without libpq and cpp-httplib)\n";
+        return 1;
+#endif
+    case Options::Command::Enroll: return runEnroll(o.dataDir, o.rest[0], o.rest[1], out, err);
     case Options::Command::Run: break;
     }
 
-    // A write over the file size limit then fails with an error (and is reported) instead of
-    // killing the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     const std::filesystem::path dataDir = rt::dataDirectory(o.dataDir);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -154,8 +244,14 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     // One copy writes a data folder; a second one leaves before it touches anything (its log included).
     std::optional<rt::FolderLock> lock;
     std::string lockError;
-    if (rt::FolderLock::acquire(dataDir, lock, lockError) == rt::FolderLock::Result::HeldByOther) {
+    switch (rt::FolderLock::acquire(dataDir, lock, lockError)) {
+    case rt::FolderLock::Result::Locked: break;
+    case rt::FolderLock::Result::HeldByOther:
         err << "dalawa: another copy of dalawa is using the data folder " << dataDir.string() << "\n";
+        return kExitFolderInUse;
+    case rt::FolderLock::Result::Failed:
+        // Unlocked, a second copy could write over this one's lessons: better not to start.
+        err << "dalawa: cannot lock the data folder " << dataDir.string() << " (" << lockError << ")\n";
         return kExitFolderInUse;
     }
     rt::log::setEchoToStderr(true);
@@ -163,7 +259,6 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         err << "dalawa: cannot open log file " << o.logFile << "\n";
         return 2;
     }
-    if (!lockError.empty()) rt::log::error("Data folder not locked (" + lockError + "): playing on without the lock");
     rt::Application::setVersion(DALAWA_VERSION);
     rt::Application::setPersistentDataPath(dataDir.string());
     if (const std::size_t stale = rt::removeStaleTemporaryFiles(dataDir))
@@ -197,18 +292,23 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         return 1;
     }
 
-    // The backend outlives the engine: sources still stop their sounds while the engine shuts down.
-    std::unique_ptr<rt::Backend> backend;
+    // Everything the frames use lives on the heap: in a browser the frame loop outlives this
+    // function's stack, which the browser reuses once the function has handed the loop over.
+    auto session = std::make_unique<Session>();
+    Session* s = session.get();
+    s->options = o;
+    s->pack = std::move(pack);
     std::uint64_t seed = o.seed ? *o.seed : std::random_device{}();
     rt::EngineConfig config;
-    config.fixedDeltaTime = pack->settings().fixedDeltaTime;
+    config.fixedDeltaTime = s->pack->settings().fixedDeltaTime;
     config.seed = seed;
-    rt::Engine engine(config);
+    s->engine = std::make_unique<rt::Engine>(config);
+    rt::Engine& engine = *s->engine;
     rt::log::info("Random seed " + std::to_string(seed));
     installBackRequestAnswer(engine);
 
 #if DALAWA_HAVE_SDL
-    const std::string font = defaultFontPath(pack.get());
+    const std::string font = defaultFontPath(s->pack.get());
     sdl::installOffscreenRenderer(font);
     if (!o.headless) {
         if (hasDisplay()) {
@@ -216,83 +316,65 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
             sdl::WindowOptions wo;
             wo.fullscreen = o.fullscreen;
             wo.defaultFontPath = font;
-            backend = sdl::createWindowBackend(wo, why);
-            if (!backend) rt::log::info("No window (" + why + "): running headless");
+            s->backend = sdl::createWindowBackend(wo, why);
+            if (!s->backend) rt::log::info("No window (" + why + "): running headless");
         } else {
             rt::log::info("No display: running headless");
         }
     }
 #endif
-    if (!backend) backend = std::make_unique<rt::HeadlessBackend>();
+    if (!s->backend) s->backend = std::make_unique<rt::HeadlessBackend>();
+    rt::Backend& backend = *s->backend;
     // A seed replays a run in the window too: its shuffles must not depend on when frames fell.
-    if (o.seed && backend->realTime()) engine.setReplayTicks(true);
-    engine.audio().setDevice(backend->audioDevice());
-    engine.setContent(pack.get());
-    engine.scenes().setPack(pack.get());
+    if (o.seed && backend.realTime()) engine.setReplayTicks(true);
+    engine.audio().setDevice(backend.audioDevice());
+    engine.setContent(s->pack.get());
+    engine.scenes().setPack(s->pack.get());
 
     if (!engine.scenes().loadSceneNow(0)) {
         err << "dalawa: the first scene (build index 0) could not be entered; see the errors above\n";
         return 1;
     }
 
-    // One screenshot of every scene entered, once its fade has settled.
-    int shotNumber = 0;
-    double shotAt = -1;
-    std::string shotName;
-    auto takeShot = [&] {
-        std::ostringstream name;
-        name << std::setw(3) << std::setfill('0') << ++shotNumber << '-' << safeFileName(shotName) << ".png";
-        const auto file = std::filesystem::path(o.screenshotDir) / name.str();
+    // The journal exists now (the first scene started the managers): send it if the device is enrolled.
+    std::unique_ptr<SyncClient> sync = startSync(dataDir, o.sync);
+    setSyncSettingsListener([&sync, dataDir](const SyncSettings& settings) {
         std::string why;
-        if (backend->screenshot(engine, file.string(), why)) rt::log::info("Screenshot " + file.string());
-        else rt::log::error("Screenshot " + file.string() + " failed: " + why);
-        shotAt = -1;
-    };
+        std::unique_ptr<SyncTransport> transport = makeHttpSyncTransport(settings, why);
+        if (!transport) {
+            rt::log::error("Sync: " + why + "; the journal stays on this device");
+            return;
+        }
+        if (sync) {
+            sync->replace(settings, std::move(transport));
+        } else {
+            sync = std::make_unique<SyncClient>(dataDir, settings, std::move(transport));
+            sync->start();
+        }
+    });
+    struct ListenerReset {
+        ~ListenerReset() { setSyncSettingsListener(nullptr); }
+    } listenerReset;
+
     if (!o.screenshotDir.empty()) {
         std::filesystem::create_directories(o.screenshotDir, ec);
-        auto schedule = [&](const std::string& name) {
-            if (shotAt >= 0) takeShot();  // the previous scene was left before its picture was due
-            shotName = name;
-            shotAt = engine.clock().now() + 0.5;
-        };
-        schedule(engine.scenes().activeSceneName());
-        engine.scenes().onSceneLoaded([schedule](const rt::SceneInfo& info) { schedule(info.name); });
+        s->scheduleShot(engine.scenes().activeSceneName());
+        engine.scenes().onSceneLoaded([s](const rt::SceneInfo& info) { s->scheduleShot(info.name); });
     }
 
     installStopHandlers();
-    const double frameSeconds = 1.0 / o.fps;
-    rt::FramePacer pacer(frameSeconds);
-    auto frameBody = [&]() -> bool {
-        if (engine.quitRequested()) return false;
-        double dt = frameSeconds;
-        if (backend->realTime()) {
-            if (!backend->pollEvents(engine)) return false;
-            const bool idle = engine.routines().runningCount() == 0 && engine.tweens().activeCount() == 0 &&
-                              !engine.scenes().loading() && !engine.events().pointerDown() && shotAt < 0 &&
-                              !engine.events().wantsTextInput();  // a focused field's caret blinks
-            // Input cuts the wait short, so this frame handles it and draws its answer.
-            dt = pacer.wait(*backend, engine, idle);
-            if (dt < 0) return false;
-        } else if (!backend->pollEvents(engine)) {
-            return false;
-        }
-        engine.step(dt);
-        if (engine.quitRequested()) return false;
-        backend->present(engine);
-        // Due, or the scene is about to change: take it while the scene is still the one named.
-        if (shotAt >= 0 && (engine.clock().now() >= shotAt || engine.scenes().loading())) takeShot();
-        return true;
-    };
-    auto frame = [&]() -> bool {
-        if (g_stop) return false;
-        g_inFrame = true;
-        const bool more = frameBody();
-        g_inFrame = false;
-        // A signal that came during the frame: checked after leaving it, so that none is missed.
-        return more && !g_stop;
-    };
+    s->frameSeconds = 1.0 / o.fps;
+    s->pacer = std::make_unique<rt::FramePacer>(s->frameSeconds);
+    auto frame = [s]() -> bool { return s->frame(); };
 
-    AutomationDriver driver(engine, *backend, frame, scriptScreenshotDir(o.screenshotDir));
+#ifdef __EMSCRIPTEN__
+    if (o.script.empty()) {
+        // The browser calls the frames, at its own display rate; the session is never freed.
+        emscripten_set_main_loop_arg([](void* arg) { static_cast<Session*>(arg)->frame(); }, session.release(), 0, 1);
+        return 0;
+    }
+#endif
+    AutomationDriver driver(engine, backend, frame, scriptScreenshotDir(o.screenshotDir));
     int code = 0;
     if (o.script == "-") {
         code = driver.runInteractive(in, out);
@@ -304,12 +386,12 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         }
         code = driver.runScript(file, out, err);
     } else {
-        if (!backend->realTime()) rt::log::info("Running headless with no script; stop with Ctrl+C");
+        if (!backend.realTime()) rt::log::info("Running headless with no script; stop with Ctrl+C");
         // Headless frames are paced to the wall clock here: nothing drives them but time itself.
         auto next = std::chrono::steady_clock::now();
         while (frame()) {
-            if (backend->realTime()) continue;
-            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
+            if (backend.realTime()) continue;
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s->frameSeconds));
             std::this_thread::sleep_until(next);
         }
     }

@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <ostream>
 
+#if DALAWA_HAVE_CLASS_SYNC
+#include "app/ClassDatabase.h"
+#endif
 #include "platform/Files.h"
 
 namespace dalawa::app {
@@ -15,8 +18,27 @@ int runReport(const std::string& dataDir, ReportFormat format, std::ostream& out
         err << "dalawa report: " << printableText(error) << "\n";
         return 1;
     }
-    out << formatReport(summarize(journal), format, folder.string());
+    out << formatReport(summarize(journal), format, folder.string()) << std::flush;
+    if (!out) {
+        err << "dalawa report: the report could not be written out (a full disk or a file size limit?)\n";
+        return 1;
+    }
     return 0;
 }
+
+#if DALAWA_HAVE_CLASS_SYNC
+int runClassReport(const std::string& databaseUrl, ReportFormat format, std::ostream& out, std::ostream& err) {
+    ClassDatabase db;
+    JournalContents journal;
+    std::string error;
+    if (!db.connect(databaseUrl, error) || !db.read(journal, error)) {
+        err << "dalawa report: " << printableText(error) << "\n";
+        return 1;
+    }
+    out << formatClassReport(summarize(journal), format, db.where());
+    return 0;
+}
+
+#endif
 
 }  // namespace dalawa::app

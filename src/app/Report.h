@@ -13,4 +13,8 @@ namespace dalawa::app {
 // journal or a damaged one.
 int runReport(const std::string& dataDir, ReportFormat format, std::ostream& out, std::ostream& err);
 
+// The report of a whole class from the school's database: 0 with it on out; 1 with a message on
+// err when the database cannot be reached or read.
+int runClassReport(const std::string& databaseUrl, ReportFormat format, std::ostream& out, std::ostream& err);
+
 }  // namespace dalawa::app

@@ -1,8 +1,10 @@
 #include "app/Validator.h"
 
+#include <map>
 #include <set>
 #include <tuple>
 
+#include "app/SpokenTexts.h"
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/LoadingManager.h"
@@ -11,25 +13,58 @@
 #include "platform/Engine.h"
 #include "platform/Utf8.h"
 #include "platform/detail/Staging.h"
+#include "shell/HoldToHear.h"
 #include "shell/SceneNeeds.h"
+#include "shell/SlotTables.h"
 
 namespace dalawa::app {
 
 namespace {
 
-// A lesson plays its scenes by name: each must be in the build list, and there must be one.
-void checkLessons(const rt::ContentPack& pack, std::vector<rt::ContentError>& found) {
+// The controllers with a slot table that each scene file holds, by type name.
+using SlotControllers = std::map<std::string, std::set<std::string>>;
+
+void collectSlotControllers(const rt::GameObject& o, std::set<std::string>& types) {
+    for (const auto& c : o.components())
+        if (slotTableOf(c->typeName())) types.insert(c->typeName());
+    for (rt::Transform* t : o.transform().children()) collectSlotControllers(t->gameObject(), types);
+}
+
+// A lesson plays its scenes by name: each must be in the build list, and there must be one. A scene
+// whose controller's table names no slot for the lesson plays the table's fallback slot, content
+// written for other lessons: reported, so the author gives the lesson its own row or another scene.
+void checkLessons(const rt::ContentPack& pack, const SlotControllers& controllers, std::vector<rt::ContentError>& found,
+                  std::vector<rt::ContentError>& warnings) {
     for (const std::string& id : pack.recordIds()) {
         const auto* flow = pack.record<ScriptableFlow>(id);
         if (!flow) continue;
         const std::string file = pack.pathOf("records/" + id + ".json");
         const auto& scenes = flow->nameOfScenesInFlow;
         if (scenes.empty()) rt::addError(found, {file, "$.nameOfScenesInFlow", "a lesson with no scenes never starts"});
-        for (std::size_t i = 0; i < scenes.size(); ++i)
-            if (!pack.sceneNamed(scenes[i]))
-                rt::addError(found, {file, "$.nameOfScenesInFlow[" + std::to_string(i) + "]",
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            const rt::SceneEntry* entry = pack.sceneNamed(scenes[i]);
+            const std::string where = "$.nameOfScenesInFlow[" + std::to_string(i) + "]";
+            if (!entry) {
+                rt::addError(found, {file, where,
                                      "no scene \"" + rt::utf8::shorten(scenes[i]) +
                                          "\" in the build list (the lesson cannot load it)"});
+                continue;
+            }
+            const auto it = controllers.find(entry->file);
+            if (it == controllers.end()) continue;
+            const Track track = flow->isFAP ? Track::FAP : Track::CSP;
+            for (const std::string& type : it->second) {
+                const std::string fallback = fallbackSlotFor(*slotTableOf(type), track, flow->gameFlowIndex);
+                if (fallback.empty()) continue;
+                const std::string plays = fallback == "(none)" ? "so it has nothing to play"
+                                                               : "so it plays the fallback slot " + fallback + ", written for other lessons";
+                warnings.push_back({file, where,
+                                    "lesson " + std::to_string(flow->gameFlowIndex) + (flow->isFAP ? " (FAP)" : " (CSP)") +
+                                        " plays \"" + scenes[i] + "\", whose " + type +
+                                        " has no content slot for this lesson, " + plays,
+                                    false});
+            }
+        }
     }
 }
 
@@ -82,45 +117,53 @@ void checkTaggedObjects(const rt::ContentPack& pack, const std::string& file, co
 
 }  // namespace
 
-std::vector<rt::ContentError> validatePack(const std::string& dir) {
-    std::vector<rt::ContentError> found;
+std::vector<rt::ContentError> validatePack(const std::string& dir, std::vector<rt::ContentError>* warnings) {
+    std::vector<rt::ContentError> found, unsure;
     std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(dir, found, rt::ContentPack::Parsing::AtLoad);
     if (pack) {
         rt::Engine engine;  // private: the objects built here never meet the running app
+        SlotLanguages slotLanguages;  // which language each record is shown in
         engine.setContent(pack.get());
         // The scene files hold those of the build list (a missing one was reported with the list) and
         // the ones no list names yet.
+        SlotControllers controllers;
         for (const std::string& file : pack->sceneFiles()) {
             std::vector<rt::GameObject*> roots;
             if (rt::detail::Staging::stageScene(*pack, engine, file, roots, found)) {
                 checkTaggedObjects(*pack, file, roots, found);
+                for (rt::GameObject* r : roots) collectSlotControllers(*r, controllers[file]);
+                for (const rt::GameObject* r : roots) noteSlotLanguages(*r, slotLanguages);
                 rt::detail::Staging::discardRoots(engine, roots);
             }
         }
         for (const std::string& id : pack->resourceIds())
             if (rt::GameObject* o = rt::detail::Staging::stageResource(*pack, engine, id, found)) {
                 checkResource(*pack, id, *o, found);
+                // The frame that lets a child hold a word to hear it: every such word needs its clip.
+                if (const auto* hold = o->getComponentInChildren<HoldToHear>(true))
+                    checkSpokenWords(*pack, slotLanguages, hold->spokenWords, pack->pathOf("resources/" + id + ".json"), found);
                 rt::detail::Staging::discardRoots(engine, {o});
             }
-        checkLessons(*pack, found);
+        checkLessons(*pack, controllers, found, unsure);
     }
     // A broken resource is met again by every scene that uses it: keep each problem once.
     std::vector<rt::ContentError> out;
     std::set<std::tuple<std::string, std::string, std::string>> seen;
     for (auto& e : found)
         if (seen.insert({e.file, e.path, e.message}).second) out.push_back(std::move(e));
+    if (warnings) *warnings = std::move(unsure);
     return out;
 }
 
 int runValidate(const std::string& dir, std::ostream& out) {
-    const std::vector<rt::ContentError> errors = validatePack(dir);
+    std::vector<rt::ContentError> warnings;
+    const std::vector<rt::ContentError> errors = validatePack(dir, &warnings);
     for (const auto& e : errors) out << e.str() << '\n';
-    if (errors.empty()) {
-        out << dir << ": no errors\n";
-        return 0;
-    }
-    out << errors.size() << (errors.size() == 1 ? " error in " : " errors in ") << dir << '\n';
-    return 1;
+    for (const auto& w : warnings) out << "warning: " << w.str() << '\n';
+    if (errors.empty()) out << dir << ": no errors\n";
+    else out << errors.size() << (errors.size() == 1 ? " error in " : " errors in ") << dir << '\n';
+    if (!warnings.empty()) out << warnings.size() << (warnings.size() == 1 ? " warning\n" : " warnings\n");
+    return errors.empty() ? 0 : 1;
 }
 
 }  // namespace dalawa::app

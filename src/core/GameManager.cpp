@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/ClipInfo.h"
 #include "platform/Files.h"
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/SaveStore.h"
@@ -102,6 +103,14 @@ void GameManager::start() {
         players_ = Players(rt::Application::persistentDataPath(), saveLocation);
         players_.load();
         std::unique_ptr<PlayerData> last = continuedRecord();
+        std::optional<PlayerData> lastRead;
+        if (last) lastRead = *last;
+        if (last && !players_.find(last->documentId) && wasRemoved(last->documentId)) {
+            // A removed player's progress is kept in their copy aside; nobody else carries it on.
+            rt::log::info("The player record " + playerDataPath() + " is of the removed player " +
+                          last->documentId + "; it is not continued");
+            last.reset();
+        }
         if (last && players_.find(last->documentId)) {
             // The last lesson was a player's: they go on, as a child alone on a tablet expects.
             currentPlayer_ = last->documentId;
@@ -117,8 +126,16 @@ void GameManager::start() {
             useRecord(std::move(last));
         }
         journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath());
+        // A run cut short just after a lesson end leaves the lesson in the record but not in the journal.
+        if (lastRead) journal_->recoverFiledLessons(*lastRead);
+        if (playerData && (!lastRead || lastRead->documentId != playerData->documentId))
+            journal_->recoverFiledLessons(*playerData);
     }
     if (!playerData) useRecord(newRecord(rt::Application::newGuid(), defaultPlayerName));
+}
+
+void GameManager::update() {
+    if (journal_) journal_->retry();
 }
 
 void GameManager::onDestroy() {
@@ -134,10 +151,11 @@ std::unique_ptr<PlayerData> GameManager::continuedRecord() {
     if (std::filesystem::exists(path, ec)) {
         std::string text, why;
         auto loaded = std::make_unique<PlayerData>();
+        rt::Json j;
         if (!rt::readFile(path, text, why)) {
             why = "cannot be read: " + why;
-        } else if (const rt::Json j = rt::Json::parse(text, nullptr, false); j.is_discarded()) {
-            why = "is not valid JSON";
+        } else if (!rt::parseJson(text, j, why)) {
+            why = "is not valid JSON: " + why;
         } else {
             std::vector<rt::ContentError> errors;
             if (!rt::fromJson(j, *loaded, errors, path)) why = errors.empty() ? "is not a player record" : errors[0].str();
@@ -156,6 +174,12 @@ std::unique_ptr<PlayerData> GameManager::continuedRecord() {
             rt::log::error("The player record " + path + " " + why + " and cannot be moved aside: " + moveWhy);
     }
     return nullptr;
+}
+
+bool GameManager::wasRemoved(const std::string& documentId) const {
+    if (!rt::isSafeName(documentId)) return false;
+    // The first removal of an id always takes this name; later ones are numbered beside it.
+    return rt::SaveStore(rt::Application::persistentDataPath()).exists(saveLocation + "removed/" + documentId + ".json");
 }
 
 std::unique_ptr<PlayerData> GameManager::guestRecord() {
@@ -228,6 +252,7 @@ bool GameManager::RenamePlayer(const std::string& documentId, const std::string&
                                std::string& error) {
     if (!players_.rename(documentId, name, picture, error)) return false;
     const std::string newName = players_.find(documentId)->name;
+    if (journal_) journal_->playerNamed(documentId, newName);
     PlayerNameClip(documentId);
     if (currentPlayer_ == documentId && playerData) {
         playerData->fullName = newName;

@@ -128,6 +128,7 @@ public:
 protected:
     void awake() override;
     void start() override;
+    void update() override;
     void onDestroy() override;
 
 private:
@@ -139,6 +140,8 @@ private:
     // The record the last lesson end wrote (PlayerData.json); an unreadable one is moved aside.
     // Null when there is none to continue.
     std::unique_ptr<PlayerData> continuedRecord();
+    // True when a player with this document id was removed (their record is kept aside).
+    bool wasRemoved(const std::string& documentId) const;
     // The record of the guest save file, or null.
     std::unique_ptr<PlayerData> guestRecord();
     std::unique_ptr<PlayerData> newRecord(const std::string& documentId, const std::string& name) const;

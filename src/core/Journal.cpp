@@ -4,10 +4,14 @@
 
 #include <chrono>
 #include <ctime>
+#include <map>
+#include <set>
 #include <random>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Files.h"
+#include "platform/FolderLock.h"
 #include "platform/Log.h"
 
 namespace dalawa {
@@ -40,6 +44,14 @@ CREATE TABLE events(
 );
 CREATE INDEX events_by_run ON events(device_id, run);
 PRAGMA user_version = 1;
+)sql";
+
+// Schema 2: each row's mark of having been stored by the school's sync service (UTC text, NULL
+// until then). The partial index keeps finding what is left to send cheap in a long journal.
+constexpr const char* kSchema2 = R"sql(
+ALTER TABLE events ADD COLUMN sent_at TEXT;
+CREATE INDEX events_unsent ON events(id) WHERE sent_at IS NULL;
+PRAGMA user_version = 2;
 )sql";
 
 constexpr const char* kInsert =
@@ -116,6 +128,23 @@ void bindText(sqlite3_stmt* s, int i, const std::string* text) {
     else sqlite3_bind_text(s, i, "", 0, SQLITE_STATIC);
 }
 
+// A file path as the path of an SQLite URI: every byte but the unreserved ones and '/' escaped.
+std::string uriPath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-' ||
+            c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 // Runs a prepared statement that returns no rows, and readies it for the next use.
 int run(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
@@ -144,8 +173,9 @@ Journal::Journal(const fs::path& folder)
 
     if (!openDatabase(why)) {
         close();
+        failing_ = true;
         rt::log::error("Journal " + file_.string() + " cannot be opened (" + why +
-                       "); play goes on without a journal");
+                       "); play goes on and its rows wait until it can be written");
         return;
     }
     if (!deviceIdProblem.empty())
@@ -166,13 +196,28 @@ void Journal::close() {
 
 bool Journal::openDatabase(std::string& why) {
     for (int attempt = 0; attempt < 2; ++attempt) {
+        // Only a plain file is opened: a folder, a pipe (which would block the open) or a link in its
+        // place is put aside like a damaged journal.
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(file_, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status)) {
+            std::string moveWhy;
+            const std::optional<fs::path> aside = rt::moveAside(file_, moveWhy);
+            if (!aside) {
+                why = "it is not a file and cannot be moved aside: " + moveWhy;
+                return false;
+            }
+            rt::log::error("Journal " + file_.string() + " is not a file: moved it to " + aside->string() +
+                           " and started a new one");
+        }
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
         if (int rc = sqlite3_open_v2(file_.c_str(), &db_, flags, nullptr); rc != SQLITE_OK) {
             why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             return false;
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 250);
+        // Never wait for another process's lock on the main thread: a busy journal is tried again later.
+        sqlite3_busy_timeout(db_, 0);
         int version = 0, code = SQLITE_OK;
         std::string damage;
         bool readable = schemaVersion(db_, version, code);
@@ -182,6 +227,7 @@ bool Journal::openDatabase(std::string& why) {
         }
         if (readable && version > 0 && !quickCheck(db_, damage)) readable = false;
         else if (!readable) damage = sqlite3_errmsg(db_);
+        if (readable && !adoptable(damage)) readable = false;
         if (!readable) {
             if (attempt > 0) {
                 why = damage;
@@ -208,6 +254,7 @@ bool Journal::openDatabase(std::string& why) {
             continue;
         }
         if (version > kSchemaVersion) {
+            newer_ = true;  // not ours to write, now or later
             why = "it was written by a newer dalawa (schema " + std::to_string(version) + ")";
             return false;
         }
@@ -216,8 +263,12 @@ bool Journal::openDatabase(std::string& why) {
             why = sqlite3_errmsg(db_);
             return false;
         }
-        if (version == 0) {
-            const std::string schema = std::string("BEGIN IMMEDIATE;") + kSchema + "COMMIT;";
+        if (version < kSchemaVersion) {
+            // Each step from the version found, in one transaction: a journal is never half migrated.
+            std::string schema = "BEGIN IMMEDIATE;";
+            if (version < 1) schema += kSchema;
+            if (version < 2) schema += kSchema2;
+            schema += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";COMMIT;";
             if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
                 why = sqlite3_errmsg(db_);
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -226,6 +277,38 @@ bool Journal::openDatabase(std::string& why) {
         }
         return prepare(why);
     }
+    return false;
+}
+
+// Ours (our application id), an empty database, or a journal of ours written before the id was
+// set (our tables and schema version). Anything else is another program's and must not be written.
+bool Journal::adoptable(std::string& why) {
+    auto integer = [&](const char* sql, long long& out) {
+        sqlite3_stmt* s = nullptr;
+        bool ok = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW;
+        if (ok) out = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+        return ok;
+    };
+    long long appId = 0, version = 0, objects = 0, ourTables = 0;
+    if (!integer("PRAGMA application_id", appId) || !integer("PRAGMA user_version", version) ||
+        !integer("SELECT count(*) FROM sqlite_master", objects) ||
+        !integer("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('events', 'players')",
+                 ourTables)) {
+        why = sqlite3_errmsg(db_);
+        return false;
+    }
+    if (appId == kApplicationId) return true;
+    if (appId == 0 && version == 0 && objects == 0) return true;
+    // A newer version's is left alone by the version check that follows, not moved aside.
+    if (appId == 0 && version > kSchemaVersion) return true;
+    if (appId == 0 && version > 0 && ourTables == 2) {
+        // Marked now; a read-only folder leaves it unmarked, which is no harm.
+        sqlite3_exec(db_, ("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str(), nullptr, nullptr,
+                     nullptr);
+        return true;
+    }
+    why = "it is another program's database";
     return false;
 }
 
@@ -245,44 +328,113 @@ bool Journal::prepare(std::string& why) {
 void Journal::failed(const std::string& what) {
     if (failing_) return;
     failing_ = true;
-    rt::log::error("Journal " + file_.string() + " cannot be written (" + what + "); play goes on");
+    rt::log::error("Journal " + file_.string() + " cannot be written (" + what +
+                   "); play goes on and its rows wait until it can be written");
 }
 
-bool Journal::write(const Row& row, const std::string* fullName) {
+Journal::Row Journal::row(const std::string& documentId, const char* kind) const {
+    Row r;
+    r.documentId = documentId;
+    r.kind = kind;
+    r.at = utcNow();
+    if (run_) {
+        r.isFap = run_->isFap;
+        r.lessonIndex = run_->lessonIndex;
+        r.run = run_->id;
+    }
+    return r;
+}
+
+void Journal::queue(Row r) {
+    if (newer_) return;
+    if (pending_.size() >= kMaxPendingRows) {
+        if (!dropping_)
+            rt::log::error("Journal " + file_.string() + " has not been written for " +
+                           std::to_string(kMaxPendingRows) + " rows; the oldest waiting rows are dropped");
+        dropping_ = true;
+        pending_.pop_front();
+    }
+    pending_.push_back(std::move(r));
+    flush();
+}
+
+bool Journal::flush() {
+    while (!pending_.empty()) {
+        if (!write(pending_.front())) return false;
+        pending_.pop_front();
+    }
+    return true;
+}
+
+void Journal::retry() {
+    if ((pending_.empty() && db_) || newer_) return;
+    const double now = clock_();
+    // The first call starts the wait; a clock set back starts it again.
+    if (!lastTry_ || now < *lastTry_) lastTry_ = now;
+    if (now - *lastTry_ < kRetrySeconds) return;
+    lastTry_ = now;
+    if (!db_) {
+        std::string why;
+        if (!openDatabase(why)) {
+            close();
+            return;
+        }
+        rt::log::info("Journal " + file_.string() + " is open again");
+        for (const PlayerData& record : std::exchange(recoverWhenOpen_, {})) recoverFiledLessons(record);
+    }
+    flush();
+}
+
+bool Journal::write(Row& r) {
     if (!db_) return false;
-    const std::string at = utcNow();
+    if (std::string why; !rt::mayWrite(file_, why)) {
+        lastTry_ = clock_();
+        failed(why);
+        return false;
+    }
     auto fail = [&] {
+        lastTry_ = clock_();
+        const int code = sqlite3_extended_errcode(db_);
         failed(sqlite3_errmsg(db_));
         if (!sqlite3_get_autocommit(db_)) run(rollback_);
+        // A journal damaged while open is put aside when it is opened again.
+        if (isDamage(code)) close();
         return false;
     };
     if (run(begin_) != SQLITE_OK) return fail();
-    sqlite3_bind_text(insert_, 1, deviceId_.c_str(), -1, SQLITE_TRANSIENT);
-    bindText(insert_, 2, row.documentId);
-    sqlite3_bind_int64(insert_, 3, run_ ? run_->id : 0);
-    sqlite3_bind_text(insert_, 4, at.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert_, 5, row.kind, -1, SQLITE_STATIC);
-    sqlite3_bind_int(insert_, 6, run_ && run_->isFap ? 1 : 0);
-    sqlite3_bind_int(insert_, 7, run_ ? run_->lessonIndex : 0);
-    bindText(insert_, 8, row.scene);
-    bindText(insert_, 9, row.slot);
-    if (row.seconds) sqlite3_bind_double(insert_, 10, *row.seconds);
-    if (row.wrongAnswers) sqlite3_bind_int(insert_, 11, *row.wrongAnswers);
-    if (row.leftWith) sqlite3_bind_text(insert_, 12, row.leftWith, -1, SQLITE_STATIC);
-    if (run(insert_) != SQLITE_OK) return fail();
+    if (r.kind) {
+        sqlite3_bind_text(insert_, 1, deviceId_.c_str(), -1, SQLITE_TRANSIENT);
+        bindText(insert_, 2, &r.documentId);
+        sqlite3_bind_int64(insert_, 3, r.run && !r.startsRun ? *r.run : 0);
+        sqlite3_bind_text(insert_, 4, r.at.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert_, 5, r.kind, -1, SQLITE_STATIC);
+        sqlite3_bind_int(insert_, 6, r.isFap ? 1 : 0);
+        sqlite3_bind_int(insert_, 7, r.lessonIndex);
+        bindText(insert_, 8, &r.scene);
+        bindText(insert_, 9, &r.slot);
+        if (r.seconds) sqlite3_bind_double(insert_, 10, *r.seconds);
+        if (r.wrongAnswers) sqlite3_bind_int(insert_, 11, *r.wrongAnswers);
+        if (r.leftWith) sqlite3_bind_text(insert_, 12, r.leftWith, -1, SQLITE_STATIC);
+        if (run(insert_) != SQLITE_OK) return fail();
+    }
     const long long id = sqlite3_last_insert_rowid(db_);
-    if (fullName) {
+    if (r.startsRun) {
         sqlite3_bind_int64(setRun_, 1, id);
         if (run(setRun_) != SQLITE_OK) return fail();
-        bindText(player_, 1, row.documentId);
-        bindText(player_, 2, fullName);
-        sqlite3_bind_text(player_, 3, at.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    if (r.fullName) {
+        bindText(player_, 1, &r.documentId);
+        bindText(player_, 2, &*r.fullName);
+        sqlite3_bind_text(player_, 3, r.at.c_str(), -1, SQLITE_TRANSIENT);
         if (run(player_) != SQLITE_OK) return fail();
-        if (run_) run_->id = id;
     }
     if (run(commit_) != SQLITE_OK) return fail();
+    // The run's later rows, written after this one, carry its id.
+    if (r.startsRun && r.run) *r.run = id;
+    rt::durableWriteDone();
     if (failing_) {
         failing_ = false;
+        dropping_ = false;
         rt::log::info("Journal " + file_.string() + " is written again");
     }
     return true;
@@ -290,9 +442,12 @@ bool Journal::write(const Row& row, const std::string* fullName) {
 
 void Journal::lessonStarted(const std::string& documentId, const std::string& fullName, bool isFap, int lessonIndex) {
     const double now = clock_();
-    run_ = Run{0, isFap, lessonIndex, now};
+    run_ = Run{std::make_shared<long long>(0), isFap, lessonIndex, now};
     activityStartedAt_ = now;
-    write(Row{&documentId, "lesson_started"}, &fullName);
+    Row r = row(documentId, "lesson_started");
+    r.fullName = fullName;
+    r.startsRun = true;
+    queue(std::move(r));
 }
 
 void Journal::activityEntered() { activityStartedAt_ = clock_(); }
@@ -300,26 +455,84 @@ void Journal::activityEntered() { activityStartedAt_ = clock_(); }
 void Journal::activityCompleted(const std::string& documentId, const std::string& scene, const std::string& slot,
                                 int wrongAnswers) {
     if (!run_) return;  // an activity outside a lesson (the activity browser) is not a lesson's
-    Row row{&documentId, "activity_completed", &scene, &slot};
-    row.seconds = clock_() - activityStartedAt_;
-    row.wrongAnswers = wrongAnswers;
-    write(row, nullptr);
+    Row r = row(documentId, "activity_completed");
+    r.scene = scene;
+    r.slot = slot;
+    r.seconds = clock_() - activityStartedAt_;
+    r.wrongAnswers = wrongAnswers;
+    queue(std::move(r));
 }
 
 void Journal::visitLeft(const std::string& documentId, const std::string& scene, LeftWith how, bool leavesLesson) {
     if (!run_) return;
-    Row row{&documentId, "visit_left", &scene};
-    row.leftWith = how == LeftWith::Back ? "Back" : "Home";
-    write(row, nullptr);
+    Row r = row(documentId, "visit_left");
+    r.scene = scene;
+    r.leftWith = how == LeftWith::Back ? "Back" : "Home";
+    queue(std::move(r));
     if (leavesLesson) run_.reset();
 }
 
 void Journal::lessonFiled(const std::string& documentId) {
     if (!run_) return;
-    Row row{&documentId, "lesson_filed"};
-    row.seconds = clock_() - run_->startedAt;
-    write(row, nullptr);
+    Row r = row(documentId, "lesson_filed");
+    r.seconds = clock_() - run_->startedAt;
+    queue(std::move(r));
     run_.reset();
+}
+
+void Journal::playerNamed(const std::string& documentId, const std::string& fullName) {
+    Row r;
+    r.documentId = documentId;
+    r.at = utcNow();
+    r.fullName = fullName;
+    queue(std::move(r));
+}
+
+void Journal::recoverFiledLessons(const PlayerData& record) {
+    if (record.documentId.empty()) return;
+    if (!db_) {
+        recoverWhenOpen_.push_back(record);
+        return;
+    }
+    // Which lessons of this player the journal has filed, and the newest run each was started in.
+    std::set<std::pair<bool, int>> filed;
+    std::map<std::pair<bool, int>, long long> started;
+    sqlite3_stmt* s = nullptr;
+    const char* sql =
+        "SELECT kind, is_fap, lesson_index, max(run) FROM events WHERE document_id = ?1 AND "
+        "kind IN ('lesson_filed', 'lesson_started') AND (kind = 'lesson_filed' OR device_id = ?2) "
+        "GROUP BY kind, is_fap, lesson_index";
+    if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) != SQLITE_OK) {
+        failed(sqlite3_errmsg(db_));
+        return;
+    }
+    bindText(s, 1, &record.documentId);
+    bindText(s, 2, &deviceId_);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const std::pair<bool, int> lesson{sqlite3_column_int(s, 1) != 0, sqlite3_column_int(s, 2)};
+        if (columnText(s, 0) == "lesson_filed") filed.insert(lesson);
+        else started[lesson] = sqlite3_column_int64(s, 3);
+    }
+    sqlite3_finalize(s);
+    int added = 0;
+    for (const auto* track : {&record.fapSesh, &record.cspSesh})
+        for (const GameSessions& log : *track) {
+            const std::pair<bool, int> lesson{track == &record.fapSesh, log.sessionIndex};
+            if (!filed.insert(lesson).second) continue;
+            Row r = Row{};
+            r.documentId = record.documentId;
+            r.kind = "lesson_filed";
+            r.at = utcNow();
+            r.isFap = lesson.first;
+            r.lessonIndex = lesson.second;
+            if (auto it = started.find(lesson); it != started.end()) r.run = std::make_shared<long long>(it->second);
+            r.slot = JournalEvent::kRecoveredMark;
+            queue(std::move(r));
+            ++added;
+        }
+    if (added)
+        rt::log::info("Journal " + file_.string() + ": added " + std::to_string(added) + " lesson(s) of " +
+                      record.documentId + " that the player record holds, marked as recovered");
 }
 
 bool Journal::read(const fs::path& folder, JournalContents& out, std::string& error) {
@@ -333,8 +546,16 @@ bool Journal::read(const fs::path& folder, JournalContents& out, std::string& er
         error = file.string() + " is not a file";
         return false;
     }
+    // Reading must leave the folder as it was: a read-only connection to a journal in WAL mode
+    // makes its "-wal" and "-shm" files when they are missing. Missing, they hold nothing (a
+    // writer's last close folds them into the file), so the file alone is read, with no side files
+    // and no locks, which also works in a folder that cannot be written.
+    fs::path wal = file;
+    wal += "-wal";
+    const bool sideFiles = fs::exists(fs::symlink_status(wal, ec));
+    const std::string uri = "file:" + uriPath(fs::absolute(file, ec).string()) + (sideFiles ? "" : "?immutable=1");
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI, nullptr);
     struct Closer {
         sqlite3*& db;
         ~Closer() { sqlite3_close(db); }

@@ -10,16 +10,21 @@
 //
 // Rows carry the player's document id and this device's id (a random id kept in the data folder)
 // and the run (the id of its lesson_started row on that device), so journals of several devices can
-// be merged. Each event is one transaction. Nothing here ever stops play: a journal that cannot be
-// opened or written is logged once and the events go nowhere until a write works again.
+// be merged. Each event is one transaction. Nothing here ever stops play or waits: a row that
+// cannot be written now (another process holds the write lock, the disk is full, the journal could
+// not be opened) waits in memory and is written, in order, when the journal can be written again;
+// a journal that failed is opened again. Failures are logged once until a write works again.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/SessionRecords.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,6 +49,10 @@ struct JournalEvent {
     std::optional<double> seconds;  // activity_completed: since the scene was entered; lesson_filed: since the start
     std::optional<int> wrongAnswers;
     std::string leftWith;  // visit_left: "Back" or "Home"
+    // A lesson found filed in the player record but not here (the run was cut short just after the
+    // lesson ended) and added at the next start; its seconds are not known.
+    bool recovered() const { return kind == "lesson_filed" && slot == kRecoveredMark; }
+    static constexpr const char* kRecoveredMark = "recovered";
 };
 
 // A player's document id with the name they had when they last started a lesson.
@@ -59,13 +68,20 @@ struct JournalContents {
 
 class Journal {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
+    // "dala": a database with another application id is another program's and is never adopted.
+    static constexpr int kApplicationId = 0x64616c61;
+    // Rows kept in memory while the journal cannot be written; past it the oldest go (logged once).
+    static constexpr std::size_t kMaxPendingRows = 10000;
+    // How often retry() tries again while rows wait or the journal is closed.
+    static constexpr double kRetrySeconds = 1.0;
     static constexpr const char* kFileName = "journal.sqlite";
     static constexpr const char* kDeviceIdFileName = "device-id";
 
     // Opens the journal of the folder, creating it and the device id when missing. A damaged
-    // database is moved aside ("journal.sqlite.unreadable") and a fresh one started. Never fails:
-    // a journal that cannot be opened is logged once and writes nothing.
+    // database, one that is not a file (a folder, a pipe, a link) or another program's database is
+    // moved aside ("journal.sqlite.unreadable") and a fresh one started. Never fails: a journal that
+    // cannot be opened is logged once and opened again by retry().
     explicit Journal(const std::filesystem::path& folder);
     ~Journal();
     Journal(const Journal&) = delete;
@@ -85,6 +101,15 @@ public:
     // leavesLesson: the lesson is left unfinished (Home, or Back on its first scene); its run ends.
     void visitLeft(const std::string& documentId, const std::string& scene, LeftWith how, bool leavesLesson);
     void lessonFiled(const std::string& documentId);
+    // The player's name as it is now (a rename), without waiting for their next lesson.
+    void playerNamed(const std::string& documentId, const std::string& fullName);
+    // Adds a recovered lesson_filed row for each lesson of the record that the journal has never
+    // seen filed for its player, so the journal and the record agree.
+    void recoverFiledLessons(const PlayerData& record);
+    // Called every frame: writes waiting rows, or opens the journal again, at most every
+    // kRetrySeconds by the journal's clock. Never waits on a lock.
+    void retry();
+    std::size_t pendingRows() const { return pending_.size(); }
 
     // Reads the journal of a folder without changing it. False with a reason a person can act on
     // when there is none, or it is damaged or of a newer version.
@@ -92,27 +117,38 @@ public:
 
 private:
     struct Run {
-        long long id = 0;
+        std::shared_ptr<long long> id;  // the lesson_started row's id, once it is written
         bool isFap = false;
         int lessonIndex = 0;
         double startedAt = 0;
     };
+    // A row waiting to be written, holding everything it needs.
     struct Row {
-        const std::string* documentId;
-        const char* kind;
-        const std::string* scene = nullptr;
-        const std::string* slot = nullptr;
+        std::string documentId;
+        const char* kind = nullptr;  // null: only the player's name
+        std::string at;
+        bool isFap = false;
+        int lessonIndex = 0;
+        std::shared_ptr<long long> run;  // null: run 0
+        std::string scene, slot;
         std::optional<double> seconds;
         std::optional<int> wrongAnswers;
         const char* leftWith = nullptr;
+        std::optional<std::string> fullName;  // a lesson start or a rename: the player's name
+        bool startsRun = false;                // its id becomes the run's id
     };
 
     bool openDatabase(std::string& why);
+    bool adoptable(std::string& why);
     bool prepare(std::string& why);
     void close();
+    void queue(Row row);
+    // Writes waiting rows in order until one fails; false when some are left.
+    bool flush();
     // One transaction: the row, and for a lesson start its run id and the player's name.
-    bool write(const Row& row, const std::string* fullName);
+    bool write(Row& row);
     void failed(const std::string& what);
+    Row row(const std::string& documentId, const char* kind) const;
 
     std::filesystem::path folder_;
     std::filesystem::path file_;
@@ -127,7 +163,12 @@ private:
     std::function<double()> clock_;
     std::optional<Run> run_;
     double activityStartedAt_ = 0;
-    bool failing_ = false;  // a failure was logged; the next one is not
+    std::deque<Row> pending_;
+    std::optional<double> lastTry_;
+    std::vector<PlayerData> recoverWhenOpen_;
+    bool failing_ = false;   // a failure was logged; the next one is not
+    bool dropping_ = false;  // dropping the oldest waiting rows was logged
+    bool newer_ = false;     // a newer version's journal: never written, never tried again
 };
 
 }  // namespace dalawa

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <iomanip>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -75,8 +76,12 @@ std::string localTime(const std::string& utc) {
 }
 
 std::string duration(double seconds) {
-    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     std::ostringstream out;
+    // No real run is this long or below zero: the value is shown as it is, never as a wrapped number.
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > 1e9) {
+        out << seconds << " s";
+        return out.str();
+    }
     if (seconds < 10) {
         out << std::fixed << std::setprecision(1) << seconds << " s";
     } else if (seconds < 60) {
@@ -117,10 +122,89 @@ std::string pad(const std::string& s, std::size_t width) {
     return n >= width ? s + " " : s + std::string(width - n, ' ');
 }
 
-std::string textReport(const std::vector<ReportLesson>& lessons, const std::string& folder) {
+// The lessons a class has met: every track and lesson index some child started, in report order.
+std::vector<std::pair<bool, int>> classLessons(const std::vector<ReportLesson>& lessons) {
+    std::vector<std::pair<bool, int>> out;
+    for (const ReportLesson& l : lessons) out.emplace_back(l.isFap, l.lessonIndex);
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first : a.second < b.second;  // FAP first
+    });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// The children by name (as a teacher looks for them), each with their lessons.
+std::vector<std::vector<const ReportLesson*>> byChild(const std::vector<ReportLesson>& lessons) {
+    std::vector<std::vector<const ReportLesson*>> out;
+    for (const ReportLesson& l : lessons) {
+        if (out.empty() || out.back().front()->documentId != l.documentId) out.emplace_back();
+        out.back().push_back(&l);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.front()->playerName < b.front()->playerName;
+    });
+    return out;
+}
+
+const ReportLesson* find(const std::vector<const ReportLesson*>& child, bool isFap, int index) {
+    for (const ReportLesson* l : child)
+        if (l->isFap == isFap && l->lessonIndex == index) return l;
+    return nullptr;
+}
+
+// A cell of the class view: how many times done, "started" when only started, empty when neither.
+std::string classCell(const ReportLesson* l) {
+    if (!l) return "";
+    return l->timesDone > 0 ? std::to_string(l->timesDone) + "x" : "started";
+}
+
+std::string textClassView(const std::vector<ReportLesson>& lessons) {
+    const auto columns = classLessons(lessons);
     std::ostringstream out;
-    out << "Lessons in the journal of " << printable(folder) << "\n";
+    out << "\nClass view: the lessons each child has done\n";
+    std::size_t nameWidth = 6;
+    const auto children = byChild(lessons);
+    for (const auto& child : children) nameWidth = std::max(nameWidth, rt::utf8::length(printable(playerLabel(*child[0]))) + 2);
+    out << "  " << pad("Child", nameWidth);
+    for (const auto& [isFap, index] : columns) out << pad(std::string(trackName(isFap)) + " " + std::to_string(index), 10);
+    out << "\n";
+    for (const auto& child : children) {
+        out << "  " << pad(printable(playerLabel(*child[0])), nameWidth);
+        for (const auto& [isFap, index] : columns) {
+            const std::string cell = classCell(find(child, isFap, index));
+            out << pad(cell.empty() ? "-" : cell, 10);
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::string htmlClassView(const std::vector<ReportLesson>& lessons) {
+    const auto columns = classLessons(lessons);
+    std::ostringstream out;
+    out << "<h2>Class view</h2>\n<p>The lessons each child has done (how many times), or only started.</p>\n"
+        << "<table class=\"class\">\n<tr><th>Child</th>";
+    for (const auto& [isFap, index] : columns) out << "<th>" << trackName(isFap) << ' ' << index << "</th>";
+    out << "</tr>\n";
+    for (const auto& child : byChild(lessons)) {
+        out << "<tr><th class=\"child\">" << html(playerLabel(*child[0])) << "</th>";
+        for (const auto& [isFap, index] : columns) {
+            const ReportLesson* l = find(child, isFap, index);
+            const std::string cell = classCell(l);
+            const char* kind = !l ? "no" : l->timesDone > 0 ? "done" : "started";
+            out << "<td class=\"" << kind << "\">" << (cell.empty() ? "&ndash;" : html(cell)) << "</td>";
+        }
+        out << "</tr>\n";
+    }
+    out << "</table>\n";
+    return out.str();
+}
+
+std::string textReport(const std::vector<ReportLesson>& lessons, const std::string& folder, bool ofClass) {
+    std::ostringstream out;
+    out << (ofClass ? "Lessons of the class in " : "Lessons in the journal of ") << printable(folder) << "\n";
     if (lessons.empty()) out << "\nNo lesson has been started yet.\n";
+    if (ofClass && !lessons.empty()) out << textClassView(lessons);
     forEachGroup(lessons, [&](bool firstOfPlayer, const std::vector<ReportLesson>& group) {
         if (firstOfPlayer) out << "\nPlayer " << printable(playerLabel(group[0])) << "\n";
         out << "  " << trackName(group[0].isFap) << "\n";
@@ -193,19 +277,21 @@ std::string timePlot(const std::vector<ReportLesson>& group) {
     return svg.str();
 }
 
-std::string htmlReport(const std::vector<ReportLesson>& lessons, const std::string& folder) {
+std::string htmlReport(const std::vector<ReportLesson>& lessons, const std::string& folder, bool ofClass) {
     std::ostringstream out;
     out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        << "<title>dalawa: lessons in the journal</title>\n<style>\n"
+        << "<title>dalawa: " << (ofClass ? "lessons of the class" : "lessons in the journal") << "</title>\n<style>\n"
         << "body{font-family:sans-serif;margin:2em;color:#222;background:#fff}\n"
         << "h1{font-size:1.5em}h2{font-size:1.25em;margin-top:1.5em}h3{font-size:1.05em;color:#345}\n"
         << "table{border-collapse:collapse;margin:.5em 0 1em}th,td{border:1px solid #bbb;padding:.3em .7em;text-align:right}\n"
         << "th{background:#eef2f7}td.no{color:#999}\n"
         << ".bar{fill:#3f7fbf}.grid{stroke:#ddd}.axis{font-size:11px;text-anchor:end;fill:#555}\n"
         << ".label{font-size:12px;text-anchor:middle;fill:#333}.value{font-size:10px;text-anchor:middle;fill:#234}.none{color:#777}.folder{color:#555}\n"
-        << "</style>\n</head>\n<body>\n<h1>Lessons in the journal</h1>\n<p class=\"folder\">Data folder: "
-        << html(folder) << "</p>\n";
+        << "table.class td.done{background:#e3f3e0}table.class td.started{background:#fdf3d8}th.child{text-align:left}\n"
+        << "</style>\n</head>\n<body>\n<h1>" << (ofClass ? "Lessons of the class" : "Lessons in the journal")
+        << "</h1>\n<p class=\"folder\">" << (ofClass ? "Database: " : "Data folder: ") << html(folder) << "</p>\n";
     if (lessons.empty()) out << "<p class=\"none\">No lesson has been started yet.</p>\n";
+    if (ofClass && !lessons.empty()) out << htmlClassView(lessons);
     forEachGroup(lessons, [&](bool firstOfPlayer, const std::vector<ReportLesson>& group) {
         if (firstOfPlayer) out << "<h2>Player " << html(playerLabel(group[0])) << "</h2>\n";
         out << "<h3>" << trackName(group[0].isFap) << "</h3>\n<table>\n<tr><th>Lesson</th><th>Done</th>"
@@ -231,10 +317,12 @@ std::vector<ReportLesson> summarize(const JournalContents& journal) {
     std::map<std::string, std::string> names;
     for (const JournalPlayer& p : journal.players) names[p.documentId] = p.fullName;
     // Wrong answers per run; a run is named by its device and its lesson_started row there.
-    std::map<std::pair<std::string, long long>, int> wrong;
+    std::map<std::pair<std::string, long long>, long long> wrong;  // a damaged journal's sums must not wrap
     std::map<std::pair<std::string, long long>, bool> filed;
     for (const JournalEvent& e : journal.events) {
-        if (e.kind == "activity_completed") wrong[{e.deviceId, e.run}] += std::max(0, e.wrongAnswers.value_or(0));
+        if (e.kind == "activity_completed")
+            wrong[{e.deviceId, e.run}] = std::min<long long>(wrong[{e.deviceId, e.run}] + std::max(0, e.wrongAnswers.value_or(0)),
+                                                             std::numeric_limits<int>::max());
         if (e.kind == "lesson_filed") filed[{e.deviceId, e.run}] = true;
     }
     std::map<std::tuple<std::string, bool, int>, ReportLesson> lessons;
@@ -256,7 +344,7 @@ std::vector<ReportLesson> summarize(const JournalContents& journal) {
         if (e.at >= l.lastDoneAt) {
             l.lastDoneAt = e.at;
             l.lastSeconds = e.seconds.value_or(0);
-            l.lastWrongAnswers = wrong[run];
+            l.lastWrongAnswers = static_cast<int>(wrong[run]);
         }
     }
     std::vector<ReportLesson> out;
@@ -267,10 +355,19 @@ std::vector<ReportLesson> summarize(const JournalContents& journal) {
 std::string formatReport(const std::vector<ReportLesson>& lessons, ReportFormat format, const std::string& folder) {
     switch (format) {
     case ReportFormat::Csv: return csvReport(lessons);
-    case ReportFormat::Html: return htmlReport(lessons, folder);
+    case ReportFormat::Html: return htmlReport(lessons, folder, false);
     case ReportFormat::Text: break;
     }
-    return textReport(lessons, folder);
+    return textReport(lessons, folder, false);
+}
+
+std::string formatClassReport(const std::vector<ReportLesson>& lessons, ReportFormat format, const std::string& database) {
+    switch (format) {
+    case ReportFormat::Csv: return csvReport(lessons);
+    case ReportFormat::Html: return htmlReport(lessons, database, true);
+    case ReportFormat::Text: break;
+    }
+    return textReport(lessons, database, true);
 }
 
 

@@ -5,6 +5,7 @@
 //   summarize      the journal's rows summed per player, track and lesson
 //   lessonsOf      one player's lessons of one track
 //   formatReport   the lessons as text, CSV or HTML
+//   formatClassReport  the same for a class, with a class view
 //   exportReport   a data folder's report saved under its reports/ folder
 //   printableText  journal text made safe to show
 //
@@ -44,6 +45,12 @@ std::vector<ReportLesson> lessonsOf(const std::vector<ReportLesson>& all, const 
 
 // The report of a journal read from folder (named in the heading).
 std::string formatReport(const std::vector<ReportLesson>& lessons, ReportFormat format, const std::string& folder);
+
+// The report of a whole class read from a school's database (named in the heading): the same
+// lessons per child, and for text and HTML first a class view of the lessons each child has done.
+// CSV holds the same rows as a device's.
+std::string formatClassReport(const std::vector<ReportLesson>& lessons, ReportFormat format,
+                              const std::string& database);
 
 // Reads the journal of dataFolder and writes its report, atomically, as a new file
 // dataFolder/reports/dalawa-report-YYYY-MM-DD-HHMMSS.csv (.html, .txt; local time; "-2", "-3", ...

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/SessionRecords.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 #include "platform/SaveStore.h"
 #include "platform/Utf8.h"
@@ -15,12 +17,14 @@ void PlayerEntry::reflect(rt::TypeBuilder<PlayerEntry>& t) {
     t.field("documentId", &PlayerEntry::documentId);
     t.field("name", &PlayerEntry::name);
     t.field("picture", &PlayerEntry::picture);
+    t.keepUnknown(&PlayerEntry::unknownMembers);
 }
 
 DALAWA_REGISTER(PlayersFile)
 void PlayersFile::reflect(rt::TypeBuilder<PlayersFile>& t) {
     t.field("version", &PlayersFile::version);
     t.field("players", &PlayersFile::players);
+    t.keepUnknown(&PlayersFile::unknownMembers);
 }
 
 Players::Players(std::filesystem::path dataFolder, std::string saveLocation)
@@ -33,10 +37,11 @@ void Players::load() {
     if (folder_.empty() || !std::filesystem::exists(path, ec)) return;
     std::string text, why;
     PlayersFile loaded;
+    rt::Json j;
     if (!rt::readFile(path, text, why)) {
         why = "cannot be read: " + why;
-    } else if (const rt::Json j = rt::Json::parse(text, nullptr, false); j.is_discarded()) {
-        why = "is not valid JSON";
+    } else if (!rt::parseJson(text, j, why)) {
+        why = "is not valid JSON: " + why;
     } else {
         std::vector<rt::ContentError> errors;
         if (!rt::fromJson(j, loaded, errors, path.string())) why = errors.empty() ? "is not a list of players" : errors[0].str();
@@ -49,6 +54,8 @@ void Players::load() {
                                " has no usable document id; left out");
                 continue;
             }
+            // A name written by hand or by another program is held to the rules of a typed one.
+            if (std::string clean = cleanName(p.name); !clean.empty()) p.name = std::move(clean);
             file_.players.push_back(std::move(p));
         }
         return;
@@ -58,6 +65,19 @@ void Players::load() {
         rt::log::error("The players file " + path.string() + " " + why + ": moved it to " + aside->string());
     else
         rt::log::error("The players file " + path.string() + " " + why + " and cannot be moved aside: " + moveWhy);
+}
+
+bool Players::moveWhole(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(to.parent_path(), ec);
+    std::filesystem::rename(from, to, ec);
+    if (ec) {
+        rt::log::error("Could not move " + from.string() + " to " + to.string() + ": " + ec.message());
+        error = "The player's progress could not be put aside, so the player was kept.";
+        return false;
+    }
+    rt::log::info("Moved the damaged save file " + from.string() + " to " + to.string() + " as it is");
+    return true;
 }
 
 std::vector<PlayerEntry>::iterator Players::place(const std::string& documentId) {
@@ -71,19 +91,40 @@ const PlayerEntry* Players::find(const std::string& documentId) const {
     return nullptr;
 }
 
+namespace {
+
+// Characters that change how the text around them is shown or are not seen at all: direction
+// marks, overrides and isolates, zero-width characters, the byte order mark, surrogates.
+bool invisible(char32_t c) {
+    return c == 0x061C || c == 0x180E || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFFF9 && c <= 0xFFFB);
+}
+
+}  // namespace
+
 std::string Players::cleanName(const std::string& typed) {
     std::string out;
     bool space = false;
+    int marks = 0;  // on the last character kept; -1: no character to carry them
     const std::string text = rt::utf8::composed(typed);
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = rt::utf8::next(text, i);
         if (rt::utf8::isSpace(c)) {
             space = !out.empty();
+            marks = -1;
             continue;
         }
-        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == rt::utf8::kReplacement) continue;
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == rt::utf8::kReplacement || invisible(c)) continue;
+        if (rt::utf8::isMark(c)) {
+            // A mark needs a letter to sit on, and a letter needs only a few.
+            if (out.empty() || space || marks < 0 || marks >= kMaxMarksPerCharacter) continue;
+            ++marks;
+            rt::utf8::append(out, c);
+            continue;
+        }
         if (space) out += ' ';
         space = false;
+        marks = 0;
         rt::utf8::append(out, c);
     }
     return out;
@@ -168,21 +209,28 @@ std::optional<std::filesystem::path> Players::remove(const std::string& document
         for (int n = 2; store.exists(relative); ++n)
             relative = saveLocation_ + "removed/" + documentId + "." + std::to_string(n) + ".json";
         const std::optional<rt::Json> record = store.load(saved, "data");
-        if (!record || !store.save(relative, "data", *record) || !store.save(relative, "player", rt::toJson(entry))) {
+        copy = *rt::safeJoin(folder_, relative, why);
+        PlayerData readable;
+        std::vector<rt::ContentError> errors;
+        if (!record || !rt::fromJson(*record, readable, errors)) {
+            // A damaged file cannot take the player's name beside it, but it is theirs: it goes
+            // aside as it is, and the player can still be removed.
+            if (!moveWhole(*rt::safeJoin(folder_, saved, why), copy, error)) return std::nullopt;
+        } else if (!store.save(relative, "data", *record) || !store.save(relative, "player", rt::toJson(entry))) {
             error = "The player's progress could not be put aside, so the player was kept.";
             return std::nullopt;
         }
-        copy = *rt::safeJoin(folder_, relative, why);
     }
     const auto at = it - file_.players.begin();
     file_.players.erase(it);
     std::error_code ec;
     if (!write(error)) {
         file_.players.insert(file_.players.begin() + at, entry);
-        if (!copy.empty()) std::filesystem::remove(copy, ec);
+        if (!copy.empty() && store.exists(saved)) std::filesystem::remove(copy, ec);
+        else if (!copy.empty()) std::filesystem::rename(copy, *rt::safeJoin(folder_, saved, why), ec);  // put back
         return std::nullopt;
     }
-    if (!copy.empty()) {
+    if (!copy.empty() && store.exists(saved)) {
         std::filesystem::remove(*rt::safeJoin(folder_, saved, why), ec);
         if (ec) rt::log::error("Could not remove " + saved + " after copying it: " + ec.message());
     }

@@ -28,12 +28,14 @@ struct PlayerEntry {
     std::string documentId;
     std::string name;     // the first name a grown-up typed
     std::string picture;  // a picture of the content pack ("things/cat"): how a child finds their own
+    rt::Json unknownMembers;  // written by a newer version: kept and written back as they were
 };
 
 struct PlayersFile {
     DALAWA_PLAIN(PlayersFile)
     int version = 1;
     std::vector<PlayerEntry> players;
+    rt::Json unknownMembers;
 };
 
 class Players {
@@ -42,6 +44,8 @@ public:
     static constexpr std::size_t kMaxNameCharacters = 24;
     // The picker shows every player at a size a child can tap.
     static constexpr std::size_t kMaxPlayers = 8;
+    // Combining marks kept on one letter (as the name field keeps them).
+    static constexpr int kMaxMarksPerCharacter = 4;
 
     Players() = default;
     Players(std::filesystem::path dataFolder, std::string saveLocation);
@@ -60,16 +64,20 @@ public:
     bool rename(const std::string& documentId, const std::string& name, const std::string& picture, std::string& error);
     // Drops the player and moves their save file, with their name and picture, to
     // "<saveLocation>removed/<documentId>.json" (a new name when that is taken), so a removal by
-    // mistake can be undone by hand. The copy's path (empty when the player never saved a record).
+    // mistake can be undone by hand; a save file that cannot be read is moved there as it is. The
+    // copy's path (empty when the player never saved a record).
     std::optional<std::filesystem::path> remove(const std::string& documentId, std::string& error);
 
-    // A name as typed, made fit to keep: trimmed, runs of spaces as one, control characters gone.
+    // A name as typed, made fit to keep: trimmed, runs of spaces as one; control characters,
+    // direction overrides, zero-width characters and marks with no letter to sit on gone, and
+    // at most kMaxMarksPerCharacter marks on a letter.
     static std::string cleanName(const std::string& typed);
     std::filesystem::path file() const { return folder_ / kFileName; }
 
 private:
     std::vector<PlayerEntry>::iterator place(const std::string& documentId);
     bool write(std::string& error) const;
+    static bool moveWhole(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
     bool checkName(const std::string& name, std::string& error) const;
     std::filesystem::path folder_;
     std::string saveLocation_ = "pelkoSave/";

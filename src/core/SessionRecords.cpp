@@ -6,6 +6,7 @@ DALAWA_REGISTER(GameSession)
 void GameSession::reflect(rt::TypeBuilder<GameSession>& t) {
     t.field("sessionName", &GameSession::sessionName);
     t.field("sessionDuration", &GameSession::sessionDuration);
+    t.keepUnknown(&GameSession::unknownMembers);
 }
 
 DALAWA_REGISTER(GameSessions)
@@ -13,6 +14,7 @@ void GameSessions::reflect(rt::TypeBuilder<GameSessions>& t) {
     t.field("isFap", &GameSessions::isFap);
     t.field("sessionIndex", &GameSessions::sessionIndex);
     t.field("sessions", &GameSessions::sessions);
+    t.keepUnknown(&GameSessions::unknownMembers);
 }
 
 DALAWA_REGISTER(PlayerData)
@@ -25,6 +27,7 @@ void PlayerData::reflect(rt::TypeBuilder<PlayerData>& t) {
     t.field("dateJoined", &PlayerData::dateJoined);
     t.field("lastSync", &PlayerData::lastSync);
     t.field("studentPhoto", &PlayerData::studentPhoto);
+    t.keepUnknown(&PlayerData::unknownMembers);
 }
 
 }  // namespace dalawa

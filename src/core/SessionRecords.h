@@ -13,6 +13,7 @@ struct GameSession {
     DALAWA_PLAIN(GameSession)
     std::string sessionName;
     float sessionDuration = 0;  // the session counter when Next was pressed: timer steps, not seconds
+    rt::Json unknownMembers;    // written by a newer version: kept and written back as they were
 
     GameSession() = default;
     GameSession(std::string _sessionName, float _sessionDuration)
@@ -25,6 +26,7 @@ struct GameSessions {
     bool isFap = false;
     int sessionIndex = 0;
     std::vector<GameSession> sessions;
+    rt::Json unknownMembers;
 
     GameSessions() = default;
     GameSessions(bool _isFap, int _sessionIndex, const std::vector<GameSession>& _sessions)
@@ -42,6 +44,7 @@ struct PlayerData {
     std::string dateJoined;
     std::string lastSync;
     std::string studentPhoto;
+    rt::Json unknownMembers;
 
     PlayerData() = default;
     PlayerData(std::string docId, std::string name, std::string schoolId, std::string dateJoin)

@@ -25,6 +25,9 @@ public:
     virtual bool realTime() const = 0;
     // Sleeps until an event arrives or the timeout passes (the next pollEvents takes the event).
     virtual void waitForEvents(double /*timeoutSeconds*/) {}
+    // True where the platform calls every frame at its display's rate (a browser): the caller
+    // then never sleeps to pace them.
+    virtual bool platformPacesFrames() const { return false; }
     // True while the output must be drawn again at once (before the first frame, after a resize or
     // an expose), whatever the frame rate.
     virtual bool needsDraw() const { return false; }

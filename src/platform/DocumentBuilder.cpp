@@ -13,6 +13,9 @@ using namespace detail;
 namespace {
 // Far deeper than any layout; it keeps a runaway file from exhausting the stack.
 constexpr int kMaxDepth = 100;
+// Far more than any scene needs; an object holding thousands makes every frame crawl.
+constexpr std::size_t kMaxComponentsPerObject = 64;
+constexpr std::size_t kMaxChildrenPerObject = 1000;
 const std::vector<std::string> kObjectMembers = {"name",       "tag",      "active",   "rect",   "transform",
                                                  "components", "children", "prefab",   "$schema"};
 }
@@ -86,15 +89,22 @@ GameObject* DocumentBuilder::build(const Json& j, Transform* parent, const std::
         else ctx_.error(member(path, "transform"), "this object has a \"rect\" (it is a UI object), not a \"transform\"");
     }
 
+    auto capped = [&](const Json& list, std::size_t cap, const char* name, const char* what) {
+        if (list.size() <= cap) return list.size();
+        ctx_.error(member(path, name), "an object may hold at most " + std::to_string(cap) + " " + what + ", not " +
+                                           std::to_string(list.size()) + "; the rest are left out");
+        return cap;
+    };
     if (auto c = j.find("components"); c != j.end()) {
         if (!c->is_array()) detail::expected(ctx_, member(path, "components"), "a list of components", *c);
         else
-            for (std::size_t i = 0; i < c->size(); ++i) addComponent(*o, (*c)[i], index(member(path, "components"), i));
+            for (std::size_t i = 0, n = capped(*c, kMaxComponentsPerObject, "components", "components"); i < n; ++i)
+                addComponent(*o, (*c)[i], index(member(path, "components"), i));
     }
     if (auto c = j.find("children"); c != j.end()) {
         if (!c->is_array()) detail::expected(ctx_, member(path, "children"), "a list of objects", *c);
         else
-            for (std::size_t i = 0; i < c->size(); ++i)
+            for (std::size_t i = 0, n = capped(*c, kMaxChildrenPerObject, "children", "children"); i < n; ++i)
                 build((*c)[i], &o->transform(), index(member(path, "children"), i), depth + 1);
     }
     return o;

@@ -11,6 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/FolderLock.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace dalawa::rt {
 
 namespace fs = std::filesystem;
@@ -98,6 +103,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& e
         error = "no file name in " + file.string();
         return false;
     }
+    if (!mayWrite(file, error)) return false;
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -133,6 +139,7 @@ bool writeFileAtomic(const fs::path& file, std::string_view data, std::string& e
         error = "cannot flush the folder " + folder.string() + ": " + lastError();
         return false;
     }
+    durableWriteDone();
     return true;
 }
 
@@ -253,6 +260,15 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
         return std::nullopt;
     }
     return aside;
+}
+
+void durableWriteDone() {
+#ifdef __EMSCRIPTEN__
+    // The page writes the data folder back to the browser's storage (page.js).
+    EM_ASM({
+        if (Module.dalawaFlush) Module.dalawaFlush();
+    });
+#endif
 }
 
 fs::path dataDirectory(const std::string& override) {

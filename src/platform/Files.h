@@ -51,4 +51,9 @@ std::optional<std::filesystem::path> moveAside(const std::filesystem::path& file
 // Does not create it.
 std::filesystem::path dataDirectory(const std::string& override);
 
+// Says that a write which must survive has finished (writeFileAtomic says it itself; the journal says
+// it after each commit). Where the storage is written back lazily, as a browser's is, this asks for
+// the write-back now; elsewhere the write was already flushed and this does nothing.
+void durableWriteDone();
+
 }  // namespace dalawa::rt

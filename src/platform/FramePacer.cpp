@@ -27,6 +27,13 @@ FramePacer::FramePacer(double frameSeconds, WallClock clock)
     : frameSeconds_(frameSeconds), clock_(std::move(clock)), last_(clock_.now()) {}
 
 double FramePacer::wait(Backend& backend, Engine& engine, bool idle) {
+    if (backend.platformPacesFrames()) {
+        // The platform calls every frame itself (a browser): no waiting here, which would block it.
+        // A still screen asks it to hold the next frame until input comes or the idle wait passes.
+        if (!backend.pollEvents(engine)) return -1;
+        if (idle && !engine.events().hasPromptInput() && !backend.needsDraw()) backend.waitForEvents(kIdleWait);
+        return advance();
+    }
     const double due = (idle ? clock_.now() : last_) + (idle ? kIdleWait : frameSeconds_);
     for (;;) {
         if (!backend.pollEvents(engine)) return -1;
@@ -47,6 +54,10 @@ double FramePacer::wait(Backend& backend, Engine& engine, bool idle) {
         // Whole milliseconds, rounded down: the last sliver is slept above.
         backend.waitForEvents(left - kShortestEventWait / 2);
     }
+    return advance();
+}
+
+double FramePacer::advance() {
     const double now = clock_.now();
     const double dt = std::clamp(now - last_, 0.0, kMaxDelta);
     last_ = now;

@@ -41,6 +41,9 @@ public:
     static constexpr double kMaxDelta = 0.25;
 
 private:
+    // The wall time since the last frame, capped; the next frame's delta counts from now.
+    double advance();
+
     double frameSeconds_;
     WallClock clock_;
     double last_;

@@ -163,6 +163,8 @@ void EventSystem::press(Vec2 screen) {
     dragging_ = false;
     pressPosition_ = lastPosition_ = screen;
     GameObject* hit = raycast(screen);
+    ++presses_;
+    pressHit_ = hit;
     // A press anywhere but on the focused field (or what lies on it) lets the field go.
     if (InputField* f = focusedField()) {
         if (!hit || !hit->transform().isChildOf(f->transform())) f->blur();
@@ -191,6 +193,10 @@ void EventSystem::move(Vec2 screen) {
     send<DragHandler>(dragTarget_.get(), [&](DragHandler& h) { h.onDrag(e); });
 }
 
+void EventSystem::cancelPress() {
+    if (down_) release(lastPosition_, true);
+}
+
 void EventSystem::release(Vec2 screen, bool cancelled) {
     if (!down_) return;
     // The object under the release point is found before any handler runs; its click handler after.
@@ -205,6 +211,7 @@ void EventSystem::release(Vec2 screen, bool cancelled) {
     GameObject* upClick = handlerUp<PointerClickHandler>(e.hit.get());  // e.hit is empty if a handler destroyed it
     if (!cancelled && upClick && upClick == clickTarget_.get())
         send<PointerClickHandler>(upClick, [&](PointerClickHandler& h) { h.onPointerClick(e); });
+    pressHit_.reset();
     downTarget_.reset();
     clickTarget_.reset();
     dragTarget_.reset();

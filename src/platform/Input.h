@@ -31,6 +31,7 @@
 // While a field is focused, Escape only blurs it; otherwise it is a back request.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <variant>
@@ -122,6 +123,19 @@ public:
     GameObject* raycast(Vec2 screen) const;
     // True between a Down and its Up.
     bool pointerDown() const { return down_; }
+    // Counts the presses so far: a watcher tells a new press from the one it saw (Down raises it).
+    std::uint64_t pressCount() const { return presses_; }
+    // The raycast target the press in progress went down on (empty when it hit nothing or is gone).
+    GameObject* pressedHit() const { return down_ ? pressHit_.get() : nullptr; }
+    // Where the press in progress went down and where the pointer is now (screen).
+    Vec2 pressPosition() const { return pressPosition_; }
+    Vec2 pointerPosition() const { return lastPosition_; }
+    // True once the press in progress has begun a drag.
+    bool dragging() const { return down_ && dragging_; }
+    // Ends the press in progress now, as a Cancel where the pointer is (an Up with `cancelled` set
+    // and no click): a press held for another purpose, such as hearing a word, chooses nothing and
+    // its handlers put back what they moved. The finger's later moves and release do nothing.
+    void cancelPress();
     // True when the queue holds input that a person waits to see answered (a press, a release, a
     // key, text, a back request); a window draws it without waiting for its next tick. Moves alone
     // are not: a drag keeps the frame rate.
@@ -170,6 +184,8 @@ private:
     bool dragging_ = false;
     Vec2 pressPosition_;
     Vec2 lastPosition_;
+    std::uint64_t presses_ = 0;
+    Ref<GameObject> pressHit_;
     Ref<GameObject> downTarget_;
     Ref<GameObject> clickTarget_;
     Ref<GameObject> dragTarget_;

@@ -23,15 +23,28 @@ std::size_t clusterEnd(std::string_view s, std::size_t i) {
     return i;
 }
 
+// The character at the start of cluster with at most kMaxMarksPerCharacter of its marks: no
+// language needs more, and a pile of them would take a whole name's room (or more) for one letter.
+std::string_view capMarks(std::string_view cluster) {
+    std::size_t i = 0;
+    utf8::next(cluster, i);
+    for (int marks = 0; i < cluster.size() && marks < InputField::kMaxMarksPerCharacter; ++marks) utf8::next(cluster, i);
+    return cluster.substr(0, i);
+}
+
 // kept followed by as much of added (already clean) as fits in limit characters, whole
-// characters with their marks only.
-std::string fitted(std::string kept, std::string_view added, int limit) {
+// characters with their marks only; cut is set when some of added did not fit.
+std::string fitted(std::string kept, std::string_view added, int limit, bool& cut) {
+    cut = false;
     std::size_t count = utf8::length(kept);
     for (std::size_t i = 0; i < added.size();) {
         const std::size_t end = clusterEnd(added, i);
-        const std::string_view cluster = added.substr(i, end - i);
+        const std::string_view cluster = capMarks(added.substr(i, end - i));
         const std::size_t n = utf8::length(cluster);
-        if (limit > 0 && count + n > static_cast<std::size_t>(limit)) break;
+        if (limit > 0 && count + n > static_cast<std::size_t>(limit)) {
+            cut = true;
+            break;
+        }
         kept += cluster;
         count += n;
         i = end;
@@ -61,7 +74,7 @@ void InputField::reflect(TypeBuilder<InputField>& t) {
 
 void InputField::awake() {
     // The text a scene gives is held to the same rules as typed text.
-    text_ = fitted({}, utf8::singleLine(text_), characterLimit);
+    text_ = fitted({}, utf8::singleLine(text_), characterLimit, cut_);
     show();
 }
 
@@ -94,12 +107,12 @@ bool InputField::caretVisible() const {
 }
 
 void InputField::setText(std::string text) {
-    if (store(fitted({}, utf8::singleLine(text), characterLimit))) onValueChanged.invoke();
+    if (store(fitted({}, utf8::singleLine(text), characterLimit, cut_))) onValueChanged.invoke();
 }
 
 void InputField::insert(std::string_view typed) {
     if (!canTakeText()) return;
-    if (store(fitted(text_, utf8::singleLine(typed), characterLimit))) onValueChanged.invoke();
+    if (store(fitted(text_, utf8::singleLine(typed), characterLimit, cut_))) onValueChanged.invoke();
 }
 
 void InputField::press(Key key) {
@@ -115,6 +128,7 @@ void InputField::press(Key key) {
                 t.erase(at);
                 if (!mark) break;
             }
+            cut_ = false;
             if (store(std::move(t))) onValueChanged.invoke();
             break;
         }

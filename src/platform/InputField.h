@@ -8,7 +8,8 @@
 //
 // The text is kept as typed (no case change, no composing), on one line: ill-formed UTF-8 and
 // control characters never get in. characterLimit counts Unicode characters (code points), and
-// an input is never cut between a character and the combining marks after it.
+// an input is never cut between a character and the combining marks after it; a character keeps
+// at most kMaxMarksPerCharacter marks.
 //
 // While focused, a caret blinks after the text (0.5 s on, 0.5 s off, shown at once after each
 // change); it is drawn with the label, never written into it, so the label's text is what was typed.
@@ -36,8 +37,13 @@ public:
     Event onSubmit;        // Enter, while focused
 
     static constexpr double kCaretBlinkSeconds = 0.5;
+    // Combining marks kept on one character; more are dropped.
+    static constexpr int kMaxMarksPerCharacter = 4;
 
     const std::string& text() const { return text_; }
+    // True when the last text typed or set did not all fit in characterLimit (until a Backspace),
+    // so the screen can say so instead of the text being cut without a word.
+    bool wasCut() const { return cut_; }
     // Cleans the text (one line, well-formed), cuts it to the limit, shows it in the label and the
     // placeholder; fires onValueChanged only when the text changed.
     void setText(std::string text);
@@ -68,6 +74,7 @@ private:
     bool store(std::string t);
     void show();
     std::string text_;
+    bool cut_ = false;
     double blinkFrom_ = 0;  // when the caret last came on
 };
 

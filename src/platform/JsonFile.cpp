@@ -1,5 +1,7 @@
 #include "platform/JsonFile.h"
 
+#include <optional>
+
 #include "platform/Files.h"
 #include "platform/Utf8.h"
 
@@ -86,9 +88,73 @@ private:
     int depth_ = 0;
 };
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The value of the escape "\uXXXX" at text[i], or -1.
+long escapeAt(std::string_view text, std::size_t i) {
+    if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
+    long v = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        const int d = hexDigit(text[k]);
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// The text with every escape of half a surrogate pair ("\ud800" alone) as "\ufffd", or nothing
+// when it has none. Such an escape is not JSON, but other programs write it, and one in a single
+// name must not make a whole file unreadable.
+std::optional<std::string> withoutLoneSurrogates(std::string_view text) {
+    if (text.find("\\u") == std::string_view::npos) return std::nullopt;
+    std::string out;
+    bool changed = false, inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!inString) {
+            inString = c == '"';
+            out += c;
+            continue;
+        }
+        if (c == '"') inString = false;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        const long v = escapeAt(text, i);
+        const bool high = v >= 0xD800 && v <= 0xDBFF, low = v >= 0xDC00 && v <= 0xDFFF;
+        if (high) {
+            const long next = escapeAt(text, i + 6);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                out.append(text.substr(i, 12));
+                i += 11;
+                continue;
+            }
+        }
+        if (high || low) {
+            out += "\\ufffd";
+            changed = true;
+            i += 5;
+            continue;
+        }
+        // Any other escape: the backslash and the character it escapes.
+        out += c;
+        if (i + 1 < text.size()) out += text[++i];
+    }
+    if (!changed) return std::nullopt;
+    return out;
+}
+
 }  // namespace
 
 bool parseJson(std::string_view text, Json& out, std::string& error) {
+    const std::optional<std::string> repaired = withoutLoneSurrogates(text);
+    if (repaired) text = *repaired;
     Json root;
     LimitedBuilder builder(root);
     if (Json::sax_parse(text.begin(), text.end(), &builder)) {

@@ -202,7 +202,16 @@ void PackLoader::scanPictures() {
         s->path = pack_.pathOf(rel);
         std::string why;
         // A bad header is reported here, once; the picture stays known so that its uses are not errors too.
-        if (!detail::readPictureSize(f.full.string(), s->width, s->height, why)) error(rel, "", why);
+        if (!detail::readPictureSize(f.full.string(), s->width, s->height, why)) {
+            error(rel, "", why);
+        } else if (s->width > detail::kMaxPictureSide || s->height > detail::kMaxPictureSide) {
+            // Decoding it could take gigabytes; it is never decoded, and draws as the placeholder.
+            error(rel, "", "the picture is " + std::to_string(s->width) + " x " + std::to_string(s->height) +
+                               " pixels, more than the " + std::to_string(detail::kMaxPictureSide) + " x " +
+                               std::to_string(detail::kMaxPictureSide) + " a picture may have");
+            s->path.clear();
+            s->width = s->height = 0;
+        }
         pack_.sprites_[f.id] = std::move(s);
     }
 }

@@ -14,6 +14,7 @@
 #endif
 
 #include "platform/Utf8.h"
+#include "platform/detail/Charconv.h"
 
 namespace dalawa::rt {
 
@@ -138,10 +139,10 @@ void expected(const ReadContext& ctx, const std::string& path, const std::string
 Json floatJson(float f) {
     if (!std::isfinite(f)) return 0;  // JSON has no infinities; never write null
     char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    auto res = detail::toChars(buf, buf + sizeof buf, f);
     const std::string text(buf, res.ptr);
     double d = 0;
-    std::from_chars(text.data(), text.data() + text.size(), d);
+    detail::fromChars(text.data(), text.data() + text.size(), d);
     if (d == std::floor(d) && std::fabs(d) < 1e15) return static_cast<std::int64_t>(d);
     return d;
 }
@@ -257,14 +258,14 @@ void writeJsonTo(const Json& j, std::string& out) {
     }
     case Json::value_t::number_float: {
         // The JSON library's own writer is not always shortest (0.31999996f came out as
-        // 0.31999996000000003); std::to_chars is.
+        // 0.31999996000000003); the shortest round trip is.
         const double d = j.get<double>();
         if (!std::isfinite(d)) {
             out += '0';  // JSON has no infinities; never write null
             break;
         }
         char buf[32];
-        const auto res = std::to_chars(buf, buf + sizeof buf, d);
+        const auto res = detail::toChars(buf, buf + sizeof buf, d);
         out.append(buf, res.ptr);
         break;
     }
@@ -431,6 +432,12 @@ void readPlainFields(const TypeInfo& t, void* self, const Json& j, const ReadCon
     if (!j.is_object()) return detail::expected(c, p, "an object (" + t.name + ")", j);
     for (auto it = j.begin(); it != j.end(); ++it) {
         const FieldInfo* f = t.field(it.key());
+        if (!f && t.unknownMembers) {
+            Json& kept = *t.unknownMembers(self);
+            if (!kept.is_object()) kept = Json::object();
+            kept[it.key()] = it.value();
+            continue;
+        }
         if (!f) {
             const std::string key = utf8::shorten(it.key());
             c.error(p + "." + key, "unknown field \"" + key + "\" of " + t.name);
@@ -443,13 +450,17 @@ void readPlainFields(const TypeInfo& t, void* self, const Json& j, const ReadCon
 Json writePlainFields(const TypeInfo& t, const void* self) {
     Json o = Json::object();
     for (const auto& f : t.fields) o[f.name] = f.type->write(f.at(self));
+    if (t.unknownMembers)
+        if (const Json* kept = t.unknownMembers(const_cast<void*>(self)); kept->is_object())
+            for (auto it = kept->begin(); it != kept->end(); ++it)
+                if (!o.contains(it.key())) o[it.key()] = it.value();
     return o;
 }
 
 Json plainSchema(const TypeInfo& t) {
     Json props = Json::object();
     for (const auto& f : t.fields) props[f.name] = f.type->schema();
-    return {{"type", "object"}, {"properties", props}, {"additionalProperties", false}};
+    return {{"type", "object"}, {"properties", props}, {"additionalProperties", static_cast<bool>(t.unknownMembers)}};
 }
 
 }  // namespace dalawa::rt

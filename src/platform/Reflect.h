@@ -141,6 +141,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Record>()> makeRecord;
     std::function<bool(const Component*)> isComponentOf;
     std::function<bool(const Record*)> isRecordOf;
+    // Plain records written by a newer version may hold members this one does not know: when set,
+    // they are read into this Json object and written back after the known fields, not refused.
+    std::function<Json*(void*)> unknownMembers;
 
     const FieldInfo* field(const std::string& n) const;
     std::vector<const OperationInfo*> operationsNamed(const std::string& n) const;
@@ -202,6 +205,12 @@ public:
             return static_cast<void*>(&(static_cast<B*>(detail::fromCanonical<C>(self))->*member));
         };
         t_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // Members this version does not know are kept in member (a Json object) and written back.
+    TypeBuilder& keepUnknown(Json C::*member) {
+        t_.unknownMembers = [member](void* self) -> Json* { return &(detail::fromCanonical<C>(self)->*member); };
         return *this;
     }
 

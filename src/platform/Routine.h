@@ -20,7 +20,7 @@
 // - Routines resume in the order they were started; an exception in a step is logged and ends it.
 #pragma once
 
-#include <coroutine>
+#include "platform/detail/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <string>

@@ -51,6 +51,19 @@ SaveStore::Read SaveStore::readKeys(const fs::path& file, Json& keys) const {
     return Read::Ok;
 }
 
+bool SaveStore::putAside(std::string_view relPath, const std::string& why) {
+    const std::optional<fs::path> file = resolve(relPath);
+    if (!file) return false;
+    std::string moveWhy;
+    const auto aside = rt::moveAside(*file, moveWhy);
+    if (!aside) {
+        log::error("Save file " + file->string() + " " + why + " and cannot be moved aside: " + moveWhy);
+        return false;
+    }
+    log::error("Save file " + file->string() + " " + why + ": moved it to " + aside->string());
+    return true;
+}
+
 bool SaveStore::save(std::string_view relPath, std::string_view key, const Json& value) {
     const std::optional<fs::path> file = resolve(relPath);
     if (!file) return false;

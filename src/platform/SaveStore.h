@@ -45,15 +45,21 @@ public:
         return save(relPath, key, toJson(value));
     }
     // Reads a plain registered record stored under key; false (logged, out unchanged) on any problem.
+    // Members the record type does not know are kept when it keeps them (a newer version's); a record
+    // that does not read as its type (a member of the wrong type) moves the whole file aside, logged,
+    // so the next save starts a fresh file instead of writing over the record that could not be read.
     template <PlainRecord T>
-    bool loadRecord(std::string_view relPath, std::string_view key, T& out) const {
+    bool loadRecord(std::string_view relPath, std::string_view key, T& out) {
         std::optional<Json> j = load(relPath, key);
         if (!j) return false;
         std::vector<ContentError> errors;
         if (fromJson(*j, out, errors, describe(relPath, key))) return true;
         for (const ContentError& e : errors) log::error(e.str());
+        putAside(relPath, "does not hold a readable record under \"" + std::string(key) + "\"");
         return false;
     }
+    // Moves the file to "<name>.unreadable" (or ".unreadable.N"), logging why; false when it cannot.
+    bool putAside(std::string_view relPath, const std::string& why);
 
 private:
     enum class Read { Ok, Missing, Unreadable };

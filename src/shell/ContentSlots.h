@@ -52,6 +52,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "shell/ActivityContext.h"
+#include "shell/SlotTables.h"
 
 namespace dalawa {
 
@@ -102,6 +103,9 @@ public:
             std::fprintf(stderr, "The slot table of %s is wrong: %s\n", C::kTypeName, m.c_str());
             assert(false && "fix the controller's slot table (the message above names the rows)");
         }
+        std::vector<SlotTableRow> summary;
+        for (const Row& r : rows_) summary.push_back({r.track, r.lesson, r.name ? r.name : ""});
+        registerSlotTable(C::kTypeName, std::move(summary));
     }
 
     const std::vector<Row>& rows() const { return rows_; }

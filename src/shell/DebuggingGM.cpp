@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "shell/GuideHandler.h"
+#include "platform/detail/Charconv.h"
 
 namespace dalawa {
 
@@ -34,7 +35,7 @@ namespace {
 // The shortest text that reads back as the same number: 13 is "13", 0.25 is "0.25".
 std::string decimal(float value) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    auto r = rt::detail::toChars(buf, buf + sizeof buf, value);
     return std::string(buf, r.ptr);
 }
 

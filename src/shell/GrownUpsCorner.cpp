@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/Journal.h"
 #include "core/LoadingManager.h"
+#include "core/SyncClient.h"
 #include "platform/Application.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
@@ -61,6 +62,14 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.field("removed", &GrownUpsCorner::removed);
     t.field("reportSaved", &GrownUpsCorner::reportSaved);
     t.field("reportNotSaved", &GrownUpsCorner::reportNotSaved);
+    t.field("syncDialog", &GrownUpsCorner::syncDialog);
+    t.field("syncAddressField", &GrownUpsCorner::syncAddressField);
+    t.field("syncKeyField", &GrownUpsCorner::syncKeyField);
+    t.field("syncError", &GrownUpsCorner::syncError);
+    t.field("syncBadAddress", &GrownUpsCorner::syncBadAddress);
+    t.field("syncBadKey", &GrownUpsCorner::syncBadKey);
+    t.field("syncSaved", &GrownUpsCorner::syncSaved);
+    t.field("syncNotSaved", &GrownUpsCorner::syncNotSaved);
     t.op("AddPlayer", &GrownUpsCorner::AddPlayer);
     t.op("ChangePlayer", &GrownUpsCorner::ChangePlayer);
     t.op("ChoosePicture", &GrownUpsCorner::ChoosePicture);
@@ -71,6 +80,9 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.op("CancelRemove", &GrownUpsCorner::CancelRemove);
     t.op("SaveReportCsv", &GrownUpsCorner::SaveReportCsv);
     t.op("SaveReportHtml", &GrownUpsCorner::SaveReportHtml);
+    t.op("OpenSync", &GrownUpsCorner::OpenSync);
+    t.op("SaveSync", &GrownUpsCorner::SaveSync);
+    t.op("CancelSync", &GrownUpsCorner::CancelSync);
     t.op("SwitchLanguage", &GrownUpsCorner::SwitchLanguage);
     t.op("Leave", &GrownUpsCorner::Leave);
 }
@@ -138,6 +150,7 @@ void GrownUpsCorner::start() {
     if (playerRowTemplate) playerRowTemplate->setActive(false);
     if (editDialog) editDialog->setActive(false);
     if (removeDialog) removeDialog->setActive(false);
+    if (syncDialog) syncDialog->setActive(false);
     if (statusText) statusText->setText("");
     if (detailName) detailNameSize_ = detailName->fontSize;
     for (std::size_t i = 0; i < pictureButtons.size(); ++i) {
@@ -250,7 +263,9 @@ std::string GrownUpsCorner::progressText(const std::vector<ReportLesson>& all, b
         std::string line = say(progressLine);
         line = fill(line, "lesson", fill(say(lessonLabel), "n", lessonNumber(l.lessonIndex)));
         line = fill(line, "when", localTime(l.lastDoneAt));
-        line = fill(line, "seconds", std::to_string(static_cast<long long>(std::lround(l.lastSeconds))));
+        // A damaged journal's seconds are shown as they are, never wrapped.
+        const bool plausible = std::isfinite(l.lastSeconds) && l.lastSeconds >= 0 && l.lastSeconds < 1e9;
+        line = fill(line, "seconds", plausible ? std::to_string(std::llround(l.lastSeconds)) : std::to_string(l.lastSeconds));
         line = fill(line, "wrong", std::to_string(l.lastWrongAnswers));
         out += "\n" + line;
     }
@@ -317,7 +332,7 @@ void GrownUpsCorner::SaveEdit() {
     // The reasons are said here in the corner's language; Players' own reasons go to the log.
     const ScriptableLabel* problem = nullptr;
     if (name.empty()) problem = typeName;
-    else if (rt::utf8::length(name) > Players::kMaxNameCharacters) problem = nameTooLong;
+    else if (rt::utf8::length(name) > Players::kMaxNameCharacters || nameField->wasCut()) problem = nameTooLong;
     else if (!editing_ && gm->players().size() >= Players::kMaxPlayers) problem = tooManyPlayers;
     if (problem) {
         if (editError) editError->setText(say(problem));
@@ -408,6 +423,61 @@ void GrownUpsCorner::saveReport(ReportFormat format) {
     showStatus(fill(say(reportSaved), "file", written.string()));
 }
 
+// ---- the school ----
+
+void GrownUpsCorner::OpenSync() {
+    std::string error;
+    const std::optional<SyncSettings> now = loadSyncSettings(rt::Application::persistentDataPath(), error);
+    if (!error.empty()) rt::log::error("Sync settings " + error);
+    if (syncError) syncError->setText("");
+    if (syncDialog) syncDialog->setActive(true);
+    // The key is never shown again once kept: the grown-up types a new one to change it.
+    if (syncKeyField) syncKeyField->setText("");
+    if (syncAddressField) {
+        syncAddressField->setText(now ? now->address : std::string());
+        syncAddressField->focus();
+    }
+}
+
+void GrownUpsCorner::SaveSync() {
+    if (!syncAddressField || !syncKeyField) return;
+    std::string why;
+    const std::optional<std::string> address = normalizeSyncAddress(syncAddressField->text(), why);
+    if (!address) {
+        if (syncError) syncError->setText(say(syncBadAddress));
+        return;
+    }
+    const std::string key = normalizeSyncKey(syncKeyField->text());
+    if (key.size() < 16) {
+        if (syncError) syncError->setText(say(syncBadKey));
+        syncKeyField->focus();
+        return;
+    }
+    GameManager* gm = GameManager::instance.get();
+    Journal* journal = gm ? gm->journal() : nullptr;
+    if (!journal || journal->deviceId().empty()) {
+        rt::log::error("Sync settings not saved: this device has no journal to send");
+        if (syncError) syncError->setText(say(syncNotSaved));
+        return;
+    }
+    const SyncSettings settings{*address, key, journal->deviceId()};
+    if (!saveSyncSettings(rt::Application::persistentDataPath(), settings, why)) {
+        rt::log::error("Sync settings not saved: " + why);
+        if (syncError) syncError->setText(say(syncNotSaved));
+        return;
+    }
+    rt::log::info("Sync: this device now sends its journal to " + *address);
+    syncSettingsChanged(settings);
+    CancelSync();
+    showStatus(fill(say(syncSaved), "address", *address));
+}
+
+void GrownUpsCorner::CancelSync() {
+    if (syncAddressField) syncAddressField->blur();
+    if (syncKeyField) syncKeyField->blur();
+    if (syncDialog) syncDialog->setActive(false);
+}
+
 void GrownUpsCorner::showStatus(const std::string& text) {
     if (statusText) statusText->setText(text);
 }
@@ -418,6 +488,7 @@ void GrownUpsCorner::SwitchLanguage() {
 
 void GrownUpsCorner::Leave() {
     if (nameField) nameField->blur();
+    CancelSync();
     LoadingManager::Load(0);
 }
 

@@ -1,7 +1,8 @@
 // The grown-ups' corner, opened only through the gate: the players of this device (add, rename with
 // a new picture, remove after asking twice, a copy of the record kept aside), each player's progress
-// per track from the journal, the sound panel, the activity browser and the journal's report saved as
-// a CSV or HTML file. Every text comes from label records in the language chosen here.
+// per track from the journal, the sound panel, the activity browser, the journal's report saved as
+// a CSV or HTML file, and the school's sync address and this device's key. Every text comes from
+// label records in the language chosen here.
 #pragma once
 
 #include <string>
@@ -49,6 +50,12 @@ public:
     rt::Ref<rt::Text> removeQuestion;
     rt::Ref<rt::Text> removeConfirmLabel;
 
+    // The school: its sync address and the key the teacher issued for this device.
+    rt::Ref<rt::GameObject> syncDialog;
+    rt::Ref<rt::InputField> syncAddressField;
+    rt::Ref<rt::InputField> syncKeyField;
+    rt::Ref<rt::Text> syncError;
+
     // Texts with placeholders ({name}, {n}, {lesson}, {when}, {seconds}, {wrong}, {file}).
     const ScriptableLabel* lessonLabel = nullptr;        // "Lesson {n}"
     const ScriptableLabel* progressLine = nullptr;       // "{lesson}: {when}, {seconds} s, {wrong} wrong"
@@ -70,6 +77,10 @@ public:
     const ScriptableLabel* removed = nullptr;            // "{name} was removed; a copy is kept in {file}."
     const ScriptableLabel* reportSaved = nullptr;        // "Saved the report: {file}"
     const ScriptableLabel* reportNotSaved = nullptr;
+    const ScriptableLabel* syncBadAddress = nullptr;     // how an address looks
+    const ScriptableLabel* syncBadKey = nullptr;         // "Type the key the teacher gave"
+    const ScriptableLabel* syncSaved = nullptr;          // "This device sends its progress to {address}"
+    const ScriptableLabel* syncNotSaved = nullptr;
 
     // Lines of progress shown per track before "and N more".
     static constexpr std::size_t kLinesPerTrack = 7;
@@ -84,6 +95,10 @@ public:
     void CancelRemove();
     void SaveReportCsv() { saveReport(ReportFormat::Csv); }
     void SaveReportHtml() { saveReport(ReportFormat::Html); }
+    // The school's dialog: opened with what is set, saved for the running sync client to follow.
+    void OpenSync();
+    void SaveSync();
+    void CancelSync();
     // Shows the corner in the other language.
     void SwitchLanguage();
     // Back to the first scene.

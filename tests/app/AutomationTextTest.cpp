@@ -103,4 +103,12 @@ TEST_F(AutomationText, CommandsThatCannotTypeFailWithTheReason) {
     EXPECT_NE(driver.dump().find("\tImage,InputField-\n"), std::string::npos);
 }
 
+TEST_F(AutomationText, WhereSaysTheCanvasPointATapWouldTouch) {
+    std::istringstream in("where Canvas/Other\nwhere Canvas/Missing\n");
+    std::ostringstream answers;
+    EXPECT_EQ(driver.runInteractive(in, answers), 1);
+    // 300 below the centre of the 1920 x 1080 canvas, y up; an unknown object is an error.
+    EXPECT_EQ(answers.str(), "960 240\nok\nfail: no object Canvas/Missing\n");
+}
+
 }  // namespace

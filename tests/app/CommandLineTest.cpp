@@ -38,7 +38,11 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
              {{"validate"}, "validate takes one folder: dalawa validate DIR"},
              {{"report", "--format", "pdf"}, "--format takes text, csv or html, not \"pdf\""},
              {{"report", "--format"}, "--format needs a value"},
-             {{"report", "--headless"}, "report takes only --data-dir DIR and --format text|csv|html, not \"--headless\""},
+             {{"report", "--headless"},
+              "report takes only --data-dir DIR or --database URL, and --format text|csv|html, not \"--headless\""},
+             {{"report", "--database", "postgresql://x", "--data-dir", "d"}, "report reads --data-dir or --database, not both"},
+             {{"enroll", "http://school:8750"}, "enroll takes the school's address and the device key: dalawa enroll ADDRESS KEY"},
+             {{"--sync"}, "--sync needs a value"},
          })
         EXPECT_EQ(parseCommandLine(c.args).error, c.error);
 }
@@ -54,6 +58,18 @@ TEST(CommandLine, Subcommands) {
     EXPECT_EQ(report.options.reportFormat, "html");
     EXPECT_EQ(report.options.dataDir, "school");
     EXPECT_EQ(parseCommandLine({"report"}).options.reportFormat, "text");
+    auto classReport = parseCommandLine({"report", "--database", "postgresql://school/dalawa"});
+    ASSERT_EQ(classReport.error, "");
+    EXPECT_EQ(classReport.options.database, "postgresql://school/dalawa");
+    auto server = parseCommandLine({"sync-server", "enroll", "--database", "x"});
+    EXPECT_EQ(server.options.command, Options::Command::SyncServer);
+    EXPECT_EQ(server.options.rest, (std::vector<std::string>{"enroll", "--database", "x"}));
+    auto enroll = parseCommandLine({"enroll", "school:8750", "ABCD-EFGH", "--data-dir", "d"});
+    ASSERT_EQ(enroll.error, "");
+    EXPECT_EQ(enroll.options.command, Options::Command::Enroll);
+    EXPECT_EQ(enroll.options.rest, (std::vector<std::string>{"school:8750", "ABCD-EFGH"}));
+    EXPECT_EQ(enroll.options.dataDir, "d");
+    EXPECT_EQ(parseCommandLine({"--sync", "school:8750"}).options.sync, "school:8750");
     EXPECT_EQ(parseCommandLine({"--version"}).options.command, Options::Command::Version);
 }
 

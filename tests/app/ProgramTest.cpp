@@ -214,7 +214,7 @@ TEST_F(ProgramTest, CspLessonLeftWithBackFilesNothingAndTheNextIsFiled) {
     EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 2);
     EXPECT_EQ(j["cspSesh"][0]["isFap"], false);
     ASSERT_EQ(j["cspSesh"][0]["sessions"].size(), 2u);
-    EXPECT_EQ(j["cspSesh"][0]["sessions"][1]["sessionName"], "ReflectionGame");
+    EXPECT_EQ(j["cspSesh"][0]["sessions"][1]["sessionName"], "MCQuestionnaireThreeChoices");
 }
 
 TEST_F(ProgramTest, ValidateNamesEachErrorAndExitsNonZero) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -13,6 +14,8 @@
 #include <sstream>
 #include <thread>
 #include <cstdio>
+
+#include <sqlite3.h>
 
 #include "ProgramRunner.h"
 #include "core/Journal.h"
@@ -85,6 +88,134 @@ std::set<std::string> lessonsOf(const Ordered& j) {
     return out;
 }
 
+// The lessons the journal of a folder has filed, in lessonsOf's form; only documentId's when given.
+std::set<std::string> filedInJournal(const fs::path& folder, const std::string& documentId = "") {
+    JournalContents c;
+    std::string error;
+    EXPECT_TRUE(Journal::read(folder, c, error)) << error;
+    std::set<std::string> out;
+    for (const JournalEvent& e : c.events)
+        if (e.kind == "lesson_filed" && (documentId.empty() || e.documentId == documentId))
+            out.insert(std::string(e.isFap ? "fapSesh " : "cspSesh ") + std::to_string(e.lessonIndex));
+    return out;
+}
+
+// A record or a players file changed by a newer version, damaged, or nested too deep, found at the
+// start of the next run: what is kept and what is moved aside (as it was), and afterwards every
+// lesson filed before the fault is in the record (or the copy aside) and in the journal.
+TEST_F(RecordTest, AFileItCannotFullyReadIsKeptOrMovedAsideAndNoFiledLessonIsLost) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    struct Case {
+        const char* what;
+        const char* file;  // below the data folder
+        std::function<std::string(std::string)> change;
+        bool dropPlayerData;  // the guest file is then what the next run goes on with
+        const char* kept;     // still in the file after the next run; nullptr: the file is moved aside
+        std::set<std::string> lessons;  // the record's after the next run
+    };
+    auto replace = [](const char* from, const char* to) {
+        return [from = std::string(from), to = std::string(to)](std::string text) {
+            const auto at = text.find(from);
+            return at == std::string::npos ? std::string("(no ") + from + ")" : text.replace(at, from.size(), to);
+        };
+    };
+    const std::set<std::string> all{"fapSesh 2", "fapSesh 9", "cspSesh 3"};
+    const Case cases[] = {
+        {"record: newer member", "PlayerData.json", replace(R"("studentPhoto":"")", R"("studentPhoto":"","avatarColor":"red")"),
+         false, R"("avatarColor":"red")", all},
+        {"record: wrong type", "PlayerData.json", replace(R"("fullName":"Guest")", R"("fullName":7)"), false, nullptr, all},
+        {"record: nested too deep", "PlayerData.json",
+         [&](std::string) { return R"({"fapSesh":)" + deep + R"(,"cspSesh":[]})"; }, false, nullptr, all},
+        {"guest file: newer member", "pelkoSave/guest.json",
+         replace(R"("studentPhoto":"")", R"("studentPhoto":"","avatarColor":"red")"), true, R"("avatarColor":"red")", all},
+        {"guest file: wrong type", "pelkoSave/guest.json", replace(R"("fullName":"Guest")", R"("fullName":7)"), true,
+         nullptr, {"fapSesh 2"}},
+        {"players: newer member", "players.json", [](std::string) { return R"({"version":1,"players":[],"colour":"red"})"; },
+         false, R"("colour":"red")", all},
+        {"players: nested too deep", "players.json",
+         [&](std::string) { return R"({"version":1,"players":)" + deep + R"(,"more":1})"; }, false, nullptr, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data());
+        fs::create_directories(data());
+        ASSERT_EQ(runProgram(script("kill_lessons.txt")).exitCode, 0);
+        const fs::path file = data() / c.file;
+        const std::string changed = c.change(fs::exists(file) ? readText(file) : "");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+        if (c.dropPlayerData) fs::remove(data() / "PlayerData.json");
+
+        const ProgramResult r = runProgram(script("fap_single_scene_lesson.txt"));
+        ASSERT_EQ(r.exitCode, 0) << r.err.substr(0, 2000);
+        const Ordered after = record(data() / "PlayerData.json");
+        EXPECT_EQ(lessonsOf(after), c.lessons);
+        if (c.kept) {
+            EXPECT_NE(readText(file).find(c.kept), std::string::npos) << readText(file).substr(0, 300);
+        } else {
+            fs::path aside = file;
+            aside += ".unreadable";
+            EXPECT_EQ(readText(aside), changed);
+            EXPECT_NE(r.err.find("moved it to"), std::string::npos) << r.err.substr(0, 2000);
+        }
+        // Nothing filed before the fault is lost: the journal has every lesson, and agrees with the record.
+        EXPECT_EQ(filedInJournal(data()), all);
+        EXPECT_EQ(filedInJournal(data(), after["documentId"]), c.lessons);
+    }
+}
+
+// Ana played and was then removed in the corner: the next start has her record in PlayerData.json
+// and no guest file. Her record is not continued by the guest, nor filed under her id again.
+TEST_F(RecordTest, ARemovedPlayersRecordIsNeverContinuedByTheGuest) {
+    ASSERT_EQ(runProgram(script("kill_lessons.txt")).exitCode, 0);
+    const Ordered ana = record(data() / "PlayerData.json");
+    const std::string anaId = ana["documentId"];
+    fs::create_directories(data() / "pelkoSave" / "removed");
+    fs::rename(data() / "pelkoSave" / "guest.json", data() / "pelkoSave" / "removed" / (anaId + ".json"));
+    std::ofstream(data() / "players.json") << R"({"version":1,"players":[]})";
+
+    const ProgramResult r = runProgram(script("fap_single_scene_lesson.txt"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("is not continued"), std::string::npos) << r.err;
+    const Ordered after = record(data() / "PlayerData.json");
+    EXPECT_NE(after["documentId"], anaId);
+    EXPECT_EQ(lessonsOf(after), std::set<std::string>{"fapSesh 2"});
+    EXPECT_EQ(filedInJournal(data(), anaId), lessonsOf(ana));
+    EXPECT_EQ(lessonsOf(record(data() / "pelkoSave" / "removed" / (anaId + ".json"))["data"]), lessonsOf(ana));
+    EXPECT_EQ(filedInJournal(data(), after["documentId"]), lessonsOf(after));
+}
+
+// A run killed after it wrote the record but before the journal's row: the next start adds the
+// lesson to the journal, marked as recovered, in the run it was started in.
+TEST_F(RecordTest, ALessonTheJournalMissedIsRecoveredFromTheRecordAtStart) {
+    ASSERT_EQ(runProgram(script("fap_single_scene_lesson.txt")).exitCode, 0);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((data() / Journal::kFileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "DELETE FROM events WHERE kind = 'lesson_filed'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(filedInJournal(data()), std::set<std::string>{});
+    for (int run = 0; run < 2; ++run) {  // and only once
+        const ProgramResult r = runProgram(script("first_scene.txt"));
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    JournalContents c;
+    std::string error;
+    ASSERT_TRUE(Journal::read(data(), c, error)) << error;
+    std::vector<JournalEvent> filed;
+    long long startedRun = 0;
+    for (const JournalEvent& e : c.events) {
+        if (e.kind == "lesson_filed") filed.push_back(e);
+        if (e.kind == "lesson_started") startedRun = e.run;
+    }
+    ASSERT_EQ(filed.size(), 1u);
+    EXPECT_TRUE(filed[0].recovered());
+    EXPECT_TRUE(filed[0].isFap);
+    EXPECT_EQ(filed[0].lessonIndex, 2);
+    EXPECT_EQ(filed[0].run, startedRun);
+    EXPECT_EQ(filed[0].documentId, record(data() / "PlayerData.json")["documentId"]);
+}
+
 TEST_F(RecordTest, TheRecordCarriesOnAcrossRunsAndTheGuestFileHoldsIt) {
     auto first = runProgram(script("fap_single_scene_lesson.txt"));
     ASSERT_EQ(first.exitCode, 0) << first.err;
@@ -109,7 +240,8 @@ TEST_F(RecordTest, AnUnreadableRecordIsMovedAsideAndAFreshOneStarted) {
     std::ofstream(data() / "PlayerData.json") << torn;
     auto r = runProgram(script("fap_single_scene_lesson.txt"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("is not valid JSON: moved it to"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("is not valid JSON: malformed JSON"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("moved it to"), std::string::npos) << r.err;
     EXPECT_EQ(readText(data() / "PlayerData.json.unreadable"), torn);
     const std::string text = readText(data() / "PlayerData.json");
     ASSERT_TRUE(wellFormed(text));

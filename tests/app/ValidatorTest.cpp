@@ -207,7 +207,15 @@ TEST(Validator, GoodPacksValidateClean) {
     for (const std::string& dir : {kFixtures + "/good", kSource + "/content/demo"}) {
         std::ostringstream out;
         EXPECT_EQ(runValidate(dir, out), 0) << out.str();
-        EXPECT_EQ(out.str(), dir + ": no errors\n");
+        // The demo pack keeps lessons that play a table's fallback slot on purpose: warnings only.
+        std::istringstream lines(out.str());
+        std::string line, last;
+        while (std::getline(lines, line)) {
+            if (line.rfind("warning: ", 0) == 0 || line == dir + ": no errors") continue;
+            last = line;
+            EXPECT_TRUE(line.find(" warning") != std::string::npos) << line;
+        }
+        EXPECT_NE(out.str().find(dir + ": no errors\n"), std::string::npos) << out.str();
     }
     std::ostringstream out;
     EXPECT_EQ(runValidate(kFixtures + "/none", out), 1);
@@ -266,6 +274,43 @@ TEST(Validator, ReportsSlotsFromTheControllersTable) {
     EXPECT_FALSE(reported(gm, "content slot FAP5_2 is empty")) << all;
 }
 
+// A lesson that plays a scene whose controller has no slot of its own for it plays the table's
+// fallback (or nothing): a warning names the lesson, the scene, the controller and what it plays,
+// and does not fail the run. The demo's CSP lesson 2 has no such scene.
+TEST(Validator, WarnsOfALessonThatPlaysAFallbackSlot) {
+    const fs::path dir = fs::temp_directory_path() / ("dalawa-fallback-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(kFixtures + "/slots", dir, fs::copy_options::recursive);
+    // Without the unknown slot field, so that the scene builds.
+    const fs::path scene = dir / "scenes" / "MCOneImageTwoChoices.json";
+    std::string text = readFile(scene.string());
+    const std::size_t at = text.find("\"FAP5_9\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 8, "\"FAP612\"");
+    std::ofstream(scene, std::ios::trunc) << text;
+    fs::create_directories(dir / "records" / "flows");
+    auto flow = [&](const std::string& name, bool fap, int lesson) {
+        std::ofstream(dir / "records" / "flows" / (name + ".json"))
+            << "{\"type\": \"ScriptableFlow\", \"isFAP\": " << (fap ? "true" : "false") << ", \"gameFlowIndex\": " << lesson
+            << ", \"nameOfScenesInFlow\": [\"MCOneImageTwoChoices\"]}";
+    };
+    flow("own", true, 5);
+    flow("other", false, 77);
+    std::vector<ContentError> warnings;
+    validatePack(dir.string(), &warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(relativeTo(warnings[0].file, dir.string()), "records/flows/other.json");
+    EXPECT_EQ(warnings[0].path, "$.nameOfScenesInFlow[0]");
+    EXPECT_NE(warnings[0].message.find("lesson 77 (CSP) plays \"MCOneImageTwoChoices\", whose MCOneImageTwoChoicesGM has "
+                                       "no content slot for this lesson, so it plays the fallback slot "),
+              std::string::npos)
+        << warnings[0].message;
+    fs::remove_all(dir);
+
+    validatePack(kSource + "/content/demo", &warnings);
+    for (const ContentError& w : warnings) EXPECT_EQ(w.message.find("lesson 2 (CSP)"), std::string::npos) << w.str();
+}
+
 // Every text of the pack is written in both languages: a record that lacks one, or leaves it blank,
 // is reported naming the record and the language, and so is a label component with nothing to show.
 TEST(Validator, ReportsATextOrClipThatLacksALanguage) {
@@ -297,6 +342,26 @@ TEST(Validator, ReportsATextOrClipThatLacksALanguage) {
         EXPECT_NE(e.path, "$.objects[2].components[1]") << e.str();
     }
     EXPECT_EQ(found.size(), std::size(cases)) << all;
+}
+
+// The texts a child acts on each need a spoken clip: on the demo pack with one clip taken away, the
+// validator names the word that lost its voice (and the record it is shown by), and only that one.
+TEST(Validator, NamesATextAChildActsOnThatHasNoClip) {
+    const fs::path dir = fs::temp_directory_path() / ("dalawa-spoken-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    // Linked, not copied: only the link of the one clip is removed, never the pack's file.
+    fs::copy(kSource + "/content/demo", dir, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    fs::remove(dir / "clips/en/questions/column-fruits.ogg");
+    const std::vector<ContentError> found = validatePack(dir.string());
+    std::vector<std::string> unspoken;
+    for (const ContentError& e : found)
+        if (e.message.find("is acted on by a child but has no spoken clip") != std::string::npos) {
+            EXPECT_FALSE(e.blocking) << e.str();
+            EXPECT_EQ(relativeTo(e.file, dir.string()), "resources/UI/ActivityFrame.json");
+            unspoken.push_back(e.message.substr(0, e.message.find(" is acted on")));
+        }
+    EXPECT_EQ(unspoken, (std::vector<std::string>{"the text \"Fruits\" (English, records/columns/fruits-animals-en)"}));
+    fs::remove_all(dir);
 }
 
 TEST(Schema, DescribesEveryTypeFromTheRegistry) {

@@ -242,6 +242,35 @@ TEST(JournalReportTest, TextShowsEachLessonWithItsTimeAndWrongAnswers) {
     EXPECT_NE(text.find("1       no    -"), std::string::npos) << text;
 }
 
+// A class: Ana's merged rows, and Zoë <b>, whose name must stay text, listed after Ana by name
+// though her document id sorts first.
+TEST(JournalReportTest, TheClassViewShowsWhatEachChildDidByName) {
+    JournalContents j = merged();
+    j.players.push_back({"a-doc", "Zo\xC3\xAB <b>"});
+    j.events.push_back(event("lesson_started", 1, true, 9, "2026-12-03T08:00:00Z", {}, {}, "d3", "a-doc"));
+    j.events.push_back(event("lesson_started", 2, false, 3, "2026-12-03T09:00:00Z", {}, {}, "d3", "a-doc"));
+    j.events.push_back(event("lesson_filed", 2, false, 3, "2026-12-03T09:05:00Z", 300.0, {}, "d3", "a-doc"));
+    const std::vector<ReportLesson> lessons = summarize(j);
+
+    const std::string text = formatClassReport(lessons, ReportFormat::Text, "school on db:5432");
+    EXPECT_EQ(text.rfind("Lessons of the class in school on db:5432\n", 0), 0u) << text;
+    const std::size_t grid = text.find("Class view");
+    ASSERT_NE(grid, std::string::npos) << text;
+    const std::string header = "  Child            FAP 1     FAP 9     CSP 2     CSP 3     \n";
+    EXPECT_NE(text.find(header, grid), std::string::npos) << text;
+    EXPECT_NE(text.find("  Ana (doc-1)      started   1x        2x        -         \n"), std::string::npos) << text;
+    EXPECT_NE(text.find("  Zo\xC3\xAB <b> (a-doc)  -         started   -         1x        \n"), std::string::npos) << text;
+    EXPECT_LT(text.find("  Ana (doc-1)  "), text.find("  Zo\xC3\xAB"));
+    // Then the same sections as a device's report.
+    EXPECT_NE(text.find("Player Ana (doc-1)", grid), std::string::npos);
+
+    const std::string html = formatClassReport(lessons, ReportFormat::Html, "school on db:5432");
+    EXPECT_NE(html.find("<th class=\"child\">Zo\xC3\xAB &lt;b&gt; (a-doc)</th>"), std::string::npos) << html;
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"started\">started</td>"), std::string::npos);
+    EXPECT_EQ(formatClassReport(lessons, ReportFormat::Csv, "x"), formatReport(lessons, ReportFormat::Csv, "y"));
+}
+
 class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override {

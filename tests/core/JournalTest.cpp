@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "AppFixture.h"
 #include "core/Journal.h"
@@ -147,6 +150,156 @@ TEST_F(JournalTest, AJournalOfANewerVersionIsLeftAlone) {
     EXPECT_EQ(fs::file_size(dir_ / Journal::kFileName), before);
     EXPECT_FALSE(fs::exists(dir_ / "journal.sqlite.unreadable"));
     EXPECT_NE(readError().find("newer dalawa (schema 7)"), std::string::npos);
+}
+
+// While another process holds the write lock, events wait in memory, in order, and are written with
+// their run ids once the lock is free; nothing waits on the lock.
+TEST_F(JournalTest, RowsWaitInMemoryWhileAnotherProcessHoldsTheLockAndAreWrittenAfter) {
+    double now = 100;
+    Journal j(dir_);
+    j.setClock([&] { return now; });
+    ASSERT_TRUE(j.isOpen());
+    j.lessonStarted("doc-1", "Ana", true, 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / Journal::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    j.activityCompleted("doc-1", "Story", "FAP1_1", 2);
+    j.lessonFiled("doc-1");
+    j.lessonStarted("doc-2", "Ben", false, 3);
+    j.visitLeft("doc-2", "Story", LeftWith::Home, true);
+    EXPECT_EQ(j.pendingRows(), 4u);
+    now += Journal::kRetrySeconds;
+    j.retry();  // still locked
+    EXPECT_EQ(j.pendingRows(), 4u);
+    EXPECT_EQ(errorLines("cannot be written"), 1);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    j.retry();  // too soon after the last try
+    EXPECT_EQ(j.pendingRows(), 4u);
+    now += Journal::kRetrySeconds;
+    j.retry();
+    EXPECT_EQ(j.pendingRows(), 0u);
+    const JournalContents c = read();
+    std::vector<std::string> kinds;
+    for (const JournalEvent& e : c.events) kinds.push_back(e.kind + " " + e.documentId);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"lesson_started doc-1", "activity_completed doc-1",
+                                               "lesson_filed doc-1", "lesson_started doc-2", "visit_left doc-2"}));
+    ASSERT_EQ(c.events.size(), 5u);
+    EXPECT_EQ(c.events[2].run, c.events[0].id);
+    EXPECT_EQ(c.events[4].run, c.events[3].id);
+    EXPECT_EQ(c.players.size(), 2u);
+}
+
+// A journal that could not be opened at start (here: another process holds an exclusive lock on a
+// new database) is opened again later, and the rows of the meantime are kept.
+TEST_F(JournalTest, AJournalThatFailedAtStartIsTriedAgain) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / Journal::kFileName).c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = DELETE; BEGIN EXCLUSIVE; CREATE TABLE t(x);", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    double now = 5;
+    Journal j(dir_);
+    j.setClock([&] { return now; });
+    EXPECT_FALSE(j.isOpen());
+    j.lessonStarted("doc-1", "Ana", true, 1);
+    j.lessonFiled("doc-1");
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    j.retry();
+    now += Journal::kRetrySeconds;
+    j.retry();
+    EXPECT_TRUE(j.isOpen());
+    EXPECT_EQ(j.pendingRows(), 0u);
+    EXPECT_EQ(read().events.size(), 2u);
+}
+
+// In the journal's place: things that are not our journal are put aside, never opened or adopted;
+// a journal of ours from before the application id was set is kept with its rows.
+TEST_F(JournalTest, WhatIsNotOurJournalIsMovedAsideAndOursIsKept) {
+    const fs::path file = dir_ / Journal::kFileName;
+    const fs::path target = dir_.string() + "-elsewhere.sqlite";
+    fs::remove(target);
+    auto sql = [&](const fs::path& path, const char* text) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, text, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool movedAside;
+        std::size_t rowsAfter;  // with the one row written after opening
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directories(file / "inside"); }, true, 1},
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, true, 1},
+        {"a link to another database", [&] {
+             sql(target, "CREATE TABLE mine(x); INSERT INTO mine VALUES(1);");
+             fs::create_symlink(target, file);
+         }, true, 1},
+        {"another program's database", [&] { sql(file, "PRAGMA application_id = 42; CREATE TABLE events(x);"); }, true, 1},
+        {"a database without an id", [&] { sql(file, "CREATE TABLE notes(x); PRAGMA user_version = 1;"); }, true, 1},
+        {"our journal before the id", [&] {
+             { Journal j(dir_); j.lessonStarted("doc-0", "Old", true, 1); }
+             sql(file, "PRAGMA application_id = 0;");
+         }, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make();
+        {
+            Journal j(dir_);
+            ASSERT_TRUE(j.isOpen());
+            j.lessonStarted("doc-1", "Ana", true, 1);
+            EXPECT_EQ(j.pendingRows(), 0u);
+        }
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir_ / "journal.sqlite.unreadable")), c.movedAside);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(read().events.size(), c.rowsAfter);
+    }
+    // The linked database was not written through the link.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(target.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(name) FROM sqlite_master", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "mine");
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    fs::remove(target);
+}
+
+// A recovered lesson is added once per lesson the journal never saw filed for the player.
+TEST_F(JournalTest, LessonsOfTheRecordTheJournalLacksAreAddedAsRecovered) {
+    PlayerData record("doc-1", "Ana", "s", "d");
+    record.fapSesh = {GameSessions(true, 1, {}), GameSessions(true, 2, {})};
+    record.cspSesh = {GameSessions(false, 1, {})};
+    {
+        Journal j(dir_);
+        j.lessonStarted("doc-1", "Ana", true, 1);
+        j.lessonFiled("doc-1");
+        j.lessonStarted("doc-1", "Ana", true, 2);  // killed before it was filed
+        j.lessonStarted("doc-2", "Ben", false, 1);
+        j.lessonFiled("doc-2");  // another player's lesson is not Ana's
+    }
+    for (int i = 0; i < 2; ++i) {
+        Journal j(dir_);
+        j.recoverFiledLessons(record);
+    }
+    const JournalContents c = read();
+    std::vector<std::string> recovered;
+    for (const JournalEvent& e : c.events)
+        if (e.recovered()) {
+            recovered.push_back(std::string(e.isFap ? "FAP " : "CSP ") + std::to_string(e.lessonIndex) + " run " +
+                                std::to_string(e.run));
+            EXPECT_EQ(e.documentId, "doc-1");
+            EXPECT_FALSE(e.seconds);
+        }
+    EXPECT_EQ(recovered, (std::vector<std::string>{"FAP 2 run " + std::to_string(c.events[2].id), "CSP 1 run 0"}));
 }
 
 TEST_F(JournalTest, ReadingSaysWhyThereIsNothingToRead) {

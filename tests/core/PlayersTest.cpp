@@ -1,5 +1,6 @@
 // Players of one device: each plays and files under their own record, and a removal keeps a copy.
 #include <fstream>
+#include <set>
 
 #include "AppFixture.h"
 #include "core/Players.h"
@@ -117,6 +118,95 @@ TEST_F(PlayersTest, ASecondRemovalOfTheSameIdGetsItsOwnCopy) {
     EXPECT_TRUE(std::filesystem::exists(dataDir() / "pelkoSave" / "removed" / (first->documentId + ".json")));
 }
 
+// The lessons the journal has filed for the player, as "FAP 21".
+std::set<std::string> filedInJournal(const std::filesystem::path& data, const std::string& documentId) {
+    JournalContents c;
+    std::string error;
+    EXPECT_TRUE(Journal::read(data, c, error)) << error;
+    std::set<std::string> out;
+    for (const JournalEvent& e : c.events)
+        if (e.kind == "lesson_filed" && e.documentId == documentId)
+            out.insert((e.isFap ? "FAP " : "CSP ") + std::to_string(e.lessonIndex));
+    return out;
+}
+
+std::string readText(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A player's save file changed by a newer version or damaged: what is kept, what is moved aside, and
+// the lesson filed before it is never written over.
+TEST_F(PlayersTest, ASaveFileItCannotFullyReadIsKeptOrMovedAsideNeverOverwritten) {
+    struct Case {
+        const char* what;
+        const char* from;  // replaced in the saved text
+        const char* to;
+        const char* kept;  // written back after the next lesson; nullptr: the file is moved aside as it was
+    };
+    const Case cases[] = {
+        {"a member of a newer version", R"("studentPhoto":"")", R"("studentPhoto":"","avatarColor":"red")",
+         R"("avatarColor":"red")"},
+        {"a newer member in a lesson log", R"("sessionIndex":21,)", R"("sessionIndex":21,"stars":3,)",
+         R"("stars":3)"},
+        {"a member of the wrong type", R"("fullName":"Ana")", R"("fullName":7)", nullptr},
+        {"lessons of the wrong type", R"("cspSesh":[])", R"("cspSesh":{})", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        const auto ana = gm().AddPlayer("Ana", "things/cat", error);
+        ASSERT_TRUE(ana) << error;
+        ASSERT_TRUE(gm().PlayAs(ana->documentId));
+        startLesson(card(true, 21, {"MemoryGame"}));
+        next();
+        gm().PlayAsGuest();
+        const auto file = dataDir() / "pelkoSave" / (ana->documentId + ".json");
+        std::string text = readText(file);
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+
+        rt::LogCapture logs;
+        ASSERT_TRUE(gm().PlayAs(ana->documentId));
+        startLesson(card(false, 4, {"Story"}));
+        next();
+        if (c.kept) {
+            const PlayerData a = savedRecord(dataDir(), ana->documentId);
+            EXPECT_EQ(a.fapSesh.size(), 1u);
+            EXPECT_EQ(a.cspSesh.size(), 1u);
+            EXPECT_NE(readText(file).find(c.kept), std::string::npos) << readText(file);
+        } else {
+            auto aside = file;
+            aside += ".unreadable";
+            EXPECT_EQ(readText(aside), text);
+            EXPECT_TRUE(logs.containsError("moved it to")) << c.what;
+        }
+        EXPECT_EQ(filedInJournal(dataDir(), ana->documentId), (std::set<std::string>{"CSP 4", "FAP 21"}));
+        EXPECT_TRUE(std::filesystem::remove(dataDir() / Players::kFileName));
+        gm().players().load();
+    }
+}
+
+TEST_F(PlayersTest, APlayerWhoseSaveFileIsDamagedCanStillBeRemoved) {
+    const char* damaged[] = {R"({"data":{"fapSesh":[{"isFap":tr)", R"({"data":7})", "[1,2]", ""};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        std::string error;
+        const auto ana = gm().AddPlayer("Ana", "things/cat", error);
+        ASSERT_TRUE(ana) << error;
+        const auto file = dataDir() / "pelkoSave" / (ana->documentId + ".json");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        const auto copy = gm().RemovePlayer(ana->documentId, error);
+        ASSERT_TRUE(copy) << error;
+        EXPECT_EQ(*copy, dataDir() / "pelkoSave" / "removed" / (ana->documentId + ".json"));
+        EXPECT_EQ(readText(*copy), text);  // as it was
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(gm().players().size(), 0u);
+    }
+}
+
 TEST(PlayerNames, AreCleanedAndChecked) {
     struct Case {
         const char* typed;
@@ -128,6 +218,14 @@ TEST(PlayerNames, AreCleanedAndChecked) {
         {"Ana    Maria", "Ana Maria"},
         {"Nin\xCC\x83o", "Ni\xC3\xB1o"},  // a decomposed ñ is kept composed
         {"\x1b[31mRed", "[31mRed"},         // no escape sequence reaches a terminal or a report
+        {"\xE2\x80\xAE" "anA", "anA"},            // a right-to-left override
+        {"\xE2\x81\xA7" "Ana\xE2\x81\xA9 Cruz", "Ana Cruz"},  // an isolate and its end
+        {"A\xE2\x80\x8Bn\xE2\x80\x8D" "a\xEF\xBB\xBF", "Ana"},  // zero-width space and joiner, byte order mark
+        {"\xED\xA0\x80" "Ana", "Ana"},            // half a surrogate pair, as bytes
+        {"\xCC\x81\xCC\x82\xCC\x83", nullptr},  // only combining marks
+        {"\xCC\x81" "Ana \xCC\x82", "Ana"},      // marks with no letter to sit on
+        {"a\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2" "b",
+         "a\xCC\xB2\xCC\xB2\xCC\xB2\xCC\xB2" "b"},  // a pile of marks keeps a few
         {"   ", nullptr},
         {"", nullptr},
         {"Abcdefghijklmnopqrstuvwx", "Abcdefghijklmnopqrstuvwx"},  // 24 letters
@@ -158,6 +256,30 @@ TEST(PlayerNames, AreCleanedAndChecked) {
     EXPECT_NE(error.find("at most"), std::string::npos);
     EXPECT_FALSE(players.rename(players.all()[0].documentId, " ", "", error));
     EXPECT_EQ(players.all()[0].name, "P0");
+    std::filesystem::remove_all(dir);
+}
+
+// Half a surrogate pair escaped in one name (written by another program) costs that name its
+// character, not every player their place.
+TEST(PlayersFile, ALoneSurrogateEscapeInOneNameKeepsEveryPlayer) {
+    const auto dir = std::filesystem::temp_directory_path() / ("dalawa-surrogate-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / Players::kFileName)
+        << R"({"version":1,"players":[{"documentId":"a1","name":"Ana\ud800","picture":"things/cat"},)"
+        << R"({"documentId":"b2","name":"Ben \ud83d\ude00","picture":"things/dog"},)"
+        << R"({"documentId":"c3","name":"\udc00Cy","picture":"things/dog"}]})";
+    Players players(dir, "pelkoSave/");
+    players.load();
+    ASSERT_EQ(players.size(), 3u);
+    EXPECT_EQ(players.all()[0].name, "Ana");
+    EXPECT_EQ(players.all()[1].name, "Ben \xF0\x9F\x98\x80");  // a whole pair is a character
+    EXPECT_EQ(players.all()[2].name, "Cy");
+    EXPECT_FALSE(std::filesystem::exists(dir / "players.json.unreadable"));
+    std::string error;
+    ASSERT_TRUE(players.rename("a1", "Ana", "", error)) << error;
+    players.load();
+    EXPECT_EQ(players.size(), 3u);
     std::filesystem::remove_all(dir);
 }
 

@@ -283,6 +283,9 @@ TEST(ContentPack, ReportsEachSceneProblemAtItsPlace) {
         std::string file, path, message;
     };
     const std::string T = "scenes/T.json";
+    std::string manyImages, manyChildren;
+    for (int i = 0; i < 65; ++i) manyImages += std::string(i ? "," : "") + R"({"type": "Image"})";
+    for (int i = 0; i < 1001; ++i) manyChildren += std::string(i ? "," : "") + R"({"name": "C"})";
     std::string deep = R"({"name": "A"})", deepPath = "$.objects[0]";
     for (int i = 0; i < 150; ++i) deep = R"({"name": "A", "children": [)" + deep + "]}";
     for (int i = 0; i < 101; ++i) deepPath += ".children[0]";
@@ -333,6 +336,10 @@ TEST(ContentPack, ReportsEachSceneProblemAtItsPlace) {
         {R"({"objects": [{"name": "A", "components": [{"type": "ContentProbe", "onPress": [{"target": "A", "component": "ContentProbe", "op": "Pres"}]}]}]})",
          T, "$.objects[0].components[0].onPress[0].op", "ContentProbe has no bindable operation \"Pres\""},
         {R"({"objects": [{"prefab": "Nope"}]})", T, "$.objects[0].prefab", "no resource \"Nope\""},
+        {R"({"objects": [{"name": "A", "rect": {}, "components": [)" + manyImages + "]}]}", T, "$.objects[0].components",
+         "an object may hold at most 64 components, not 65"},
+        {R"({"objects": [{"name": "A", "children": [)" + manyChildren + "]}]}", T, "$.objects[0].children",
+         "an object may hold at most 1000 children, not 1001"},
         {R"({"objects": [{"prefab": "Plain", "rect": {}}]})", T, "$.objects[0].rect", "the prefab's root has a \"transform\""},
         {R"({"objects": [{"prefab": "Loop"}]})", "resources/Loop.json", "$.children[0].prefab", "resource \"Loop\" contains itself"},
     };
@@ -389,6 +396,13 @@ TEST(ContentPack, ReportsEachPackFileProblemAtItsPlace) {
         {{{"pictures/a.png", "hello"}}, "pictures/a.png", "", "not a PNG or JPEG file"},
         {{{"pictures/a.png", pngHead}}, "pictures/a.png", "", "bad PNG header"},
         {{{"pictures/a.jpg", std::string("\xFF\xD8\xFF\xD9", 4)}}, "pictures/a.jpg", "", "bad JPEG header"},
+        // A header may claim any size in a hundred bytes: too big to decode is too big to load.
+        {{{"pictures/a.png", pngHead + std::string("\0\0\0\x0DIHDR\0\0\x75\x30\0\0\x75\x30\x08\x06\0\0\0", 21)}},
+         "pictures/a.png", "", "the picture is 30000 x 30000 pixels, more than the 4096 x 4096"},
+        {{{"pictures/a.jpg", std::string("\xFF\xD8\xFF\xC0\x00\x11\x08\xFF\xFF\xFF\xFF\x03", 12)}}, "pictures/a.jpg", "",
+         "the picture is 65535 x 65535 pixels"},
+        {{{"pictures/a.png", pngHead + std::string("\0\0\0\x0DIHDR\0\0\x10\x00\0\0\x10\x01\x08\x06\0\0\0", 21)}},
+         "pictures/a.png", "", "4096 x 4097 pixels"},
         {{{"clips/a.wav", "RIFF"}}, "clips/a.wav", "", ""},  // the reason is the clip reader's
         {{{"clips/a.mp3", "ID3"}}, "clips/a.mp3", "", "unsupported clip file type \".mp3\" (use .wav, .ogg)"},
         {{{"pictures/LICENSE.md", "notes are not content"}, {"records/x.json", R"({"type": "ContentProbeRecord", "picture": "LICENSE"})"}},

@@ -146,4 +146,31 @@ TEST(FramePacer, EarlyFramesKeepRoutineWaitsAndTheClockWithTheWallClock) {
     EXPECT_NEAR(s.engine.clock().now() - before, FramePacer::kMaxDelta, 1e-9);
 }
 
+// A page's frames, which the browser calls at its display rate: the pacer must never wait (that
+// would block the page), and a still screen asks the page to hold its next frame instead.
+class PageFrames : public ScheduledWindow {
+public:
+    std::vector<double> holds;
+    void waitForEvents(double timeout) override { holds.push_back(timeout); }
+    bool platformPacesFrames() const override { return true; }
+};
+
+TEST(FramePacer, WhereThePlatformPacesFramesItNeverWaitsAndAStillScreenAsksToHold) {
+    Engine engine;
+    PageFrames page;
+    FramePacer pacer{kTick, page.clock()};
+    page.now = kTick / 2;
+    EXPECT_DOUBLE_EQ(pacer.wait(page, engine, false), kTick / 2);  // called early: no wait for the tick
+    EXPECT_DOUBLE_EQ(page.now, kTick / 2);
+    EXPECT_TRUE(page.holds.empty());
+    page.now += 0.1;
+    EXPECT_DOUBLE_EQ(pacer.wait(page, engine, true), 0.1);
+    EXPECT_EQ(page.holds, std::vector<double>{FramePacer::kIdleWait});
+    // Input waiting to be answered: this frame answers it, and the next is not held.
+    page.inputs.push_back({page.now, {PointerAction::Down, screenAt({0, 0})}});
+    pacer.wait(page, engine, true);
+    EXPECT_EQ(page.holds.size(), 1u);
+}
+
 }  // namespace
+

@@ -87,21 +87,27 @@ protected:
 
 TEST_F(InputFieldTest, TypedTextIsAppendedUpToTheLimitInCharactersNeverSplittingAMark) {
     const std::string tilde = "\xCC\x83";  // U+0303 COMBINING TILDE
+    std::string manyMarks = "a";
+    for (int i = 0; i < 60; ++i) manyMarks += "\xCC\xB2";  // U+0332 COMBINING LOW LINE
+    const std::string fourMarks = manyMarks.substr(0, 1 + 2 * InputField::kMaxMarksPerCharacter);
     struct Case {
         const char* what;
         int limit;
         std::vector<std::string> typed;
         std::string shown;
+        bool cut = false;  // the field says that some of it did not fit
     } cases[] = {
         {"ASCII in pieces", 24, {"Ma", "ria"}, "Maria"},
         {"precomposed n with tilde is one character", 4, {"Ni\xC3\xB1o"}, "Ni\xC3\xB1o"},
-        {"precomposed, over the limit", 3, {"Ni\xC3\xB1o"}, "Ni\xC3\xB1"},
+        {"precomposed, over the limit", 3, {"Ni\xC3\xB1o"}, "Ni\xC3\xB1", true},
+        {"a letter under sixty marks keeps a few of them", 24, {manyMarks, "b"}, fourMarks + "b"},
         {"decomposed fits as typed", 5, {"Nin" + tilde + "o"}, "Nin" + tilde + "o"},
-        {"decomposed counts two, kept whole", 4, {"Nin" + tilde + "o"}, "Nin" + tilde},
-        {"decomposed never loses its mark to the limit", 3, {"Nin" + tilde + "o"}, "Ni"},
+        {"decomposed counts two, kept whole", 4, {"Nin" + tilde + "o"}, "Nin" + tilde, true},
+        {"decomposed never loses its mark to the limit", 3, {"Nin" + tilde + "o"}, "Ni", true},
         {"emoji is one character of four bytes", 2, {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
-         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
-        {"a full field takes nothing more", 24, {std::string(20, 'a'), "bbbbbbbb", "c"}, std::string(20, 'a') + "bbbb"},
+         "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true},
+        {"a full field takes nothing more", 24, {std::string(20, 'a'), "bbbbbbbb", "c"}, std::string(20, 'a') + "bbbb",
+         true},
         {"no limit", 0, {std::string(40, 'x')}, std::string(40, 'x')},
     };
     for (const Case& c : cases) {
@@ -112,6 +118,7 @@ TEST_F(InputFieldTest, TypedTextIsAppendedUpToTheLimitInCharactersNeverSplitting
         for (const std::string& t : c.typed) type(e, t);
         EXPECT_EQ(a.field->text(), c.shown);
         EXPECT_EQ(a.label->text(), c.shown);
+        EXPECT_EQ(a.field->wasCut(), c.cut);
         EXPECT_FALSE(a.placeholder->activeSelf());
         EXPECT_EQ(b.field->text(), "");  // only the focused field takes text
     }

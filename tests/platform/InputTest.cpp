@@ -203,6 +203,41 @@ TEST(Input, CancelEndsThePressWithoutAClick) {
     EXPECT_TRUE(rec.events[4].cancelled);
 }
 
+// A watcher of the press (a hold that speaks a word) sees which press is in progress, what it hit
+// and how far it moved; ending it from outside is a cancel: the later release clicks nothing.
+TEST(Input, APressCanBeWatchedAndEndedFromOutside) {
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas", 0);
+    GameObject& item = makeRect(e, "Item", canvas, {200, 200});
+    item.addComponent<Image>();
+    Calls calls;
+    Recorder& rec = item.addComponent<Recorder>();
+    rec.calls = &calls;
+    rec.label = "item.";
+    EventSystem& ev = e.events();
+    const auto before = ev.pressCount();
+    EXPECT_EQ(ev.pressedHit(), nullptr);
+    ev.queue({PointerAction::Down, screenAt({0, 0})});
+    ev.queue({PointerAction::Move, screenAt({20, 0})});
+    e.step(kFrame);
+    EXPECT_EQ(ev.pressCount(), before + 1);
+    EXPECT_EQ(ev.pressedHit(), &item);
+    EXPECT_TRUE(ev.dragging());
+    EXPECT_EQ(ev.pointerPosition() - ev.pressPosition(), (Vec2{20, 0}));
+
+    ev.cancelPress();
+    EXPECT_FALSE(ev.pointerDown());
+    EXPECT_EQ(ev.pressedHit(), nullptr);
+    ev.queue({PointerAction::Move, screenAt({60, 0})});
+    ev.queue({PointerAction::Up, screenAt({60, 0})});
+    e.step(kFrame);
+    EXPECT_EQ(calls, (Calls{"item.down:960", "item.begin:980", "item.drag:980", "item.up:980", "item.end:980"}));
+    ASSERT_EQ(rec.events.size(), 5u);
+    EXPECT_TRUE(rec.events[3].cancelled);
+    ev.cancelPress();  // with no press, nothing
+    EXPECT_EQ(calls.size(), 5u);
+}
+
 TEST(Input, HandlersAreFoundUpTheChainPerKind) {
     Engine e;
     GameObject& canvas = makeCanvas(e, "Canvas", 0);

@@ -1,8 +1,8 @@
 """The grown-ups' corner scene of the demo pack ("GrownUps"), written by generate_scenes.py.
 
 The players' list on the left (rows made from a template at run time), the chosen player's progress
-on the right, the tools along the bottom, and two dialogs over everything: adding or changing a
-player, and removing one. Every text is a label record (records/labels/corner/), shown in the
+on the right, the tools along the bottom, and three dialogs over everything: adding or changing a
+player, removing one, and the school's sync address and key. Every text is a label record (records/labels/corner/), shown in the
 language the corner's own switch chooses.
 """
 
@@ -23,7 +23,8 @@ TEXT_LABELS = {
     "nameTooLong": "name-too-long", "tooManyPlayers": "too-many", "notSaved": "not-saved",
     "removeAsk": "remove-ask", "removeAskAgain": "remove-ask-again", "removeLabel": "remove",
     "removeAgainLabel": "remove-again", "removed": "removed", "reportSaved": "report-saved",
-    "reportNotSaved": "report-not-saved",
+    "reportNotSaved": "report-not-saved", "syncBadAddress": "sync-bad-address", "syncBadKey": "sync-bad-key",
+    "syncSaved": "sync-saved", "syncNotSaved": "sync-not-saved",
 }
 
 
@@ -58,6 +59,7 @@ def corner_scene(g):
         text("Csp", "", 28, 300, -100, 590, 500, align="UpperLeft"),
     ])
     tools = [
+        op("School", "School", "labels/corner/school", -456, -470, 232, 110, g.BUTTON["nav"], on_corner("OpenSync")),
         op("Sound", "Sound", "labels/sound", -204, -470, 232, 110, g.BUTTON["nav"],
            [call("Canvas/Settings", "PelkoGameSettings", "ShowSettings")]),
         g.button("Browse", "DebuggingButton", "Browse", 48, -470, 232, 110, g.BUTTON["debug"], 40,
@@ -99,6 +101,29 @@ def corner_scene(g):
             op("Save", "Save", "labels/corner/save", 200, -300, 320, 120, g.BUTTON["next"], on_corner("SaveEdit"), 48),
         ]),
     ]}
+    school = corner + "/Sync/Box"
+
+    def field(name, y, placeholder, label_id, limit, submit):
+        return {"name": name, "rect": rect(0, y, 1000, 110),
+                "components": [rounded("#ECEFF1"),
+                               {"type": "InputField", "textComponent": school + "/" + name + "/Text",
+                                "placeholder": school + "/" + name + "/Placeholder", "characterLimit": limit,
+                                "onSubmit": on_corner(submit)}],
+                "children": [text("Text", "", 44, 0, 0, 960, 100, align="MiddleLeft"),
+                             text("Placeholder", placeholder, 40, 0, 0, 960, 100, color="#90A4AE",
+                                  align="MiddleLeft", label_id=label_id)]}
+    sync = {"name": "Sync", "active": False, "rect": stretch(), "children": [
+        {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
+        panel("Box", 0, 0, 1320, 820, WHITE, [
+            text("Title", "Send progress to the school", 56, 0, 320, 1200, 100, label_id="labels/corner/sync-title"),
+            field("Address", 180, "School address, as in 192.168.1.20:8750", "labels/corner/sync-address", 64,
+                  "SaveSync"),
+            field("Key", 30, "Device key from the teacher", "labels/corner/sync-key", 40, "SaveSync"),
+            text("Error", "", 34, 0, -95, 1200, 80, color="#C62828"),
+            op("Cancel", "Cancel", "labels/corner/cancel", -200, -300, 320, 120, g.BUTTON["nav"], on_corner("CancelSync"), 48),
+            op("Save", "Save", "labels/corner/save", 200, -300, 320, 120, g.BUTTON["next"], on_corner("SaveSync"), 48),
+        ]),
+    ]}
     remove = {"name": "RemoveDialog", "active": False, "rect": stretch(), "children": [
         {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
         panel("Box", 0, 0, 1160, 600, WHITE, [
@@ -119,7 +144,9 @@ def corner_scene(g):
                  "pictureButtons": [box + "/Picture%d" % (i + 1) for i in range(len(PICTURES))],
                  "pictureMark": box + "/Mark", "removeDialog": corner + "/RemoveDialog",
                  "removeQuestion": corner + "/RemoveDialog/Box/Question",
-                 "removeConfirmLabel": corner + "/RemoveDialog/Box/Confirm/Label"}
+                 "removeConfirmLabel": corner + "/RemoveDialog/Box/Confirm/Label",
+                 "syncDialog": corner + "/Sync", "syncAddressField": school + "/Address",
+                 "syncKeyField": school + "/Key", "syncError": school + "/Error"}
     component.update({field: "labels/corner/" + name for field, name in TEXT_LABELS.items()})
 
     settings = g.settings_panel(BACKGROUND)
@@ -134,6 +161,6 @@ def corner_scene(g):
             text("NoPlayers", "", 32, -640, 150, 560, 170, color="#546E7A", label_id="labels/corner/no-players"),
             row, add, detail,
             text("Status", "", 28, 310, -385, 1220, 70, color="#37474F"),
-        ] + tools + [edit, remove]},
+        ] + tools + [edit, remove, sync]},
         settings,
     ])])

@@ -58,7 +58,8 @@ LESSONS = [
     ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"], "FAP7SelectionScreen"),
     ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
     ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"], "CSPSelectionScreen"),
-    ("flows/CSP2", False, 2, "Aralin 2", ["Conversation", "ReflectionGame"], "CSPSelectionScreen"),
+    # The talk about a sunny morning, then a question about it (the reflection has no CSP 2 slot).
+    ("flows/CSP2", False, 2, "Aralin 2", ["Conversation", "MCQuestionnaireThreeChoices"], "CSPSelectionScreen"),
     ("flows/CSP23", False, 23, "Aralin 23", ["ReflectionGame"], "CSPSelectionScreen"),
     ("flows/FAP5", True, 5, "Lesson 5", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
     ("flows/FAP9", True, 9, "Lesson 9", ["MCOneImageThreeChoices"], "FAPSelectionScreen"),

@@ -15,6 +15,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -26,6 +30,14 @@
 namespace dalawa::sdl {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+// A still screen in the browser: the page's frame loop pauses until input comes or the timeout
+// passes (page.js resumes it), instead of stepping and drawing every display frame.
+EM_JS(void, pauseFramesUntilInput, (int timeoutMs), {
+    if (Module.dalawaPauseFrames) Module.dalawaPauseFrames(timeoutMs);
+});
+#endif
 
 using detail::Letterbox;
 using detail::Painter;
@@ -106,9 +118,16 @@ public:
     void waitForEvents(double timeoutSeconds) override {
         if (dirty_) return;
         const int ms = timeoutSeconds <= 0 ? 0 : static_cast<int>(timeoutSeconds * 1000 + 0.5);
+#ifdef __EMSCRIPTEN__
+        if (ms > 0) pauseFramesUntilInput(ms);  // a browser page must never block
+#else
         SDL_WaitEventTimeout(nullptr, ms);
+#endif
     }
 
+#ifdef __EMSCRIPTEN__
+    bool platformPacesFrames() const override { return true; }
+#endif
     bool needsDraw() const override { return dirty_; }
 
     void present(rt::Engine& engine) override { presentList(rt::buildDrawList(engine)); }
@@ -510,6 +529,9 @@ std::optional<bool> g_openGlOnTheCpu;
 }  // namespace
 
 std::string probeOpenGlRenderer() {
+#ifdef __EMSCRIPTEN__
+    return probeHere();  // no processes in a browser
+#endif
     Probe probe = startProbe();
     return probe.pid > 0 ? finishProbe(probe) : probeHere();
 }
@@ -521,7 +543,11 @@ std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::str
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // Unless a renderer is named (SDL_RENDER_DRIVER), the OpenGL here is probed while the window opens.
     const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+#ifdef __EMSCRIPTEN__
+    const bool choose = false;  // the browser's WebGL: no process to probe it in, and it is the GPU's
+#else
     const bool choose = !driver || !*driver;
+#endif
     Probe probe;
     if (choose && !g_openGlOnTheCpu) probe = startProbe();
     // Video is initialised once for the process and not quit with a window: quitting unloads the
@@ -658,3 +684,16 @@ bool setAudioStreamThreshold(rt::AudioDevice& device, double seconds) {
 }
 
 }  // namespace dalawa::sdl
+
+#ifdef __EMSCRIPTEN__
+// The browser's back button or back gesture (page.js): a phone's back key, which the scene answers
+// as it answers Escape in the window.
+extern "C" EMSCRIPTEN_KEEPALIVE void dalawa_browser_back() {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+}
+#endif

@@ -64,7 +64,7 @@ TEST_F(NarrativeScriptsTest, CspConversationLessonsAreFiled) {
     EXPECT_EQ(j["cspSesh"][0]["sessionIndex"], 9);
     EXPECT_EQ(sceneNames(j["cspSesh"][0]), std::vector<std::string>{"ConversationGame"});
     EXPECT_EQ(j["cspSesh"][1]["sessionIndex"], 2);
-    EXPECT_EQ(sceneNames(j["cspSesh"][1]), (std::vector<std::string>{"Conversation", "ReflectionGame"}));
+    EXPECT_EQ(sceneNames(j["cspSesh"][1]), (std::vector<std::string>{"Conversation", "MCQuestionnaireThreeChoices"}));
 }
 
 TEST_F(NarrativeScriptsTest, CardAndSongLessonsOfBothTracksAreFiled) {

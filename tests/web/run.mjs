@@ -1,0 +1,286 @@
+// End-to-end tests of the web build in headless Chromium: the site from build-web/site served on
+// 127.0.0.1, touched with a real (emulated) finger.
+//
+// The browser has no automation driver inside the program, so a twin guides it: the desktop
+// program, headless, runs the same lesson through its automation commands and says where each
+// object it taps is ("where"); the test taps the same canvas point in the page. Scenes are followed
+// through the program's log ("Entered scene ..."), which the page passes to the console.
+//
+//   node tests/web/run.mjs [--site DIR] [--program PATH] [--shot FILE]
+// CHROMIUM names the browser (default: chromium, chromium-browser or google-chrome on PATH).
+import {spawn, execFileSync} from 'node:child_process';
+import {createServer} from 'node:http';
+import {mkdtempSync, readFileSync, rmSync, existsSync, statSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, extname, resolve, dirname} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '..', '..');
+const arg = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? process.argv[i + 1] : fallback;
+};
+const siteDir = resolve(arg('--site', join(root, 'build-web', 'site')));
+const program = resolve(arg('--program', join(root, 'build', 'dalawa')));
+const shotFile = arg('--shot', '');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {}
+  }
+  throw new Error('no Chromium on PATH (install Debian\'s chromium, or name it in CHROMIUM)');
+}
+
+// ---- a static server for the site, which the offline test stops ----
+const types = {'.html': 'text/html', '.js': 'text/javascript', '.mjs': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json',
+               '.svg': 'image/svg+xml', '.png': 'image/png'};
+function serve() {
+  const server = createServer((req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    const file = join(siteDir, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(siteDir) || !existsSync(file) || !statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
+    res.end(readFileSync(file));
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+// ---- the twin: the desktop program, headless, answering automation commands one by one ----
+class Twin {
+  constructor(dataDir) {
+    this.proc = spawn(program, ['--headless', '--data-dir', dataDir, '--script', '-'], {stdio: ['pipe', 'pipe', 'ignore']});
+    this.buffer = '';
+    this.waiting = null;
+    this.proc.stdout.on('data', (d) => {
+      this.buffer += d;
+      this.answer();
+    });
+  }
+  answer() {
+    if (!this.waiting) return;
+    const m = this.buffer.match(/^([\s\S]*?)(ok|fail: .*)\n/);
+    if (!m) return;
+    this.buffer = this.buffer.slice(m[0].length);
+    const {ok, fail} = this.waiting;
+    this.waiting = null;
+    if (m[2] === 'ok') ok(m[1]);
+    else fail(new Error(`twin: ${m[2]}`));
+  }
+  ask(line) {
+    return new Promise((ok, fail) => {
+      this.waiting = {ok, fail};
+      this.proc.stdin.write(line + '\n');
+      this.answer();
+    });
+  }
+  stop() { this.proc.kill(); }
+}
+
+// ---- the page ----
+const flags = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
+               '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
+const viewport = {width: 1280, height: 720};
+
+async function open(userDir) {
+  const context = await chromium.launchPersistentContext(userDir, {
+    executablePath: findChromium(), headless: true, args: flags, viewport, hasTouch: true, isMobile: false,
+    deviceScaleFactor: 2,
+  });
+  return context;
+}
+
+// Follows the program's log in the console of a page.
+function follow(page) {
+  const log = [];
+  const waiters = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    log.push(text);
+    for (const w of [...waiters]) if (text.includes(w.text)) {
+      waiters.splice(waiters.indexOf(w), 1);
+      w.ok();
+    }
+  });
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  return {
+    log,
+    until(text, seconds = 60) {
+      if (log.some((l) => l.includes(text))) return Promise.resolve();
+      return new Promise((ok, fail) => {
+        const w = {text, ok};
+        waiters.push(w);
+        setTimeout(() => fail(new Error(`no "${text}" in the page's log within ${seconds} s; last lines:\n  ` +
+                                         log.slice(-8).join('\n  '))), seconds * 1000);
+      });
+    },
+  };
+}
+
+// A canvas point (1920 x 1080, origin bottom-left) to the page's point, through the letterbox.
+function pagePoint(x, y) {
+  const scale = Math.min(viewport.width / 1920, viewport.height / 1080);
+  const left = (viewport.width - 1920 * scale) / 2;
+  const top = (viewport.height - 1080 * scale) / 2;
+  return {x: left + x * scale, y: top + (1080 - y) * scale};
+}
+
+const sleep = (s) => new Promise((ok) => setTimeout(ok, s * 1000));
+
+// The files of the data folder as the page's program sees them, with their texts.
+async function dataFolder(page) {
+  return page.evaluate(() => {
+    const out = {};
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const path = dir + '/' + name;
+        if (FS.isDir(FS.stat(path).mode)) walk(path);
+        else out[path] = name.endsWith('.json') ? FS.readFile(path, {encoding: 'utf8'}) : '';
+      }
+    };
+    walk('/data');
+    return out;
+  });
+}
+
+// ---- the tests ----
+let failures = 0;
+async function test(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (e) {
+    failures++;
+    console.log(`FAIL ${name}\n  ${String(e.stack || e).split('\n').join('\n  ')}`);
+  }
+}
+
+const server = await serve();
+const url = `http://127.0.0.1:${server.address().port}/`;
+const work = mkdtempSync(join(tmpdir(), 'dalawa-web-test-'));
+const userDir = join(work, 'browser');
+let context = await open(userDir);
+let page = context.pages()[0] || await context.newPage();
+let watch = follow(page);
+let record = '';
+
+await test('the first screen draws', async () => {
+  await page.goto(url);
+  await watch.until('Entered scene Start');
+  await sleep(1);
+  const shot = await page.screenshot();
+  // A drawn first screen: the canvas filled at the device's pixel ratio, and a picture, not one colour.
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  if (size[0] !== viewport.width * 2 || size[1] !== viewport.height * 2)
+    throw new Error(`canvas ${size} for a ${viewport.width}x${viewport.height} page at ratio 2`);
+  if (shot.length < 30000) throw new Error(`the first screen looks blank (${shot.length} bytes of PNG)`);
+});
+
+// A lesson of the FAP track, by touch: its six cards, then Finish and Next, which files it.
+const lesson = [
+  ['tap', '#Start'], ['scene', 'MainSelection'], ['wait', 0.5], ['tap', '#FSP'], ['scene', 'FAPSelectionScreen'],
+  ['wait', 0.5], ['tap', 'text:"Lesson 2"'], ['scene', 'FlashingCards'], ['wait', 1.5],
+  ...[1, 2, 3, 4, 5, 6].map((n) => ['tap', `Canvas/Cards/Card${n}`]),
+  ['wait', 5], ['tap', 'Canvas/Finish'], ['wait', 1], ['tap', '#NextButton'], ['scene', 'FAPSelectionScreen'],
+];
+
+await test('a lesson played by touch to its end is filed in the browser storage', async () => {
+  const twin = new Twin(join(work, 'twin-data'));
+  try {
+    for (const [what, value] of lesson) {
+      if (what === 'tap') {
+        if (value === 'Canvas/Finish' && shotFile) await page.screenshot({path: shotFile});  // the lesson, played
+        const [x, y] = (await twin.ask(`where ${value}`)).trim().split(' ').map(Number);
+        const p = pagePoint(x, y);
+        await page.touchscreen.tap(p.x, p.y);
+        await twin.ask(`tap ${value}`);
+        await sleep(0.3);
+      } else if (what === 'scene') {
+        await twin.ask(`wait-scene ${value}`);
+        await watch.until(`Entered scene ${value} `);
+        watch.log.length = 0;
+      } else {
+        await twin.ask(`wait ${value}`);
+        await sleep(value);
+      }
+    }
+  } finally {
+    twin.stop();
+  }
+  await watch.until('Wrote /data/');
+  const files = await dataFolder(page);
+  const found = Object.entries(files).find(([path, text]) => path.endsWith('.json') && text.includes('fapSesh'));
+  if (!found) throw new Error('no player record in /data: ' + Object.keys(files).join(', '));
+  record = found[0];
+  // Written back to IndexedDB: the flush that the write asked for has finished (the next test kills
+  // the browser at once after it).
+  await page.waitForFunction(() => !window.dalawaStorageBusy(), null, {timeout: 10000, polling: 10});
+});
+
+async function recordAfterStart(p, w) {
+  await w.until('Entered scene Start');
+  const files = await dataFolder(p);
+  if (!files[record]) throw new Error(`${record} is gone: ` + Object.keys(files).join(', '));
+  return files[record];
+}
+
+// Kills the browser's processes (found by the profile folder they were started with) at once:
+// no page hide, no unload, no flush on leaving.
+function killBrowser() {
+  const pids = execFileSync('pgrep', ['-f', '--', `--user-data-dir=${userDir}`]).toString().trim().split(/\s+/);
+  for (const pid of pids) {
+    try {
+      process.kill(Number(pid), 'SIGKILL');
+    } catch {}
+  }
+}
+
+let filed = '';
+await test('a browser killed right after a lesson ends keeps the lesson', async () => {
+  if (!record) throw new Error('no lesson was filed');
+  filed = (await dataFolder(page))[record];
+  killBrowser();
+  await context.close().catch(() => {});
+  context = await open(userDir);
+  page = context.pages()[0] || await context.newPage();
+  watch = follow(page);
+  await page.goto(url);
+  const after = await recordAfterStart(page, watch);
+  if (after !== filed) throw new Error('the record differs after the browser was killed');
+});
+
+await test('the player record is kept across a reload', async () => {
+  watch = follow(page);
+  await page.reload();
+  const after = await recordAfterStart(page, watch);
+  if (!record || after !== filed) throw new Error('the record changed across the reload');
+  const persisted = await page.evaluate(() => navigator.storage.persisted());
+  console.log(`     storage persisted: ${persisted}`);
+});
+
+await test('with the network off the app starts and the same progress shows', async () => {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
+  await new Promise((ok) => server.close(ok));
+  server.closeAllConnections?.();
+  await context.setOffline(true);
+  watch = follow(page);
+  await page.reload();
+  const after = await recordAfterStart(page, watch);
+  if (!record || after !== filed) throw new Error('the record changed offline');
+});
+
+await context.close().catch(() => {});
+server.close();
+rmSync(work, {recursive: true, force: true});
+console.log(failures ? `${failures} web test(s) failed` : 'all web tests passed');
+process.exit(failures ? 1 : 0);
