@@ -117,6 +117,10 @@ double clickAndWatch(Display* d, Window w, int x, int y) {
     return -1;
 }
 
+// A window may go between listing it and asking about it (SDL opens and closes helper windows):
+// such an error only means "not this one".
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,6 +145,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_click [--runs N] [--clicks N] [--settle SECONDS] [--canvas X,Y] -- PROGRAM ARGS...\n");
         return 2;
     }
+    XSetErrorHandler(ignoreXError);
     Display* d = XOpenDisplay(nullptr);
     int event, error, major, minor;
     if (!d || !XTestQueryExtension(d, &event, &error, &major, &minor)) {

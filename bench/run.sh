@@ -1,7 +1,9 @@
 #!/bin/bash
 # Builds the window benchmarks and runs them under a private Xvfb: the runtime against the bare
-# SDL2 program, with the software and the accelerated renderer, side by side; then the runtime's
-# logic alone, headless (a scene of 500 objects: loading it, a frame, ten minutes); prints one table.
+# SDL2 program, with the software and the accelerated renderer, side by side; a real click to its
+# visible answer (bench_click), for the program and the bare one; then the runtime's logic alone,
+# headless (a scene of 500 objects: loading it, a frame, ten minutes), in time and, with valgrind,
+# in instructions; prints one table. BENCH_PROGRAM=PATH clicks another build of the program.
 # Usage: bench/run.sh [BUILD_DIR]   (default: build-bench in the source tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
