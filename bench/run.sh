@@ -1,7 +1,9 @@
 #!/bin/bash
 # Builds the window benchmarks and runs them under a private Xvfb: the runtime against the bare
-# SDL2 program, with the software and the accelerated renderer, side by side; then the runtime's
-# logic alone, headless (a scene of 500 objects: loading it, a frame, ten minutes); prints one table.
+# SDL2 program, with the software and the accelerated renderer, side by side; a real click to its
+# visible answer (bench_click), for the program and the bare one; then the runtime's logic alone,
+# headless (a scene of 500 objects: loading it, a frame, ten minutes), in time and, with valgrind,
+# in instructions; prints one table. BENCH_PROGRAM=PATH clicks another build of the program.
 # Usage: bench/run.sh [BUILD_DIR]   (default: build-bench in the source tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,6 +41,37 @@ echo "|----------------------------------------|-------------|---------------|--
 status=0
 "$build/bench/bench_measure" --bare "$build/bench/bench_bare" --runtime "$build/bench/bench_window" \
   --pictures "$work/pictures" --program "$build/dalawa" --content "$root/content/demo" || status=1
+
+# From a click to its answer on screen: a real click through XTest, the pixel under it read back
+# until it changes. The bare program toggles a rectangle; the program answers the first question
+# of FAP lesson 1 (its first answer button turns red or green), one click per start.
+if [ -x "$build/bench/bench_click" ]; then
+  cat >"$work/question.txt" <<'SCRIPT'
+expect-scene Start
+tap #Start
+wait-scene MainSelection
+wait 0.5
+tap #FSP
+wait-scene FAPSelectionScreen
+wait 0.5
+tap text:"Lesson 1"
+wait-scene MCOneImageThreeChoices
+wait 60
+SCRIPT
+  mkdir -p "$work/click-data"
+  click() { "$build/bench/bench_click" "$@" 2>&1 | tail -n 1; }
+  bare_click=$(click --clicks 20 --settle 0.5 -- "$build/bench/bench_bare" --click on)
+  # A fresh data folder per start; exec keeps the process whose window is clicked.
+  app_click=$(click --runs "${BENCH_CLICK_RUNS:-10}" --settle 8 --canvas 1070,430 -- /bin/sh -c \
+    'exec "$1" --content "$2" --data-dir "$(mktemp -d -p "$3")" --seed 3 --script "$4"' sh \
+    "${BENCH_PROGRAM:-$build/dalawa}" "$root/content/demo" "$work/click-data" "$work/question.txt")
+  awk -v bare="$bare_click" -v app="$app_click" 'BEGIN {
+    nb = split(bare, b, " "); na = split(app, a, " ")
+    if (nb < 4 || na < 4 || b[4] == 0 || a[4] == 0) { printf "| %-38s | %-11s | %s / %s |\n", "click to visible answer", "default", bare, app; exit 1 }
+    printf "| %-38s | %-11s | %9.2f ms  | %9.2f ms  | %6.2fx | %-10s | %-4s |\n", "click to visible answer (median)", "default", b[2], a[2], a[2] / b[2], "< 17 ms", (a[2] < 17 ? "ok" : "MISS")
+    printf "| %-38s | %-11s | %9.2f ms  | %9.2f ms  | %6.2fx | %-10s | %-4s |\n", "click to visible answer (p90)", "default", b[3], a[3], a[3] / b[3], "< 20 ms", (a[3] < 20 ? "ok" : "MISS")
+  }' || status=1
+fi
 
 # One frame of 60 pictures and 20 labels: Google Benchmark's wall time per frame.
 "$build/bench/dalawa_bench" --benchmark_format=csv 2>/dev/null > "$work/frames.csv" || status=1
@@ -80,4 +113,21 @@ awk -F, '
   /^"?busyFrame"?,/ { t = us($3, $5); row("one frame: 100 routines, 50 tweens", t, sprintf("%9.2f us", t), "aim 10 us", 10) }
   /^"?tenMinutes/ { t = us($3, $5); row("ten minutes of virtual time", t, sprintf("%9.2f s ", t / 1e6), "aim 0.5 s", 5e5) }
 ' "$work/logic.csv"
+
+# The same busy frame in instructions (callgrind), which a loaded machine does not blur: the
+# instructions of Engine::step over 2000 frames, per frame, and for ten minutes (36000 frames).
+if command -v valgrind >/dev/null; then
+  frames=2000
+  if valgrind --tool=callgrind --callgrind-out-file="$work/logic.callgrind" \
+       --toggle-collect='dalawa::rt::Engine::step(double)' \
+       "$build/bench/dalawa_logic_bench" --frames "$frames" >/dev/null 2>&1; then
+    awk -v frames="$frames" '/^summary:/ {
+      per = $2 / frames
+      printf "| %-38s | %-11s | %13s | %10.0f Ir | %7s | %-10s | %-4s |\n", "one busy frame, in instructions", "callgrind", "-", per, "-", "-", "-"
+      printf "| %-38s | %-11s | %13s | %9.2f GIr | %7s | %-10s | %-4s |\n", "ten minutes, in instructions", "callgrind", "-", per * 36000 / 1e9, "-", "-", "-"
+    }' "$work/logic.callgrind"
+  else
+    echo "| one busy frame, in instructions        | callgrind   | valgrind failed |"
+  fi
+fi
 exit $status

@@ -150,7 +150,7 @@ void checkTaggedObjects(const rt::ContentPack& pack, const std::string& file, co
 
 std::vector<rt::ContentError> validatePack(const std::string& dir, std::vector<rt::ContentError>* warnings) {
     std::vector<rt::ContentError> found, unsure;
-    std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(dir, found);
+    std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(dir, found, rt::ContentPack::Parsing::AtLoad);
     if (pack) {
         rt::Engine engine;  // private: the objects built here never meet the running app
         SlotLanguages slotLanguages;  // which language each record is shown in

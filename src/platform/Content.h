@@ -54,10 +54,15 @@ public:
     ContentPack(const ContentPack&) = delete;
     ContentPack& operator=(const ContentPack&) = delete;
 
-    // Reads the pack in dir: build list, settings, pictures, clips, fonts and records, and parses every
-    // scene and resource file. Each problem is appended to errors. Returns nullptr only when there is
+    // Reads the pack in dir: build list, settings, pictures, clips, fonts and records, and lists the
+    // scene and resource files, each parsed when first built (its problems reported then, by the
+    // call that builds it). Each problem is appended to errors. Returns nullptr only when there is
     // no build list to run (no folder, build.json missing or unreadable).
-    static std::unique_ptr<ContentPack> load(const std::string& dir, std::vector<ContentError>& errors);
+    // With Parsing::AtLoad every file is parsed at once and its syntax errors come with the
+    // pack's other errors, in the order of the files (the validator's report).
+    enum class Parsing { WhenBuilt, AtLoad };
+    static std::unique_ptr<ContentPack> load(const std::string& dir, std::vector<ContentError>& errors,
+                                             Parsing parsing = Parsing::WhenBuilt);
 
     const std::string& dir() const { return dir_; }
     // The file as errors and backends name it: the pack folder joined with the relative path.
@@ -102,7 +107,10 @@ private:
     friend class DocumentBuilder;
     friend class detail::Staging;  // platform/detail/Staging.h
 
+    // The document of a scene or resource file, parsed on first use; nullptr when there is none.
     const Document* document(const std::string& relative) const;
+    // Lets a scene's parsed document go once the scene is built (resources stay: they are copied again).
+    void releaseDocument(const std::string& relative) const;
     bool stageScene(Engine& engine, const std::string& file, std::vector<GameObject*>& roots,
                     std::vector<ContentError>& errors) const;
     GameObject* stageResource(Engine& engine, const std::string& id, std::vector<ContentError>& errors) const;

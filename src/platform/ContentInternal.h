@@ -12,8 +12,13 @@
 
 namespace dalawa::rt {
 
+// Parsed when first asked for (ContentPack::document), not when the pack loads; a scene's is let
+// go once the scene is built, and parsed again if it is entered again.
 struct ContentPack::Document {
     std::string file;  // as errors name it
+    std::filesystem::path full;  // where it is read from
+    bool scene = false;
+    bool parsed = false;
     bool ok = false;
     ContentError parseError;  // when !ok
     Json json;

@@ -273,6 +273,7 @@ bool ContentPack::stageScene(Engine& engine, const std::string& file, std::vecto
             }
         builder.finish();
     }
+    releaseDocument(rel);  // built: the parsed file is not needed until the scene is entered again
     if (anyBlocking(errors)) {
         detail::Staging::discardRoots(engine, roots);
         roots.clear();

@@ -22,7 +22,7 @@ public:
     void scanPictures();
     void scanClips();
     void scanFonts();
-    void parseDocuments();
+    void parseDocuments(bool now);
     void readRecords();
 
 private:
@@ -265,13 +265,17 @@ void PackLoader::scanFonts() {
     }
 }
 
-void PackLoader::parseDocuments() {
+void PackLoader::parseDocuments(bool now) {
+    // Listed here, and parsed when first built (its errors are reported then) unless now.
     auto add = [&](const std::string& rel, const fs::path& full) {
         auto d = std::make_unique<ContentPack::Document>();
         d->file = pack_.pathOf(rel);
-        d->ok = parseJsonFile(root_, full, d->file, d->json, d->parseError);
-        if (!d->ok) addError(errors_, d->parseError);
+        d->full = full;
+        d->scene = rel.rfind("resources/", 0) != 0;
         pack_.documents_[rel] = std::move(d);
+        if (!now) return;
+        const ContentPack::Document* parsed = pack_.document(rel);
+        if (!parsed->ok) addError(errors_, parsed->parseError);
     };
     std::set<std::string> refused;  // reported once, as a file of scenes/
     for (const FoundFile& f : listFiles(root_, root_ / "scenes")) {
@@ -348,7 +352,8 @@ void PackLoader::readRecords() {
 
 ContentPack::~ContentPack() = default;
 
-std::unique_ptr<ContentPack> ContentPack::load(const std::string& dir, std::vector<ContentError>& errors) {
+std::unique_ptr<ContentPack> ContentPack::load(const std::string& dir, std::vector<ContentError>& errors,
+                                               Parsing parsing) {
     std::unique_ptr<ContentPack> pack(new ContentPack());
     pack->dir_ = dir;
     std::error_code ec;
@@ -362,7 +367,7 @@ std::unique_ptr<ContentPack> ContentPack::load(const std::string& dir, std::vect
     loader.scanPictures();
     loader.scanClips();
     loader.scanFonts();
-    loader.parseDocuments();
+    loader.parseDocuments(parsing == Parsing::AtLoad);
     loader.readRecords();
     return pack;
 }
@@ -423,6 +428,24 @@ std::vector<std::string> ContentPack::resourceIds() const {
 
 bool ContentPack::hasResource(const std::string& id) const { return resources_.count(id) != 0; }
 
-const ContentPack::Document* ContentPack::document(const std::string& relative) const { return lookup(documents_, relative); }
+const ContentPack::Document* ContentPack::document(const std::string& relative) const {
+    auto it = documents_.find(relative);
+    if (it == documents_.end()) return nullptr;
+    Document& d = *it->second;
+    if (!d.parsed) {
+        d.parseError = {};
+        d.ok = detail::parseJsonFile(fs::path(dir_), d.full, d.file, d.json, d.parseError);
+        d.parsed = true;
+    }
+    return &d;
+}
+
+void ContentPack::releaseDocument(const std::string& relative) const {
+    auto it = documents_.find(relative);
+    if (it == documents_.end() || !it->second->scene) return;
+    Document& d = *it->second;
+    d.json = Json();
+    d.parsed = false;
+}
 
 }  // namespace dalawa::rt

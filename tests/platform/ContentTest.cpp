@@ -505,6 +505,41 @@ TEST(ContentPack, LongNamesAndLongListsOfErrorsStayReadable) {
     EXPECT_EQ(errors.back().more, 2 * 100 - kMaxErrorsPerFile);
 }
 
+// A pack loads without parsing its scenes: a scene's file is read when the scene is built, its
+// problems are reported then, and its parsed document is let go once built (read again next time).
+TEST(ContentPack, ScenesAreParsedWhenBuiltAndLetGoAfter) {
+    auto files = basePack();
+    files["build.json"] = R"({"scenes": [{"index": 0, "name": "T", "file": "scenes/T.json"},
+                                         {"index": 1, "name": "Broken", "file": "scenes/Broken.json"}]})";
+    files["scenes/T.json"] = R"({"objects": [{"name": "First"}]})";
+    files["scenes/Broken.json"] = R"({"objects": [})";
+    TempPack tmp(files);
+    std::vector<ContentError> errors;
+    auto pack = ContentPack::load(tmp.dir(), errors);
+    ASSERT_TRUE(pack);
+    EXPECT_TRUE(errors.empty()) << errors.front().str();  // nothing built, nothing parsed
+
+    Engine engine;
+    std::vector<GameObject*> roots;
+    EXPECT_FALSE(detail::Staging::stageScene(*pack, engine, "scenes/Broken.json", roots, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].message.rfind("malformed JSON at line 1, column 14", 0), 0u) << errors[0].message;
+
+    auto firstRootOfT = [&] {
+        std::string name;
+        if (detail::Staging::stageScene(*pack, engine, "scenes/T.json", roots, errors) && !roots.empty()) {
+            name = roots[0]->name();
+            detail::Staging::discardRoots(engine, roots);
+        }
+        return name;
+    };
+    EXPECT_EQ(firstRootOfT(), "First");
+    // The document was let go: building the scene again reads the file as it is now.
+    std::ofstream(fs::path(tmp.dir()) / "scenes/T.json", std::ios::trunc) << R"({"objects": [{"name": "Second"}]})";
+    EXPECT_EQ(firstRootOfT(), "Second");
+    EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST(ContentPack, NoBuildListNoPack) {
     for (const auto& [name, files] : std::vector<std::pair<std::string, std::map<std::string, std::string>>>{
              {"missing build.json", {{"settings.json", "{}"}}},
