@@ -12,7 +12,7 @@ packages=(
   libespeak-ng-dev
   libpq-dev libcpp-httplib-dev postgresql
   fonts-sil-andika fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth libxtst-dev
   python3-jsonschema
 )
 if [ "${DALAWA_WITH_CLANG:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi  # libFuzzer and the sanitizers for clang
