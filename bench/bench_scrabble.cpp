@@ -63,7 +63,7 @@ struct Scene {
         tiles.rectTransform()->anchorMin = {0, 0};
         tiles.rectTransform()->anchorMax = {1, 1};
         auto& gm = uiObject(e, "Controller", c, {0, 0}, {1, 1}).addComponent<ScrabbleGameManager>();
-        gm.Fap22_2 = {&record};
+        gm.slotData.list("Fap22_2") = {&record};
         gm.answerSprite = &slot;
         gm.firstRowParent = &first.transform();
         gm.secondRowParent = &second.transform();

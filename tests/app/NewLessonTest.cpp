@@ -108,6 +108,18 @@ protected:
         write("records/steps50/dry.json", step("Dry your hands on a towel.", "Patuyuin ang kamay sa tuwalya.",
                                                "things/water", "wash4"));
         write("records/steps50/soap.json", step("Soap makes bubbles.", "Bumubula ang sabon.", "things/water", "wash2"));
+        // A child may hold a step's caption to hear it: its spoken words say it with the step's own clip.
+        auto speak = [this](const char* language, const char* text, const std::string& clip) {
+            const std::string file = std::string("records/spoken/") + language + ".json";
+            ordered_json words = read(file);
+            words["texts"].push_back(text);
+            words["clips"].push_back(std::string(language) + "/steps/" + clip);
+            write(file, words);
+        };
+        speak("en", "Dry your hands on a towel.", "wash4");
+        speak("fil", "Patuyuin ang kamay sa tuwalya.", "wash4");
+        speak("en", "Soap makes bubbles.", "wash2");
+        speak("fil", "Bumubula ang sabon.", "wash2");
         // The basket question of the demo pack with a question of its own, every picture an answer
         // (named in the track's language), so the drags need not know where the shuffle puts them.
         auto basket = [this](const char* from, const char* question, int language) {

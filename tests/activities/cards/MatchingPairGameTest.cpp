@@ -305,7 +305,9 @@ TEST_F(MatchingPairTest, ContentThatCannotFillTheCardsLeavesAPlayableGame) {
         EXPECT_EQ(c.currentCorrectAnswers, k.pairs) << k.what;
         // Nothing to turn: the activity is skipped, its end panel shown so that Next leads on.
         EXPECT_TRUE(panel.gameObject().activeSelf()) << k.what;
-        if (k.pairs == 0) EXPECT_TRUE(logs.containsError("the activity is skipped")) << k.what;
+        if (k.pairs == 0) {
+            EXPECT_TRUE(logs.containsError("the activity is skipped")) << k.what;
+        }
         gm().LoadScene(1);
         settle();
     }

@@ -129,12 +129,12 @@ TEST_F(SelectImagesTest, ABoardWithoutARightPictureShownEndsAndAnEmptySlotIsLogg
 TEST_F(SelectImagesTest, ValidationChecksTheRightNamesInTheTracksLanguage) {
     auto& c = controller(2);
     for (const auto& row : SelectTheCorrectImagesScene::slots().rows())
-        c.*(row.slot) = {board(std::string(row.name) + "-ok", {"a", "b"}, {row.track == Track::FAP ? "a" : "a-fil"})};
+        c.slotData.list(row.name) = {board(std::string(row.name) + "-ok", {"a", "b"}, {row.track == Track::FAP ? "a" : "a-fil"})};
     std::vector<std::string> problems;
     c.validateContent(problems);
     EXPECT_EQ(problems, std::vector<std::string>{});
-    c.CSP2_1 = {board("english", {"a", "b"}, {"a"})};
-    c.Fap10_2 = {board("beyond", {"a", "b", "c"}, {"c"})};
+    c.slotData.list("CSP2_1") = {board("english", {"a", "b"}, {"a"})};
+    c.slotData.list("Fap10_2") = {board("beyond", {"a", "b", "c"}, {"c"})};
     problems.clear();
     c.validateContent(problems);
     std::sort(problems.begin(), problems.end());
