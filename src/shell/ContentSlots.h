@@ -136,7 +136,9 @@ public:
 
     // unchosen: slots a scene may hold that no built-in row chooses (kept for content that has them).
     ContentSlots(std::initializer_list<Row> rows, std::initializer_list<const char*> unchosen = {})
-        : rows_(rows), unchosen_(unchosen.begin(), unchosen.end()) {
+        : ContentSlots(std::vector<Row>(rows), unchosen) {}
+    ContentSlots(std::vector<Row> rows, std::initializer_list<const char*> unchosen = {})
+        : rows_(std::move(rows)), unchosen_(unchosen.begin(), unchosen.end()) {
         if (const std::string m = mistakeIn(rows_); !m.empty()) {
             std::fprintf(stderr, "The slot table of %s is wrong: %s\n", C::kTypeName, m.c_str());
             assert(false && "fix the controller's slot table (the message above names the rows)");
@@ -146,6 +148,20 @@ public:
 
     // The built-in rows.
     const std::vector<Row>& rows() const { return rows_; }
+
+    // before, then FAP lessons 601 to 626 each choosing the slot named after it ("Fap601"), then
+    // after: the rows that several controllers give the FAP sub-screen's lessons alike.
+    static std::vector<Row> aroundFapSubScreenLessons(std::initializer_list<Row> before,
+                                                      std::initializer_list<Row> after) {
+        static constexpr const char* kNames[] = {
+            "Fap601", "Fap602", "Fap603", "Fap604", "Fap605", "Fap606", "Fap607", "Fap608", "Fap609",
+            "Fap610", "Fap611", "Fap612", "Fap613", "Fap614", "Fap615", "Fap616", "Fap617", "Fap618",
+            "Fap619", "Fap620", "Fap621", "Fap622", "Fap623", "Fap624", "Fap625", "Fap626"};
+        std::vector<Row> rows(before);
+        for (int i = 0; i < 26; ++i) rows.push_back({Track::FAP, 601 + i, kAnyVisit, kNames[i]});
+        rows.insert(rows.end(), after);
+        return rows;
+    }
 
     std::vector<SlotRowView> rowsOf(const rt::Component& c) const override {
         return rowsOf(static_cast<const C&>(c));

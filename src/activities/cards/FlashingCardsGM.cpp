@@ -8,47 +8,24 @@ namespace dalawa {
 
 // In the order the fields are declared; no visit-count variants.
 const FlashingCardsGM::Slots& FlashingCardsGM::slots() {
-    static const Slots table{
-        {Track::FAP, kOtherLesson, kAnyVisit, "imageAssetsPoolForFAP7d_1"},
-        {Track::FAP, 5, kAnyVisit, "Fap5_1"},
-        {Track::FAP, 601, kAnyVisit, "Fap601"},
-        {Track::FAP, 602, kAnyVisit, "Fap602"},
-        {Track::FAP, 603, kAnyVisit, "Fap603"},
-        {Track::FAP, 604, kAnyVisit, "Fap604"},
-        {Track::FAP, 605, kAnyVisit, "Fap605"},
-        {Track::FAP, 606, kAnyVisit, "Fap606"},
-        {Track::FAP, 607, kAnyVisit, "Fap607"},
-        {Track::FAP, 608, kAnyVisit, "Fap608"},
-        {Track::FAP, 609, kAnyVisit, "Fap609"},
-        {Track::FAP, 610, kAnyVisit, "Fap610"},
-        {Track::FAP, 611, kAnyVisit, "Fap611"},
-        {Track::FAP, 612, kAnyVisit, "Fap612"},
-        {Track::FAP, 613, kAnyVisit, "Fap613"},
-        {Track::FAP, 614, kAnyVisit, "Fap614"},
-        {Track::FAP, 615, kAnyVisit, "Fap615"},
-        {Track::FAP, 616, kAnyVisit, "Fap616"},
-        {Track::FAP, 617, kAnyVisit, "Fap617"},
-        {Track::FAP, 618, kAnyVisit, "Fap618"},
-        {Track::FAP, 619, kAnyVisit, "Fap619"},
-        {Track::FAP, 620, kAnyVisit, "Fap620"},
-        {Track::FAP, 621, kAnyVisit, "Fap621"},
-        {Track::FAP, 622, kAnyVisit, "Fap622"},
-        {Track::FAP, 623, kAnyVisit, "Fap623"},
-        {Track::FAP, 624, kAnyVisit, "Fap624"},
-        {Track::FAP, 625, kAnyVisit, "Fap625"},
-        {Track::FAP, 626, kAnyVisit, "Fap626"},
-        {Track::FAP, 12, kAnyVisit, "Fap12_1"},
-        {Track::FAP, 21, kAnyVisit, "Fap21_1"},
-        {Track::FAP, 22, kAnyVisit, "Fap22_1"},
-        {Track::FAP, 23, kAnyVisit, "Fap23_1"},
-        {Track::FAP, 25, kAnyVisit, "Fap25_1"},
-        {Track::FAP, 40, kAnyVisit, "Fap40_1"},
-        {Track::CSP, 14, kAnyVisit, "Csp14_1"},
-        {Track::CSP, 17, kAnyVisit, "Csp17_1"},
-        {Track::CSP, 18, kAnyVisit, "Csp18_1"},
-        {Track::CSP, 40, kAnyVisit, "Csp40_1"},
-        {Track::CSP, kOtherLesson, kAnyVisit, "imageAssetsPoolForFAP7d_1", "CESP"},
-    };
+    static const Slots table{Slots::aroundFapSubScreenLessons(
+        {
+            {Track::FAP, kOtherLesson, kAnyVisit, "imageAssetsPoolForFAP7d_1"},
+            {Track::FAP, 5, kAnyVisit, "Fap5_1"}
+        },
+        {
+            {Track::FAP, 12, kAnyVisit, "Fap12_1"},
+            {Track::FAP, 21, kAnyVisit, "Fap21_1"},
+            {Track::FAP, 22, kAnyVisit, "Fap22_1"},
+            {Track::FAP, 23, kAnyVisit, "Fap23_1"},
+            {Track::FAP, 25, kAnyVisit, "Fap25_1"},
+            {Track::FAP, 40, kAnyVisit, "Fap40_1"},
+            {Track::CSP, 14, kAnyVisit, "Csp14_1"},
+            {Track::CSP, 17, kAnyVisit, "Csp17_1"},
+            {Track::CSP, 18, kAnyVisit, "Csp18_1"},
+            {Track::CSP, 40, kAnyVisit, "Csp40_1"},
+            {Track::CSP, kOtherLesson, kAnyVisit, "imageAssetsPoolForFAP7d_1", "CESP"}
+        })};
     return table;
 }
 
