@@ -155,6 +155,24 @@ int run(sqlite3_stmt* s) {
 
 }  // namespace
 
+JournalEvent journalEventFrom(sqlite3_stmt* s) {
+    JournalEvent e;
+    e.id = sqlite3_column_int64(s, 0);
+    e.deviceId = columnText(s, 1);
+    e.documentId = columnText(s, 2);
+    e.run = sqlite3_column_int64(s, 3);
+    e.at = columnText(s, 4);
+    e.kind = columnText(s, 5);
+    e.isFap = sqlite3_column_int(s, 6) != 0;
+    e.lessonIndex = sqlite3_column_int(s, 7);
+    e.scene = columnText(s, 8);
+    e.slot = columnText(s, 9);
+    if (sqlite3_column_type(s, 10) != SQLITE_NULL) e.seconds = sqlite3_column_double(s, 10);
+    if (sqlite3_column_type(s, 11) != SQLITE_NULL) e.wrongAnswers = sqlite3_column_int(s, 11);
+    e.leftWith = columnText(s, 12);
+    return e;
+}
+
 Journal::Journal(const fs::path& folder)
     : folder_(folder), file_(folder / kFileName), clock_(steadySeconds) {
     // The device id first: rows are worth merging only if they say where they were written.
@@ -592,25 +610,9 @@ bool Journal::read(const fs::path& folder, JournalContents& out, std::string& er
     if (!query("SELECT document_id, full_name FROM players ORDER BY document_id",
                [&](sqlite3_stmt* s) { contents.players.push_back({columnText(s, 0), columnText(s, 1)}); }))
         return false;
-    const char* events =
-        "SELECT id, device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, "
-        "wrong_answers, left_with FROM events ORDER BY id";
-    if (!query(events, [&](sqlite3_stmt* s) {
-            JournalEvent e;
-            e.id = sqlite3_column_int64(s, 0);
-            e.deviceId = columnText(s, 1);
-            e.documentId = columnText(s, 2);
-            e.run = sqlite3_column_int64(s, 3);
-            e.at = columnText(s, 4);
-            e.kind = columnText(s, 5);
-            e.isFap = sqlite3_column_int(s, 6) != 0;
-            e.lessonIndex = sqlite3_column_int(s, 7);
-            e.scene = columnText(s, 8);
-            e.slot = columnText(s, 9);
-            if (sqlite3_column_type(s, 10) != SQLITE_NULL) e.seconds = sqlite3_column_double(s, 10);
-            if (sqlite3_column_type(s, 11) != SQLITE_NULL) e.wrongAnswers = sqlite3_column_int(s, 11);
-            e.leftWith = columnText(s, 12);
-            contents.events.push_back(std::move(e));
+    const std::string events = std::string("SELECT ") + kJournalEventColumns + " FROM events ORDER BY id";
+    if (!query(events.c_str(), [&](sqlite3_stmt* s) {
+            contents.events.push_back(journalEventFrom(s));
         }))
         return false;
     out = std::move(contents);

@@ -55,6 +55,12 @@ struct JournalEvent {
     static constexpr const char* kRecoveredMark = "recovered";
 };
 
+// The columns of an event, in the order every reader of the journal selects them, and the event
+// read back from a row of such a select.
+constexpr const char* kJournalEventColumns =
+    "id, device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, wrong_answers, left_with";
+JournalEvent journalEventFrom(sqlite3_stmt* row);
+
 // A player's document id with the name they had when they last started a lesson.
 struct JournalPlayer {
     std::string documentId;

@@ -167,28 +167,13 @@ bool JournalOutbox::next(int limit, SyncBatch& out, std::string& error) {
     out = {};
     if (!open(error)) return false;
     sqlite3_stmt* s = nullptr;
-    const char* sql =
-        "SELECT id, device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, "
-        "wrong_answers, left_with FROM events WHERE sent_at IS NULL ORDER BY id LIMIT ?1";
-    int rc = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr);
+    const std::string sql =
+        std::string("SELECT ") + kJournalEventColumns + " FROM events WHERE sent_at IS NULL ORDER BY id LIMIT ?1";
+    int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_int(s, 1, limit);
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            JournalEvent e;
-            e.id = sqlite3_column_int64(s, 0);
-            e.deviceId = text(s, 1);
-            e.documentId = text(s, 2);
-            e.run = sqlite3_column_int64(s, 3);
-            e.at = text(s, 4);
-            e.kind = text(s, 5);
-            e.isFap = sqlite3_column_int(s, 6) != 0;
-            e.lessonIndex = sqlite3_column_int(s, 7);
-            e.scene = text(s, 8);
-            e.slot = text(s, 9);
-            if (sqlite3_column_type(s, 10) != SQLITE_NULL) e.seconds = sqlite3_column_double(s, 10);
-            if (sqlite3_column_type(s, 11) != SQLITE_NULL) e.wrongAnswers = sqlite3_column_int(s, 11);
-            e.leftWith = text(s, 12);
-            out.events.push_back(std::move(e));
+            out.events.push_back(journalEventFrom(s));
         }
     }
     sqlite3_finalize(s);
