@@ -170,7 +170,9 @@ TEST_F(NewLessonTest, LessonsFiftyOfBothTracksNeedOnlyContent) {
     addLessons();
     const ProgramResult v = runProgram({"validate", pack().string()});
     EXPECT_EQ(v.exitCode, 0) << v.out << v.err;
-    EXPECT_EQ(v.out.find("50"), std::string::npos) << "the new lessons draw a problem or a warning:\n" << v.out;
+    // The folder's name carries a process id, which may hold "50" itself, so look for the lesson's words.
+    for (const char* lesson : {"lesson 50 ", "FAP50", "CSP50"})
+        EXPECT_EQ(v.out.find(lesson), std::string::npos) << "the new lessons draw a problem or a warning:\n" << v.out;
 
     const ProgramResult fap = play(lessonScript("FSP", "FAPSelectionScreen", "Clean hands",
                                                 {"Soap makes bubbles.", "Dry your hands on a towel."},
