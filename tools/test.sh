@@ -6,8 +6,9 @@
 #   bash tools/test.sh --clang-sanitize  clang under both sanitizers, with the fuzz targets built too
 #                                        (build-clang-sanitize/, the build CI runs the fuzz step from)
 #   --build-only after any of them       installs and builds, and runs no test
-# DALAWA_WERROR=ON makes warnings errors (CI sets it). Without it the build keeps the option it was
-# configured with, so that this and tools/run.sh share build/ and neither rebuilds the other's work.
+# DALAWA_WERROR=ON makes warnings errors and DALAWA_UNITY=ON compiles in batches (CI sets both).
+# Without them the build keeps the options it was configured with, so that this and tools/run.sh
+# share build/ and neither rebuilds the other's work.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="" build_only=0
@@ -27,6 +28,7 @@ case "$mode" in
   "") export BUILD_DIR=build; opts=() ;;
 esac
 if [ -n "${DALAWA_WERROR:-}" ]; then opts+=(-DDALAWA_WERROR="$DALAWA_WERROR"); fi
+if [ -n "${DALAWA_UNITY:-}" ]; then opts+=(-DDALAWA_UNITY="$DALAWA_UNITY"); fi
 # CI keeps line tables only: backtraces and sanitizer reports still name each file and line, and gcc
 # compiles a third faster than with full debug information.
 if [ "${CI:-}" = true ]; then opts+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_DEBUG="-g1"); fi

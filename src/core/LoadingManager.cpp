@@ -8,6 +8,15 @@
 
 namespace dalawa {
 
+namespace {
+
+// A plain function, not a lambda kept in the routine's frame, whose type would have no linkage.
+void blockTaps(const rt::Ref<rt::CanvasGroup>& group, bool on) {
+    if (group) group->blocksRaycasts = on;
+}
+
+}  // namespace
+
 rt::Ref<LoadingManager> LoadingManager::instance;
 
 DALAWA_REGISTER(LoadingManager)
@@ -52,22 +61,19 @@ rt::Routine LoadingManager::_LoadScene(SceneRef scene) { co_await _CanvasFade(Fa
 
 rt::Routine LoadingManager::_CanvasFade(FadeType fadeType, SceneRef scene) {
     // The group is looked up at each use: the manager never dies, but content may lack the overlay.
-    auto block = [this](bool on) {
-        if (canvasGroup) canvasGroup->blocksRaycasts = on;
-    };
     float accumulated = 0;
-    block(true);
+    blockTaps(canvasGroup, true);
     if (fadeType == FadeType::FADE_IN) {
         rt::SceneManager& scenes = engine().scenes();
         std::shared_ptr<rt::AsyncOperation> op =
             scene.name.empty() ? scenes.loadSceneAsync(scene.index) : scenes.loadSceneAsync(scene.name);
         if (!op) {
-            block(false);
+            blockTaps(canvasGroup, false);
             co_return;
         }
         // The progress is accumulated, not copied, so the loop ends a few frames after the load starts.
         while (accumulated < 1) {
-            block(true);
+            blockTaps(canvasGroup, true);
             accumulated += op->progress();
             if (canvasGroup)
                 canvasGroup->alpha = ExtendedLerp::Smootherstep(
@@ -75,15 +81,15 @@ rt::Routine LoadingManager::_CanvasFade(FadeType fadeType, SceneRef scene) {
             co_await rt::wait(0.01);
         }
         op.reset();
-        block(false);
+        blockTaps(canvasGroup, false);
         co_return;
     }
     while (canvasGroup && canvasGroup->alpha > 0) {
-        block(true);
+        blockTaps(canvasGroup, true);
         canvasGroup->alpha -= 0.1f;
         co_await rt::wait(0.01);
     }
-    block(false);
+    blockTaps(canvasGroup, false);
 }
 
 void LoadingManager::Load(int index) {

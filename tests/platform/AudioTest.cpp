@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../Frame.h"
 #include "platform/Audio.h"
 #include "platform/ClipInfo.h"
 #include "platform/Engine.h"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using dalawa::testing::kFrame;
 
 // Records what the audio system asks of a backend.
 class FakeDevice : public AudioDevice {

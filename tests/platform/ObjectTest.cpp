@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../Frame.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/detail/Staging.h"
@@ -14,7 +15,7 @@ using namespace dalawa::rt;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using dalawa::testing::kFrame;
 
 // Records its lifecycle calls into a shared list.
 class Probe : public Component {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "../Frame.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 
@@ -10,7 +11,7 @@ using namespace dalawa::rt;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using dalawa::testing::kFrame;
 
 Routine pushAfterWait(std::vector<long>& frames, double seconds) {
     frames.push_back(Time::frameCount());

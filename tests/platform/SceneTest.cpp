@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../Frame.h"
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -14,7 +15,7 @@ using namespace dalawa::rt;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using dalawa::testing::kFrame;
 
 std::vector<std::string> g_calls;  // lifecycle of every SceneProbe, "label:what"
 

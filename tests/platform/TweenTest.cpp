@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../Frame.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
 
@@ -12,7 +13,7 @@ using namespace dalawa::rt;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using dalawa::testing::kFrame;
 
 TEST(Tween, KillAllLeavesTheValueMidWayAndSkipsOnComplete) {
     Engine e;

@@ -3,13 +3,14 @@
 
 #include <string>
 
+#include "../Frame.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/UI.h"
 
 namespace dalawa::rt::uitest {
 
-inline constexpr double kFrame = 1.0 / 60;
+using dalawa::testing::kFrame;
 
 inline GameObject& makeCanvas(Engine& e, const std::string& name = "Canvas", int order = 0) {
     GameObject& c = e.createObject(name, nullptr, true);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../Frame.h"
 #include "../core/AppFixture.h"
 #include "core/Journal.h"
 #include "platform/Audio.h"
@@ -15,6 +16,12 @@
 #include "shell/ContentRecords.h"
 
 namespace dalawa::testing {
+
+// Where a point of the 1920 by 1080 canvas, given from its centre, is on the test's screen.
+inline rt::Vec2 screenOf(rt::Vec2 canvasPos) { return {960 + canvasPos.x, 540 + canvasPos.y}; }
+
+// The voice-over source of the app's AudioManager.
+inline constexpr const char* kVO = "AudioManager#2";
 
 class ActivityFixture : public AppFixture {
 protected:

@@ -12,9 +12,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr const char* kVO = "AudioManager#2";
-constexpr double kFrame = 1.0 / 60;
-
 class DebuggingTest : public ActivityFixture {
 protected:
     // The scene's guide panel; made before the browser, so it starts first as in the browser scene.

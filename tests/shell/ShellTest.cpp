@@ -13,11 +13,8 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr const char* kVO = "AudioManager#2";
 constexpr const char* kCongratulatory = "AudioManager#3";
 constexpr const char* kInstructions = "AudioManager#4";
-constexpr double kFrame = 1.0 / 60;
-
 using ShellTest = ActivityFixture;
 
 TEST(InstructionTable, ExactNamesChooseTheirPosition) {

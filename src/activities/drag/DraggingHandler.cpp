@@ -11,13 +11,13 @@ namespace dalawa {
 
 namespace {
 
-struct Binding {
+struct DragBinding {
     const char* scene;
     const char* controller;  // the controller's type name
     bool byName;
 };
 
-constexpr Binding kBindings[] = {
+constexpr DragBinding kDragBindings[] = {
     {"Fap1_DragToFields", "CompleteTheSentenceScene", false},
     {"Fap2_DragToFields", "MatchingTypeScene", false},
     {"CSP8_DragToFields", "MatchingTypeScene", false},
@@ -45,7 +45,7 @@ void DraggingHandler::start() {
         byName_ = matchByName;
         return;
     }
-    for (const Binding& b : kBindings) {
+    for (const DragBinding& b : kDragBindings) {
         if (currentSceneName != b.scene) continue;
         rt::Component* c = firstComponentOfType(engine(), b.controller);
         if (c && dynamic_cast<DraggingController*>(c)) {

@@ -13,12 +13,12 @@ namespace dalawa {
 
 namespace {
 
-struct Binding {
+struct LineBinding {
     const char* scene;
     const char* controller;  // the controller's type name
 };
 
-constexpr Binding kBindings[] = {
+constexpr LineBinding kLineBindings[] = {
     {"Csp1_2_Explore", "MatchingTypeIllustrationsScene"},
     {"Fap4_3_Explore", "MatchLinesManager"},
     {"MatchingWordsToImageGame", "MatchLinesManager"},
@@ -63,7 +63,7 @@ void LineHandler::start() {
                            " carries no line controller; the lines tell no one");
         return;
     }
-    for (const Binding& b : kBindings) {
+    for (const LineBinding& b : kLineBindings) {
         if (currentSceneName != b.scene) continue;
         rt::Component* c = firstComponentOfType(engine(), b.controller);
         if (c && dynamic_cast<LineMatchController*>(c)) controller_ = c;

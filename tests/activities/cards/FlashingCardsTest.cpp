@@ -8,8 +8,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class FlashingCardsTest : public ActivityFixture {
 protected:
     // The controller, n cards (picture, word, back) and the hidden finish button.

@@ -17,7 +17,6 @@
 namespace dalawa::testing {
 namespace {
 
-rt::Vec2 screenOf(rt::Vec2 canvasPos) { return {960 + canvasPos.x, 540 + canvasPos.y}; }
 rt::Vec2 canvasPosOf(const rt::GameObject& o) { return o.transform().position().xy() * 100.0f; }
 
 class ImageMatchingTest : public ActivityFixture {

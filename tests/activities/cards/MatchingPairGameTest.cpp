@@ -10,7 +10,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr double kHalfTurn = CardObjectManager::kTurnSeconds / 2.0;
 
 class MatchingPairTest : public ActivityFixture {

@@ -10,8 +10,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class ChoiceTest : public ActivityFixture {
 protected:
     // A question whose text names it, with a picture and the given choices.

@@ -9,7 +9,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 const rt::Color kWhite{1, 1, 1, 1};
 
 class PictureChoiceTest : public ActivityFixture {
@@ -69,7 +68,7 @@ protected:
     }
 };
 
-struct SlotCase {
+struct QuestionSlotCase {
     bool fap;
     int lesson;
     int visits;
@@ -77,13 +76,13 @@ struct SlotCase {
 };
 
 TEST_F(PictureChoiceTest, ThreePictureSlotTable) {
-    const SlotCase cases[] = {
+    const QuestionSlotCase cases[] = {
         {true, 9, 0, "Fap9_3"},       {true, 42, 3, "Fap42_3"},     {true, 3004, 0, "Fap30d_2"},
         {true, 3001, 0, "Fap30a_1"},  {true, 3001, 1, "Fap30a_2"},  {true, 3001, 2, ""},
         {true, 1, 0, "Fap1_3"},       {true, 12, 0, "Fap1_3"},      {false, 4, 0, "CSP4_1"},
         {false, 44, 1, "CSP44_2"},    {false, 9, 0, "Fap1_3"},
     };
-    for (const SlotCase& sc : cases) {
+    for (const QuestionSlotCase& sc : cases) {
         lesson(sc.fap, sc.lesson, {"MCOneQuestionThreeImages"});
         setVisits("MCOneQuestionThreeImages", sc.visits);
         rt::LogCapture logs;
@@ -106,11 +105,11 @@ TEST_F(PictureChoiceTest, ThreePictureSlotTable) {
 }
 
 TEST_F(PictureChoiceTest, TwoPictureSlotTableLogsDapOnEveryCspVisit) {
-    const SlotCase cases[] = {
+    const QuestionSlotCase cases[] = {
         {true, 4, 0, "Fap4_2"},    {true, 18, 0, "Fap4_2"},  {false, 18, 0, "Csp18_2"},
         {false, 21, 2, "Csp21_2"}, {false, 36, 0, "Csp36_3"}, {false, 4, 0, "Fap4_2"},
     };
-    for (const SlotCase& sc : cases) {
+    for (const QuestionSlotCase& sc : cases) {
         lesson(sc.fap, sc.lesson, {"MCOneQuestionTwoImage"});
         rt::LogCapture logs;
         auto& c = controller<MCOneQuestionTwoImageGM>(2);

@@ -9,8 +9,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class QuestionnaireTest : public ActivityFixture {
 protected:
     template <class R>
@@ -50,7 +48,7 @@ protected:
     }
 };
 
-struct SlotCase {
+struct QuestionnaireSlotCase {
     bool fap;
     int lesson;
     int visits;
@@ -58,12 +56,12 @@ struct SlotCase {
 };
 
 TEST_F(QuestionnaireTest, ThreeChoiceSlotTable) {
-    const SlotCase cases[] = {
+    const QuestionnaireSlotCase cases[] = {
         {true, 11, 0, "FAP11_3"},   {true, 3003, 0, "FAP30c_3"}, {true, 17, 0, "FAP17_3"},  {true, 17, 1, "FAP17_5"},
         {true, 17, 2, "selectedChoices"}, {true, 3005, 1, "FAP30e_2"}, {true, 4, 0, "FAP4_4"}, {true, 99, 0, "FAP4_4"},
         {false, 45, 0, "CSP45_3"},  {false, 99, 0, "CSP10_1"},
     };
-    for (const SlotCase& sc : cases) {
+    for (const QuestionnaireSlotCase& sc : cases) {
         startLesson(card(sc.fap, sc.lesson, {"MCQuestionnaireThreeChoices"}));
         setVisits("MCQuestionnaireThreeChoices", sc.visits);
         rt::LogCapture logs;
@@ -80,11 +78,11 @@ TEST_F(QuestionnaireTest, ThreeChoiceSlotTable) {
 }
 
 TEST_F(QuestionnaireTest, TwoChoiceSlotTableNeverLogsCesp) {
-    const SlotCase cases[] = {
+    const QuestionnaireSlotCase cases[] = {
         {true, 28, 0, "FAP28_1"}, {true, 28, 3, "FAP28_4"}, {true, 28, 4, "selectedChoices"}, {true, 29, 1, "FAP29_3"},
         {true, 3002, 0, "FAP30b_2"}, {true, 5, 0, "FAP7b_2"}, {false, 39, 0, "CSP39_2"}, {false, 99, 0, "FAP7b_2"},
     };
-    for (const SlotCase& sc : cases) {
+    for (const QuestionnaireSlotCase& sc : cases) {
         startLesson(card(sc.fap, sc.lesson, {"MCQuestionnaireTwoChoices"}));
         setVisits("MCQuestionnaireTwoChoices", sc.visits);
         rt::LogCapture logs;

@@ -8,8 +8,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class SimpleChoiceTest : public ActivityFixture {
 protected:
     ScriptableMultipleChoiceIllustrationsItems* item(const std::string& name, std::string answer,

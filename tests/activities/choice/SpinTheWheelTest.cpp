@@ -15,8 +15,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 // The share of the remaining angle one step of the spin covers: smootherstep of 5 fixed time steps.
 float stepShare() {
     const double t = 5 * rt::Time::fixedDeltaTime();

@@ -18,8 +18,6 @@
 namespace dalawa::testing {
 namespace {
 
-rt::Vec2 screenOf(rt::Vec2 canvasPos) { return {960 + canvasPos.x, 540 + canvasPos.y}; }
-
 class DragTest : public ActivityFixture {
 protected:
     // A target with a box collider of its own size; rotated by angle degrees.

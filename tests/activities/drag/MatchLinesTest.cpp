@@ -15,8 +15,6 @@
 namespace dalawa::testing {
 namespace {
 
-rt::Vec2 screenOf(rt::Vec2 canvasPos) { return {960 + canvasPos.x, 540 + canvasPos.y}; }
-
 class MatchLinesTest : public ActivityFixture {
 protected:
     // A word row: its line start (child 0, with the line) and its label (child 1).

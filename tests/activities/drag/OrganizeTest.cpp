@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kItems = "OrganizeTheItemsGame";
 constexpr const char* kWords = "OrganizeTheWordsGame";
 
-rt::Vec2 screenOf(rt::Vec2 canvasPos) { return {960 + canvasPos.x, 540 + canvasPos.y}; }
 rt::Vec2 slotPos(std::size_t k) { return {-450.0f + 300 * static_cast<float>(k), 200}; }
 rt::Vec2 cardHome(std::size_t i) { return {-450.0f + 300 * static_cast<float>(i), -250}; }
 

@@ -42,7 +42,6 @@ TEST(ScrabbleLetters, WordsBecomeUpperCaseLettersAsTheirReadersCountThem) {
         EXPECT_EQ(ScrabbleGameManager::LettersOf(c.word, c.filipino), c.letters) << c.word << " filipino=" << c.filipino;
 }
 
-rt::Vec2 screenOf(rt::Vec2 canvasPos) { return {960 + canvasPos.x, 540 + canvasPos.y}; }
 
 class ScrabbleTest : public ActivityFixture {
 protected:

@@ -11,8 +11,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class ConversationGameTest : public ActivityFixture {
 protected:
     // The controller with both sides (picture, container with its label), the background and the panel.

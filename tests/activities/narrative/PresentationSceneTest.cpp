@@ -10,8 +10,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class PresentationTest : public ActivityFixture {
 protected:
     // n cards, each Card<i> (button, handler) > Frame > Picture.

@@ -6,8 +6,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class ReflectionTest : public ActivityFixture {
 protected:
     const ScriptableReflectionQuestion* question(const std::string& text, const rt::AudioClip* passage) {

@@ -14,8 +14,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class ResponseTest : public ActivityFixture {
 protected:
     void open(const std::string& sceneName, bool fap) {

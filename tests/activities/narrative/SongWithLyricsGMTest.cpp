@@ -7,8 +7,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class SongTest : public ActivityFixture {
 protected:
     SongWithLyricsGM& controller(std::vector<const ScriptableSong*> songs) {

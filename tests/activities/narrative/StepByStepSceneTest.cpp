@@ -7,8 +7,6 @@
 namespace dalawa::testing {
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
 class StepByStepTest : public ActivityFixture {
 protected:
     StepByStepScene& controller() {
