@@ -367,6 +367,7 @@ std::string GameManager::GetCurrentSceneName() const { return engine().scenes().
 
 void GameManager::SetupFlow(SelectionCard* cardData) {
     currentGameSession.clear();
+    justFiled_ = nullptr;
     if (!cardData || !cardData->flowData) {
         rt::log::info("No flow data");
         return;
@@ -417,6 +418,7 @@ void GameManager::LoadNextFlow() {
     }
 
     const ScriptableFlow* flow = loadedFlow;
+    justFiled_ = flow;
     returnToSelection(flow->isFAP, gameCategoryIndex);
     GameSessions record(flow->isFAP, flow->gameFlowIndex, currentGameSession);
     const std::string key = (flow->isFAP ? "FAP_" : "CSP_") + std::to_string(flow->gameFlowIndex);
@@ -462,6 +464,12 @@ void GameManager::LoadPreviousFlow() {
     ResetRepeatables();
     gameFlowIndex = 0;
     loadedFlow = nullptr;
+}
+
+bool GameManager::TakeLessonJustFiled(const ScriptableFlow* flow) {
+    if (!flow || flow != justFiled_) return false;
+    justFiled_ = nullptr;
+    return true;
 }
 
 void GameManager::returnToSelection(bool isFap, int lessonIndex) {

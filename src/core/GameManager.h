@@ -115,6 +115,9 @@ public:
     std::optional<std::filesystem::path> RemovePlayer(const std::string& documentId, std::string& error);
     // True when the current record holds a filed log of the lesson.
     bool LessonDone(bool isFap, int lessonIndex) const;
+    // True once for the lesson the last lesson end filed: its card on the selection screen the child
+    // returns to celebrates it. Starting a lesson forgets it.
+    bool TakeLessonJustFiled(const ScriptableFlow* flow);
 
     // The path "PlayerData.json" is written to.
     std::string playerDataPath() const;
@@ -148,6 +151,7 @@ private:
     void useRecord(std::unique_ptr<PlayerData> record);
     std::string documentId() const { return playerData ? playerData->documentId : std::string(); }
     bool started_ = false;
+    const ScriptableFlow* justFiled_ = nullptr;
     bool playerDataWriteFailing_ = false;  // the failure was logged
     std::unique_ptr<Journal> journal_;
     Players players_;

@@ -279,7 +279,8 @@ def lesson_card(rid, index, caption, x, y, width, height, color):
                                          "alignment": "LowerCenter"}]})
     name = "Card" + rid.split("/")[-1][3:]  # "Card9", "Card10b": unique on the screen
     children.append(done_mark(min(48, height * 2 // 5)))
-    card = {"type": "SelectionCard", "flowData": rid, "doneMark": "Canvas/%s/Done" % name}
+    card = {"type": "SelectionCard", "flowData": rid, "doneMark": "Canvas/%s/Done" % name, "celebrationStar": "ui/star",
+            "celebrationLayer": "Canvas/Celebration"}
     if titled:
         card.update({"titleText": "Canvas/%s/Title" % name, "pictureImage": "Canvas/%s/Picture" % name})
     components = [rounded(color), {"type": "Button"}, {"type": "NavigationManager"}, card]
@@ -418,9 +419,16 @@ def card_grid(lessons, csp):
     return cards
 
 
+def celebration_layer():
+    """The layer of a lesson's end: hidden until the card of the lesson just finished shows it over the
+    screen (a light shade, the card in front, its stars). It takes no touch."""
+    return {"name": "Celebration", "active": False, "rect": stretch(),
+            "components": [{"type": "Image", "color": "#10202A40", "raycastTarget": False}]}
+
+
 def selection_screen(title, background, lessons, csp, extra_buttons):
     return scene([camera(), canvas(background, [text("Title", title, 90, 0, 400)] + card_grid(lessons, csp) +
-                                   extra_buttons + [settings_panel(background)])])
+                                   extra_buttons + [celebration_layer(), settings_panel(background)])])
 
 
 def activity_scene(background, field):
