@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/Journal.h"
 #include "core/LoadingManager.h"
@@ -85,6 +86,7 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.op("CancelSync", &GrownUpsCorner::CancelSync);
     t.op("SwitchLanguage", &GrownUpsCorner::SwitchLanguage);
     t.op("Leave", &GrownUpsCorner::Leave);
+    t.op("OpenBrowser", &GrownUpsCorner::OpenBrowser);
 }
 
 namespace {
@@ -494,6 +496,27 @@ void GrownUpsCorner::Leave() {
     if (nameField) nameField->blur();
     CancelSync();
     LoadingManager::Load(0);
+}
+
+namespace {
+bool cornerOpenedBrowser = false;  // the browser was opened from the corner and not yet left
+}  // namespace
+
+void GrownUpsCorner::OpenBrowser() {
+    if (nameField) nameField->blur();
+    CancelSync();
+    if (AudioManager::instance) AudioManager::instance->ButtonClick();
+    cornerOpenedBrowser = true;
+    LoadingManager::Load(std::string("DebugginScene"));
+}
+
+bool GrownUpsCorner::ReturnFromBrowser() {
+    if (!cornerOpenedBrowser) return false;
+    cornerOpenedBrowser = false;
+    // The grown-up passed the gate to get here; leaving the browser is not a way in for a child.
+    GrownUpsGate::grantPass();
+    LoadingManager::Load(std::string("GrownUps"));
+    return true;
 }
 
 }  // namespace dalawa

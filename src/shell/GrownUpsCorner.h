@@ -103,6 +103,11 @@ public:
     void SwitchLanguage();
     // Back to the first scene.
     void Leave();
+    // Opens the activity browser, whose Quit comes back here (ReturnFromBrowser).
+    void OpenBrowser();
+    // On the browser's Quit: true, and the corner opens again, when the corner opened the browser;
+    // false otherwise (the browser goes to the first scene).
+    static bool ReturnFromBrowser();
 
     // The player shown in the detail panel; empty when none is.
     const std::string& selectedPlayer() const { return selected_; }

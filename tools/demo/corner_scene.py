@@ -62,8 +62,8 @@ def corner_scene(g):
         op("School", "School", "labels/corner/school", -456, -470, 232, 110, g.BUTTON["nav"], on_corner("OpenSync")),
         op("Sound", "Sound", "labels/sound", -204, -470, 232, 110, g.BUTTON["nav"],
            [call("Canvas/Settings", "PelkoGameSettings", "ShowSettings")]),
-        g.button("Browse", "DebuggingButton", "Browse", 48, -470, 232, 110, g.BUTTON["debug"], 40,
-                 label_id="labels/corner/browse"),
+        # The activity browser, whose Quit comes back here.
+        op("Browse", "Browse", "labels/corner/browse", 48, -470, 232, 110, g.BUTTON["debug"], on_corner("OpenBrowser")),
         op("ReportCsv", "Report CSV", "labels/corner/report-csv", 300, -470, 232, 110, g.BUTTON["nav"],
            on_corner("SaveReportCsv"), 34),
         op("ReportHtml", "Report HTML", "labels/corner/report-html", 552, -470, 232, 110, g.BUTTON["nav"],
