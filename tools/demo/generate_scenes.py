@@ -434,7 +434,10 @@ def selection_screen(title, background, lessons, csp, extra_buttons):
 def activity_scene(background, field):
     """An activity scene: the shared frame and the playing field's own canvas, drawn below the frame's
     buttons and panels."""
-    return scene([{"prefab": FRAME}, canvas(background, field)])
+    c = canvas(background, field)
+    # A scene may serve lessons of both tracks: it takes the colour of the lesson's.
+    c["children"][0]["components"].append({"type": "TrackColour", "fapColor": BG["ACT_FAP"], "cspColor": BG["ACT_CSP"]})
+    return scene([{"prefab": FRAME}, c])
 
 
 def placeholder(name, fap):
@@ -668,6 +671,11 @@ def generate():
         player_badge(),
         track_button("FAP", "FSP", "FAP", -310, -60, BUTTON["track"], "ui/track-english", "labels/track-fap"),
         track_button("CSP", "CSP", "CSP", 310, -60, BUTTON["cardcsp"], "ui/track-filipino", "labels/track-csp"),
+        # Back to the first screen, as the player's badge goes, where a parent looks for it.
+        {"name": "Back", "rect": rect(-745, -440, 340, 150),
+         "components": [rounded(BUTTON["nav"]), {"type": "Button", "onClick": [call("Canvas/Player", "CurrentPlayerBadge",
+                                                                                     "ChangePlayer")]}],
+         "children": [label("Back", 40, "labels/back", both=True)]},
     ])]))
     write_scene("FAPSelectionScreen", selection_screen("English lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
         sub_selection_button("Lessons6", "SubSelection6", -480, "FAP6SelectionScreen", lessons_on),
