@@ -15,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/Utf8.h"
 #include "shell/GrownUpsGate.h"
@@ -166,6 +167,15 @@ void GrownUpsCorner::start() {
     }
     if (GameManager* gm = GameManager::instance.get(); gm && !gm->players().all().empty())
         selected_ = gm->players().all().front().documentId;
+    if (GameManager* gm = GameManager::instance.get()) {
+        childLanguage_ = gm->GameLanguage();
+        const rt::SaveStore store(rt::Application::persistentDataPath());
+        if (store.exists(kLanguageFile))
+            if (auto saved = store.load(kLanguageFile, "language"); saved && saved->is_number_integer()) {
+                const int chosen = saved->get<int>();
+                if (chosen == 0 || chosen == 1) gm->GameLanguage(chosen);
+            }
+    }
     shownLanguage_ = language();
     // Read once: nothing is played while the corner is open, so the journal cannot change under it.
     JournalContents journal;
@@ -489,7 +499,15 @@ void GrownUpsCorner::showStatus(const std::string& text) {
 }
 
 void GrownUpsCorner::SwitchLanguage() {
-    if (GameManager* gm = GameManager::instance.get()) gm->GameLanguage(gm->GameLanguage() == 0 ? 1 : 0);
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    gm->GameLanguage(gm->GameLanguage() == 0 ? 1 : 0);
+    rt::SaveStore(rt::Application::persistentDataPath()).save(kLanguageFile, "language", gm->GameLanguage());
+}
+
+void GrownUpsCorner::onDestroy() {
+    // The child's screens keep the language of the child's last track.
+    if (GameManager* gm = GameManager::instance.get(); gm && childLanguage_ >= 0) gm->GameLanguage(childLanguage_);
 }
 
 void GrownUpsCorner::Leave() {

@@ -99,7 +99,11 @@ public:
     void OpenSync();
     void SaveSync();
     void CancelSync();
-    // Shows the corner in the other language.
+    // The file of the data folder that keeps the language the grown-up chose last in the corner: the
+    // corner opens in it, whatever track the child played last.
+    static constexpr const char* kLanguageFile = "corner.json";
+
+    // Shows the corner in the other language, and keeps it for the next time.
     void SwitchLanguage();
     // Back to the first scene.
     void Leave();
@@ -121,6 +125,7 @@ public:
 protected:
     void start() override;
     void update() override;
+    void onDestroy() override;
 
 private:
     std::string say(const ScriptableLabel* label) const;
@@ -140,6 +145,7 @@ private:
     int chosenPicture_ = 0;
     int removeStep_ = 0;
     int shownLanguage_ = -1;
+    int childLanguage_ = -1;  // the child's language, given back when the corner closes
     float detailNameSize_ = 60;  // the name's size in the scene, its largest
 };
 

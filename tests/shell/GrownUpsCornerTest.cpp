@@ -95,6 +95,29 @@ TEST_F(GrownUpsCornerTest, APassOpensItOnce) {
     EXPECT_EQ(scene(), "Start");
 }
 
+// The corner opens in the language the grown-up chose last in it, whatever the child played last;
+// the child's language comes back when the corner closes.
+TEST_F(GrownUpsCornerTest, ItOpensInTheLanguageChosenLastInItAndGivesTheChildsBack) {
+    gm().GameLanguage(0);
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    engine().findAllOfType<GrownUpsCorner>().front()->SwitchLanguage();
+    EXPECT_EQ(gm().GameLanguage(), 1);
+    run("tap Canvas/Corner/Done");
+    advance(1.5);
+    ASSERT_EQ(scene(), "Start");
+    EXPECT_EQ(gm().GameLanguage(), 0) << "the child's language is given back";
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    EXPECT_EQ(gm().GameLanguage(), 1) << "the corner's own choice";
+    engine().findAllOfType<GrownUpsCorner>().front()->SwitchLanguage();
+    run("tap Canvas/Corner/Done");
+    advance(1.5);
+    gm().GameLanguage(1);  // the child plays the Filipino track
+    throughTheGate();
+    EXPECT_EQ(gm().GameLanguage(), 0);
+}
+
 // The player rows are made when the corner opens, after its dialogs: the Add-a-player dialog must
 // still be drawn over them and take the taps that land on a row behind it.
 TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {
