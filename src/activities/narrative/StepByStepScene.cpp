@@ -1,7 +1,9 @@
 #include "activities/narrative/StepByStepScene.h"
 
 #include "core/AudioManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Tween.h"
 
 namespace dalawa {
 
@@ -76,6 +78,7 @@ void StepByStepScene::reflect(rt::TypeBuilder<StepByStepScene>& t) {
     t.field("stepImage", &StepByStepScene::stepImage);
     t.field("stepDescription", &StepByStepScene::stepDescription);
     t.field("nextStepPanel", &StepByStepScene::nextStepPanel);
+    t.field("speakingMark", &StepByStepScene::speakingMark);
     t.op("LoadNextStep", &StepByStepScene::LoadNextStep);
     t.op("Setup", &StepByStepScene::Setup);
 }
@@ -126,6 +129,21 @@ void StepByStepScene::LoadNextStep() {
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
     narrating_ = true;
     startSingleRoutine(loading_, _LoadingStep());
+    if (narrating_) startSingleRoutine(beat_, _BeatWhileSpeaking());
+}
+
+rt::Routine StepByStepScene::_BeatWhileSpeaking() {
+    rt::GameObject* mark = speakingMark.get();
+    if (!mark) co_return;
+    rt::TweenManager& tweens = engine().tweens();
+    while (narrating_ && speakingMark) {
+        tweens.scaleTo(mark->transform(), {1.25f, 1.25f, 1}, 0.25f);
+        co_await rt::wait(0.25);
+        if (!speakingMark) co_return;
+        tweens.scaleTo(mark->transform(), {1, 1, 1}, 0.25f);
+        co_await rt::wait(0.25);
+    }
+    if (speakingMark) mark->transform().setLocalScale({1, 1, 1});
 }
 
 rt::Routine StepByStepScene::_LoadingStep() {

@@ -1,6 +1,8 @@
 // The step-by-step activity in a running app on the virtual clock: each step spoken on a tap, the
 // next one half a second after its voice-over, the end after the last; missing clips, languages and
 // steps; which steps a lesson and visit read.
+#include <algorithm>
+
 #include "../../shell/ActivityScene.h"
 #include "activities/narrative/StepByStepScene.h"
 
@@ -70,6 +72,30 @@ TEST_F(StepByStepTest, EachStepWaitsForItsClipAndHalfASecond) {
     advance(6);
     EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 1);
     EXPECT_EQ(spoken().size(), 3u);
+}
+
+// While a step is spoken the panel's speaker beats; it rests again once the step is said.
+TEST_F(StepByStepTest, TheSpeakerBeatsWhileAStepIsSpoken) {
+    startLesson(card(true, 36, {"StepByStep"}));
+    gm().GameLanguage(0);
+    auto& c = controller();
+    rt::GameObject& mark = uiObject("Speaker", nullptr, {500, 300}, {100, 100});
+    c.speakingMark = &mark;
+    c.slotData.list("Fap36_1") = {thing("wet", "basa", 2), thing("soap", "sabon", 2)};
+    step();
+    advance(0.5);
+    EXPECT_FLOAT_EQ(mark.transform().localScale().x, 1.0f) << "still before the tap";
+    ASSERT_TRUE(c.nextStepPanel->click());
+    float largest = 1;
+    const double end = now() + 2;
+    while (now() < end) {
+        step();
+        largest = std::max(largest, mark.transform().localScale().x);
+    }
+    EXPECT_GT(largest, 1.15f);
+    timeWhen([&] { return !c.narrating(); });
+    advance(0.6);
+    EXPECT_FLOAT_EQ(mark.transform().localScale().x, 1.0f);
 }
 
 TEST_F(StepByStepTest, TapsWhileAStepIsSpokenAreIgnored) {
