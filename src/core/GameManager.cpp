@@ -190,6 +190,12 @@ std::unique_ptr<PlayerData> GameManager::guestRecord() {
     return nullptr;
 }
 
+std::string GameManager::GuestDocumentId() {
+    if (playingAsGuest()) return documentId();
+    const std::unique_ptr<PlayerData> guest = guestRecord();
+    return guest ? guest->documentId : std::string();
+}
+
 std::unique_ptr<PlayerData> GameManager::newRecord(const std::string& documentId, const std::string& name) const {
     return std::make_unique<PlayerData>(documentId, name, defaultSchoolId, localDateTime());
 }

@@ -100,6 +100,9 @@ public:
     // The document id of the player playing now; empty while the guest plays.
     const std::string& currentPlayer() const { return currentPlayer_; }
     bool playingAsGuest() const { return currentPlayer_.empty(); }
+    // The document id of the guest's record (the one playing now, else the guest save file's);
+    // empty when the guest has none.
+    std::string GuestDocumentId();
     // Plays as a player of the players file: their keyed save file, or a new record when they have
     // none yet (saved at once). False (logged) for an id the file does not hold.
     bool PlayAs(const std::string& documentId);

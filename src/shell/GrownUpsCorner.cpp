@@ -28,6 +28,11 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.field("addButton", &GrownUpsCorner::addButton);
     t.field("rowSpacing", &GrownUpsCorner::rowSpacing);
     t.field("noPlayers", &GrownUpsCorner::noPlayers);
+    t.field("guestPicture", &GrownUpsCorner::guestPicture);
+    t.field("guestName", &GrownUpsCorner::guestName);
+    t.field("changeButton", &GrownUpsCorner::changeButton);
+    t.field("removeButton", &GrownUpsCorner::removeButton);
+    t.field("listBottom", &GrownUpsCorner::listBottom);
     t.field("detailPanel", &GrownUpsCorner::detailPanel);
     t.field("detailPicture", &GrownUpsCorner::detailPicture);
     t.field("detailName", &GrownUpsCorner::detailName);
@@ -199,49 +204,74 @@ void GrownUpsCorner::rebuildList() {
         engine().destroy(*row);
     }
     rows_.clear();
+    rowIds_.clear();
     GameManager* gm = GameManager::instance.get();
     if (!gm) {
         rt::log::error("Missing GameManager");
         return;
     }
     const auto& players = gm->players().all();
-    if (!gm->players().find(selected_)) selected_ = players.empty() ? std::string() : players.front().documentId;
+    guestId_ = gm->GuestDocumentId();
+    if (selected_ != guestId_ && !gm->players().find(selected_))
+        selected_ = players.empty() ? guestId_ : players.front().documentId;
+    struct Entry {
+        std::string id, name;
+        const rt::Sprite* picture;
+    };
+    std::vector<Entry> entries;
+    if (!guestId_.empty()) entries.push_back({guestId_, say(guestName), guestPicture});
+    for (const PlayerEntry& p : players) {
+        const rt::Sprite* picture = spriteOf(p.picture);
+        if (!picture) rt::log::error("Player " + p.documentId + " has a picture the pack lacks: " + p.picture);
+        entries.push_back({p.documentId, p.name, picture});
+    }
     rt::Vec2 place;
     auto* templateRect = playerRowTemplate ? playerRowTemplate->rectTransform() : nullptr;
     if (templateRect) place = templateRect->anchoredPosition;
-    for (std::size_t i = 0; i < players.size() && playerRowTemplate; ++i) {
-        const PlayerEntry& p = players[i];
+    const bool adding = players.size() < Players::kMaxPlayers;
+    const std::size_t places = entries.size() + (adding ? 1 : 0);
+    float spacing = rowSpacing;
+    if (places > 1 && place.y - listBottom < rowSpacing * static_cast<float>(places - 1))
+        spacing = (place.y - listBottom) / static_cast<float>(places - 1);
+    const float scale = spacing < rowSpacing ? spacing / rowSpacing : 1.0f;
+    auto placeAt = [&](rt::GameObject& o, std::size_t i) {
+        if (auto* rect = o.rectTransform()) rect->anchoredPosition = {place.x, place.y - spacing * static_cast<float>(i)};
+        o.transform().setLocalScale({scale, scale, 1});
+    };
+    for (std::size_t i = 0; i < entries.size() && playerRowTemplate; ++i) {
+        const Entry& e = entries[i];
         rt::GameObject& row = engine().instantiate(*playerRowTemplate, playerRowTemplate->transform().parent());
-        row.setName("Player" + std::to_string(i + 1));
+        row.setName(e.id == guestId_ ? std::string("Guest") : "Player" + std::to_string(rows_.size() + (guestId_.empty() ? 1 : 0)));
         row.setActive(true);
-        if (auto* rect = row.rectTransform())
-            rect->anchoredPosition = {place.x, place.y - rowSpacing * static_cast<float>(i)};
+        placeAt(row, i);
         if (rt::Transform* name = row.transform().find("Name"))
             if (auto* text = name->gameObject().getComponent<rt::Text>())
-                showName(*text, p.name, text->fontSize);  // a fresh clone has the template's size
+                showName(*text, e.name, text->fontSize);  // a fresh clone has the template's size
         if (rt::Transform* picture = row.transform().find("Picture"))
-            if (auto* image = picture->gameObject().getComponent<rt::Image>()) {
-                image->sprite = spriteOf(p.picture);
-                if (!image->sprite) rt::log::error("Player " + p.documentId + " has a picture the pack lacks: " + p.picture);
-            }
+            if (auto* image = picture->gameObject().getComponent<rt::Image>()) image->sprite = e.picture;
         if (auto* button = row.getComponent<rt::Button>()) {
             rt::Ref<GrownUpsCorner> self = this;
-            button->onClick.addListener([self, id = p.documentId] {
+            button->onClick.addListener([self, id = e.id] {
                 if (self) self->SelectPlayer(id);
             });
         }
         rows_.push_back(&row);
+        rowIds_.push_back(e.id);
     }
     // A new row is its parent's last child and would be drawn over the dialogs that share that
     // parent: they stay on top.
     for (rt::GameObject* dialog : {editDialog.get(), removeDialog.get()})
         if (dialog) dialog->transform().setAsLastSibling();
     if (addButton) {
-        addButton->setActive(players.size() < Players::kMaxPlayers);
-        if (auto* rect = addButton->rectTransform())
-            rect->anchoredPosition = {place.x, place.y - rowSpacing * static_cast<float>(players.size())};
+        addButton->setActive(adding);
+        placeAt(*addButton, entries.size());
     }
-    if (noPlayers) noPlayers->setActive(players.empty());
+    if (rt::GameObject* note = noPlayers.get()) {
+        note->setActive(players.empty());
+        // Below the add button, wherever the list puts it.
+        if (auto* rect = note->rectTransform(); rect && players.empty())
+            rect->anchoredPosition = {rect->anchoredPosition.x, place.y - spacing * static_cast<float>(entries.size()) - 150};
+    }
     showDetail();
 }
 
@@ -253,16 +283,19 @@ void GrownUpsCorner::SelectPlayer(const std::string& documentId) {
 void GrownUpsCorner::showDetail() {
     GameManager* gm = GameManager::instance.get();
     const PlayerEntry* p = gm ? gm->players().find(selected_) : nullptr;
-    if (detailPanel) detailPanel->setActive(p != nullptr);
+    const bool guest = !p && !selected_.empty() && selected_ == guestId_;
+    if (detailPanel) detailPanel->setActive(p != nullptr || guest);
     // The chosen row is marked by a darker colour, so a grown-up sees whose progress shows.
-    const auto& players = gm ? gm->players().all() : std::vector<PlayerEntry>{};
-    for (std::size_t i = 0; i < rows_.size() && i < players.size(); ++i) {
+    for (std::size_t i = 0; i < rows_.size() && i < rowIds_.size(); ++i) {
         if (!rows_[i]) continue;
-        if (auto* image = rows_[i]->getComponent<rt::Image>()) image->color.a = players[i].documentId == selected_ ? 1.0f : 0.55f;
+        if (auto* image = rows_[i]->getComponent<rt::Image>()) image->color.a = rowIds_[i] == selected_ ? 1.0f : 0.55f;
     }
-    if (!p) return;
-    if (detailName) showName(*detailName, p->name, detailNameSize_);
-    if (detailPicture) detailPicture->sprite = spriteOf(p->picture);
+    if (!p && !guest) return;
+    // The guest is nobody to rename or remove.
+    if (changeButton) changeButton->setActive(!guest);
+    if (removeButton) removeButton->setActive(!guest);
+    if (detailName) showName(*detailName, guest ? say(guestName) : p->name, detailNameSize_);
+    if (detailPicture) detailPicture->sprite = guest ? guestPicture : spriteOf(p->picture);
     if (progressFap) progressFap->setText(journalRead_ ? progressText(lessons_, true) : say(noJournal));
     if (progressCsp) progressCsp->setText(journalRead_ ? progressText(lessons_, false) : say(noJournal));
 }

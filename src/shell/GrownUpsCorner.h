@@ -26,6 +26,13 @@ public:
     rt::Ref<rt::GameObject> addButton;
     float rowSpacing = 104;
     rt::Ref<rt::GameObject> noPlayers;  // shown while there are none
+    // The guest's row, first in the list when the guest has a record: the guest's lessons are shown
+    // as a player's are, without Change and Remove.
+    const rt::Sprite* guestPicture = nullptr;
+    const ScriptableLabel* guestName = nullptr;
+    rt::Ref<rt::GameObject> changeButton, removeButton;
+    // The lowest place a row's centre may take: a longer list is drawn closer and smaller to fit.
+    float listBottom = -340;
 
     // The chosen player: their picture, name, progress on each track, Rename and Remove.
     rt::Ref<rt::GameObject> detailPanel;
@@ -138,6 +145,8 @@ private:
     void markPicture();
 
     std::vector<rt::Ref<rt::GameObject>> rows_;
+    std::vector<std::string> rowIds_;  // the document id each row selects
+    std::string guestId_;              // the guest's document id, when the guest has a record
     std::vector<ReportLesson> lessons_;  // the journal's, read when the corner opens
     bool journalRead_ = false;
     std::string selected_;

@@ -118,6 +118,54 @@ TEST_F(GrownUpsCornerTest, ItOpensInTheLanguageChosenLastInItAndGivesTheChildsBa
     EXPECT_EQ(gm().GameLanguage(), 0);
 }
 
+// The guest's lessons are listed as a player's are: a row of their own, first, whose detail shows the
+// guest's progress, with nothing to rename or remove.
+TEST_F(GrownUpsCornerTest, TheGuestsLessonsAreListedLikeAPlayers) {
+    gm().GameLanguage(0);
+    ASSERT_TRUE(gm().playingAsGuest());
+    startLesson(card(true, 2, {"FlashingCards"}));
+    next();  // the guest finishes lesson 2
+    std::string error;
+    ASSERT_TRUE(gm().AddPlayer("Ana", "", error)) << error;
+    gm().LoadScene(0);
+    settle();
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    rt::Transform* list = corner->playerRowTemplate->transform().parent();
+    rt::Transform* guest = list->find("Guest");
+    rt::Transform* ana = list->find("Player1");
+    ASSERT_TRUE(guest && ana);
+    EXPECT_GT(guest->gameObject().rectTransform()->anchoredPosition.y, ana->gameObject().rectTransform()->anchoredPosition.y);
+    run("tap Canvas/Corner/Guest");
+    EXPECT_EQ(corner->detailName->text(), "Guest");
+    EXPECT_NE(corner->progressFap->text().find("Lesson 2"), std::string::npos) << corner->progressFap->text();
+    EXPECT_FALSE(corner->changeButton->activeSelf());
+    EXPECT_FALSE(corner->removeButton->activeSelf());
+    run("tap Canvas/Corner/Player1");
+    EXPECT_EQ(corner->detailName->text(), "Ana");
+    EXPECT_EQ(corner->progressFap->text().find("Lesson 2"), std::string::npos) << "Ana did not play it";
+    EXPECT_TRUE(corner->changeButton->activeSelf());
+    EXPECT_TRUE(corner->removeButton->activeSelf());
+}
+
+// However many players there are, the list stays above the corner's tools.
+TEST_F(GrownUpsCornerTest, AFullListStaysAboveTheTools) {
+    std::string error;
+    for (std::size_t i = 0; i < Players::kMaxPlayers; ++i)
+        ASSERT_TRUE(gm().AddPlayer("P" + std::to_string(i), "", error)) << error;
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    rt::Transform* last = corner->playerRowTemplate->transform().parent()->find("Player" + std::to_string(Players::kMaxPlayers));
+    rt::Transform* tools = corner->playerRowTemplate->transform().parent()->find("School");
+    ASSERT_TRUE(last && tools);
+    rt::Vec2 row[4], tool[4];
+    last->gameObject().rectTransform()->worldCorners(row);
+    tools->gameObject().rectTransform()->worldCorners(tool);
+    EXPECT_GT(row[0].y, tool[1].y) << "the last row's bottom is below the tools' top";
+}
+
 // The player rows are made when the corner opens, after its dialogs: the Add-a-player dialog must
 // still be drawn over them and take the taps that land on a row behind it.
 TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {

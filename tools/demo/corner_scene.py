@@ -146,7 +146,9 @@ def corner_scene(g):
                  "removeQuestion": corner + "/RemoveDialog/Box/Question",
                  "removeConfirmLabel": corner + "/RemoveDialog/Box/Confirm/Label",
                  "syncDialog": corner + "/Sync", "syncAddressField": school + "/Address",
-                 "syncKeyField": school + "/Key", "syncError": school + "/Error"}
+                 "syncKeyField": school + "/Key", "syncError": school + "/Error",
+                 "guestPicture": "ui/guest", "guestName": "labels/guest", "changeButton": corner + "/Detail/Change",
+                 "removeButton": corner + "/Detail/Remove", "listBottom": -340}
     component.update({field: "labels/corner/" + name for field, name in TEXT_LABELS.items()})
 
     settings = g.settings_panel(BACKGROUND)
