@@ -103,6 +103,12 @@ public:
     // The document id of the guest's record (the one playing now, else the guest save file's);
     // empty when the guest has none.
     std::string GuestDocumentId();
+    // The lessons the guest's record has filed, in its order (empty when it has none).
+    std::vector<GameSessions> GuestLessons();
+    // Copies the guest's filed lessons into the player's record (their save file, and the record in
+    // play when it is theirs), so the ticks the guest earned are the player's too; the guest keeps
+    // theirs. False, with the reason, when the player is unknown or the file cannot be written.
+    bool CarryGuestOver(const std::string& documentId, std::string& error);
     // Plays as a player of the players file: their keyed save file, or a new record when they have
     // none yet (saved at once). False (logged) for an id the file does not hold.
     bool PlayAs(const std::string& documentId);

@@ -33,6 +33,11 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.field("changeButton", &GrownUpsCorner::changeButton);
     t.field("removeButton", &GrownUpsCorner::removeButton);
     t.field("listBottom", &GrownUpsCorner::listBottom);
+    t.field("carryDialog", &GrownUpsCorner::carryDialog);
+    t.field("carryQuestion", &GrownUpsCorner::carryQuestion);
+    t.field("carryLessons", &GrownUpsCorner::carryLessons);
+    t.field("carryAsk", &GrownUpsCorner::carryAsk);
+    t.field("carryDone", &GrownUpsCorner::carryDone);
     t.field("detailPanel", &GrownUpsCorner::detailPanel);
     t.field("detailPicture", &GrownUpsCorner::detailPicture);
     t.field("detailName", &GrownUpsCorner::detailName);
@@ -93,6 +98,8 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.op("SwitchLanguage", &GrownUpsCorner::SwitchLanguage);
     t.op("Leave", &GrownUpsCorner::Leave);
     t.op("OpenBrowser", &GrownUpsCorner::OpenBrowser);
+    t.op("CarryOver", &GrownUpsCorner::CarryOver);
+    t.op("KeepApart", &GrownUpsCorner::KeepApart);
 }
 
 namespace {
@@ -159,6 +166,7 @@ void GrownUpsCorner::start() {
     if (editDialog) editDialog->setActive(false);
     if (removeDialog) removeDialog->setActive(false);
     if (syncDialog) syncDialog->setActive(false);
+    if (carryDialog) carryDialog->setActive(false);
     if (statusText) statusText->setText("");
     if (detailName) detailNameSize_ = detailName->fontSize;
     for (std::size_t i = 0; i < pictureButtons.size(); ++i) {
@@ -408,6 +416,51 @@ void GrownUpsCorner::SaveEdit() {
     if (nameField) nameField->blur();
     if (editDialog) editDialog->setActive(false);
     rebuildList();
+    if (!editing_ && gm->players().size() == 1) askCarryOver(selected_, name);
+}
+
+namespace {
+constexpr const char* kCarryAskedKey = "guestCarryAsked";
+}  // namespace
+
+void GrownUpsCorner::askCarryOver(const std::string& documentId, const std::string& name) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !carryDialog) return;
+    rt::SaveStore store(rt::Application::persistentDataPath());
+    if (store.exists(kLanguageFile) && store.hasKey(kLanguageFile, kCarryAskedKey)) return;  // asked once
+    const std::vector<GameSessions> lessons = gm->GuestLessons();
+    if (lessons.empty()) return;
+    store.save(kLanguageFile, kCarryAskedKey, true);
+    carryTo_ = documentId;
+    if (carryQuestion) carryQuestion->setPlainText(fill(say(carryAsk), "name", name));
+    if (carryLessons) {
+        std::string list;
+        for (const GameSessions& g : lessons) {
+            if (!list.empty()) list += ", ";
+            list += fill(say(lessonLabel), "n", lessonNumber(g.sessionIndex));
+        }
+        carryLessons->setPlainText(list);
+    }
+    carryDialog->transform().setAsLastSibling();
+    carryDialog->setActive(true);
+}
+
+void GrownUpsCorner::CarryOver() {
+    if (carryDialog) carryDialog->setActive(false);
+    GameManager* gm = GameManager::instance.get();
+    const PlayerEntry* p = gm ? gm->players().find(carryTo_) : nullptr;
+    if (!p) return;
+    std::string error;
+    if (!gm->CarryGuestOver(carryTo_, error)) {
+        rt::log::error("Could not carry the guest's lessons over: " + error);
+        showStatus(say(notSaved));
+        return;
+    }
+    showStatus(fill(say(carryDone), "name", p->name));
+}
+
+void GrownUpsCorner::KeepApart() {
+    if (carryDialog) carryDialog->setActive(false);
 }
 
 void GrownUpsCorner::CancelEdit() {

@@ -52,6 +52,13 @@ public:
     std::vector<rt::Ref<rt::GameObject>> pictureButtons;
     rt::Ref<rt::GameObject> pictureMark;
 
+    // Asked once, when the first player is added and the guest has filed lessons: carry them over
+    // to the new player? The question, and the guest's lessons beside a tick.
+    rt::Ref<rt::GameObject> carryDialog;
+    rt::Ref<rt::Text> carryQuestion;
+    rt::Ref<rt::Text> carryLessons;
+    const ScriptableLabel* carryAsk = nullptr;   // "Give {name} the lessons the guest did?"
+    const ScriptableLabel* carryDone = nullptr;  // "{name} has the guest's lessons now."
     // The removal: asked, then asked again.
     rt::Ref<rt::GameObject> removeDialog;
     rt::Ref<rt::Text> removeQuestion;
@@ -114,6 +121,9 @@ public:
     void SwitchLanguage();
     // Back to the first scene.
     void Leave();
+    // The carry-over question's answers.
+    void CarryOver();
+    void KeepApart();
     // Opens the activity browser, whose Quit comes back here (ReturnFromBrowser).
     void OpenBrowser();
     // On the browser's Quit: true, and the corner opens again, when the corner opened the browser;
@@ -147,6 +157,8 @@ private:
     std::vector<rt::Ref<rt::GameObject>> rows_;
     std::vector<std::string> rowIds_;  // the document id each row selects
     std::string guestId_;              // the guest's document id, when the guest has a record
+    std::string carryTo_;              // the player the carry-over question is about
+    void askCarryOver(const std::string& documentId, const std::string& name);
     std::vector<ReportLesson> lessons_;  // the journal's, read when the corner opens
     bool journalRead_ = false;
     std::string selected_;

@@ -149,6 +149,66 @@ TEST_F(GrownUpsCornerTest, TheGuestsLessonsAreListedLikeAPlayers) {
     EXPECT_TRUE(corner->removeButton->activeSelf());
 }
 
+// Adding the first player asks, once, whether the guest's lessons go to them; yes copies the guest's
+// filed lessons into their record, so their cards show the guest's ticks. A second player is not asked.
+TEST_F(GrownUpsCornerTest, TheFirstPlayerIsOfferedTheGuestsLessonsOnce) {
+    gm().GameLanguage(0);
+    startLesson(card(true, 2, {"FlashingCards"}));
+    next();
+    gm().LoadScene(0);
+    settle();
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    auto add = [&](const std::string& name) {
+        corner->AddPlayer();
+        corner->nameField->setText(name);
+        corner->SaveEdit();
+        step();
+    };
+    ASSERT_FALSE(corner->carryDialog->activeSelf());
+    add("Ana");
+    ASSERT_TRUE(corner->carryDialog->activeSelf());
+    EXPECT_NE(corner->carryQuestion->text().find("Ana"), std::string::npos) << corner->carryQuestion->text();
+    EXPECT_EQ(corner->carryLessons->text(), "Lesson 2");
+    run("tap Canvas/Corner/CarryDialog/Box/Yes");
+    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    EXPECT_EQ(corner->statusText->text(), "Ana has the guest's lessons now.");
+    add("Ben");
+    EXPECT_FALSE(corner->carryDialog->activeSelf()) << "only the first player is asked";
+
+    const PlayerEntry* ana = gm().players().find(gm().players().all().front().documentId);
+    ASSERT_TRUE(ana);
+    ASSERT_TRUE(gm().PlayAs(ana->documentId));
+    EXPECT_TRUE(gm().LessonDone(true, 2)) << "the guest's tick is Ana's";
+    ASSERT_TRUE(gm().PlayAs(gm().players().all().back().documentId));
+    EXPECT_FALSE(gm().LessonDone(true, 2)) << "and not Ben's";
+}
+
+// Not now is an answer too: the question is not asked again, even of a first player added later.
+TEST_F(GrownUpsCornerTest, NotNowIsNotAskedAgain) {
+    startLesson(card(false, 14, {"FlashingCards"}));
+    next();
+    gm().LoadScene(0);
+    settle();
+    throughTheGate();
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    corner->AddPlayer();
+    corner->nameField->setText("Ana");
+    corner->SaveEdit();
+    ASSERT_TRUE(corner->carryDialog->activeSelf());
+    run("tap Canvas/Corner/CarryDialog/Box/No");
+    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    std::string error;
+    ASSERT_TRUE(gm().RemovePlayer(gm().players().all().front().documentId, error)) << error;
+    corner->AddPlayer();
+    corner->nameField->setText("Ben");
+    corner->SaveEdit();
+    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    ASSERT_TRUE(gm().PlayAs(gm().players().all().front().documentId));
+    EXPECT_FALSE(gm().LessonDone(false, 14));
+}
+
 // However many players there are, the list stays above the corner's tools.
 TEST_F(GrownUpsCornerTest, AFullListStaysAboveTheTools) {
     std::string error;
