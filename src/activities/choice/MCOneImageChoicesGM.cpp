@@ -84,7 +84,7 @@ void MCOneImageChoicesBase::PlayLabelVO() {
 
 void MCOneImageChoicesBase::PlayAssetsVO() {
     if (!scriptableSelectedAsset || !AudioManager::instance) return;
-    const int language = ActivityContext::current().language;
+    const int language = ActivityContext::current().languageIndex();
     const auto* clip = languageEntry(scriptableSelectedAsset->voiceOver, language, scriptableSelectedAsset, "voiceOver");
     if (clip) AudioManager::instance->PlayVoiceOver(*clip, true);
 }
