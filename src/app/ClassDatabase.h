@@ -19,7 +19,7 @@ namespace dalawa::app {
 
 class ClassDatabase {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     ClassDatabase() = default;
     ~ClassDatabase();
