@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -127,7 +128,7 @@ std::string ClassDatabase::where() const {
     return std::string(db ? db : "?") + " on " + (host ? host : "?") + ":" + (port ? port : "?");
 }
 
-bool ClassDatabase::migrate(std::string& error) {
+bool ClassDatabase::migrate(std::string& error, int upTo) {
     auto fail = [&](const Result& r) {
         error = "migrating the database failed: " + message(conn_, r);
         exec(conn_, "ROLLBACK");
@@ -149,7 +150,7 @@ bool ClassDatabase::migrate(std::string& error) {
         exec(conn_, "ROLLBACK");
         return false;
     }
-    for (int v = current + 1; v <= kSchemaVersion; ++v) {
+    for (int v = current + 1; v <= std::min(upTo, kSchemaVersion); ++v) {
         PGresult* steps = PQexec(conn_, kMigrations[static_cast<std::size_t>(v - 1)]);  // several statements
         r = Result(steps);
         if (!ok(r)) return fail(r);
