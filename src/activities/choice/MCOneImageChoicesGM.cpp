@@ -89,7 +89,7 @@ void MCOneImageChoicesBase::PlayAssetsVO() {
     if (clip) AudioManager::instance->PlayVoiceOver(*clip, true);
 }
 
-void MCOneImageChoicesBase::validateLabels(std::vector<std::string>& problems) const {
+void MCOneImageChoicesBase::validateLayout(std::vector<std::string>& problems) const {
     if (choicesBox.empty()) problems.push_back("choicesBox names no answer label");
     for (std::size_t i = 0; i < choicesBox.size(); ++i)
         if (choicesBox[i] && !AnswerFeedback::buttonOf(choicesBox[i].get()))

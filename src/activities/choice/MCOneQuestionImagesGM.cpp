@@ -165,7 +165,7 @@ void MCOneQuestionImagesBase::PlayLabelVO() {
     if (questionClip && AudioManager::instance) AudioManager::instance->PlayInstructionsClip(questionClip, true);
 }
 
-void MCOneQuestionImagesBase::validateButtons(std::vector<std::string>& problems) const {
+void MCOneQuestionImagesBase::validateLayout(std::vector<std::string>& problems) const {
     if (choices.empty()) problems.push_back("choices names no answer button");
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const std::string where = "choices[" + std::to_string(i) + "]";
