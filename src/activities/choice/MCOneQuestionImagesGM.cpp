@@ -53,7 +53,7 @@ void MCOneQuestionImagesBase::start() {
     if (questionCount() == 0) {
         // Nothing to ask: the buttons stay blank and take no taps, and the activity is skipped.
         const ActivityContext at = ActivityContext::current();
-        end_.cannotPlay("content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
+        end_.cannotPlay(chosenSlotName(), "content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
                         ", visit " + std::to_string(at.visit));
         answered_ = true;
         for (auto& o : choices) {

@@ -80,12 +80,13 @@ void SpinTheWheelScene::start() {
         data->headIndex = static_cast<int>(i);
         if (name) ++askable;
     }
-    // Two askable members give a question and a distractor; with fewer a spin could never end in a
-    // question, so the wheel stays still (Back and Home still lead away).
-    canSpin_ = askable >= 2 && wheelRect && arrow;
+    // Two askable members give a question and a distractor.
+    // With fewer a spin could never end in a question, and without a label the child could never answer.
+    const bool canAnswer = !answerButtonTexts.empty() && answerButtonTexts[0];
+    canSpin_ = askable >= 2 && wheelRect && arrow && canAnswer;
     if (!canSpin_)
-        rt::log::error("SpinTheWheelScene: the wheel needs two family members with names on its places, a wheelRect "
-                       "and an arrow; it has " + std::to_string(askable) + " such members and will not spin");
+        end_.cannotPlay("", "the wheel needs two family members with names on its places, a wheelRect, an arrow "
+                            "and an answer label; it has " + std::to_string(askable) + " such members");
 }
 
 void SpinTheWheelScene::SpinTheWheel(rt::GameObject* thePanel) {
@@ -180,11 +181,6 @@ bool SpinTheWheelScene::askAbout(int i, const std::string& where) {
                 if (self && labelRef) self->CheckIfCorrectAnswer(labelRef.get());
             });
         }
-    }
-    // With no label the child could never answer: the activity ends rather than leave them stuck.
-    if (answerButtonTexts.empty() || !answerButtonTexts[0]) {
-        answered_ = true;
-        end_.complete("", wrongAnswers_, ActivityEnd::Visit::NotCounted);
     }
     return true;
 }

@@ -64,6 +64,7 @@ protected:
 
 private:
     void AssetSetup();
+    void hideCards();
     rt::Routine _PlayLabel();
 
     ChosenSlot<ScriptableDragToTheBasketChoices> assetPool_;

@@ -44,11 +44,11 @@ void OrganizeGame::SetupGame() {
     const std::string visit = std::string(at.fap() ? "FAP" : "CSP") + " lesson " + std::to_string(at.lesson) +
                               ", visit " + std::to_string(at.visit);
     hideField();
-    if (slotName() == "(none)") end_.cannotPlay("no content slot for " + visit + "; the cards and slots are hidden");
+    if (slotName() == "(none)") end_.cannotPlay("", "no content slot for " + visit + "; the cards and slots are hidden");
     else if (records() == 0)
-        end_.cannotPlay("content slot " + slotName() + " is empty for " + visit + "; the cards and slots are hidden");
+        end_.cannotPlay(slotName(), "content slot " + slotName() + " is empty for " + visit + "; the cards and slots are hidden");
     else
-        end_.cannotPlay("content slot " + slotName() + " has nothing to put in order; the cards and slots are hidden");
+        end_.cannotPlay(slotName(), "content slot " + slotName() + " has nothing to put in order; the cards and slots are hidden");
 }
 
 int OrganizeGame::layOut(const rt::Record& r) {

@@ -97,7 +97,7 @@ void ScrabbleGameManager::start() {
     Shuffler::Shuffle(selectedPool());
     if (selectedPool().empty()) {
         const ActivityContext at = ActivityContext::current();
-        end_.cannotPlay("content slot " + selectedPoolName() + " is empty for lesson " + std::to_string(at.lesson));
+        end_.cannotPlay(selectedPoolName(), "content slot " + selectedPoolName() + " is empty for lesson " + std::to_string(at.lesson));
     } else {
         SetupGame();
     }
@@ -141,7 +141,7 @@ void ScrabbleGameManager::SetupGame() {
         // Nothing (more) to lay out: a visit that played a record still ends; one that played none
         // is skipped.
         if (played_ > 0) finish();
-        else end_.cannotPlay("content slot " + selectedPoolName() + " holds no record to play");
+        else end_.cannotPlay(selectedPoolName(), "content slot " + selectedPoolName() + " holds no record to play");
         return;
     }
     currentScrabbleAsset = r;

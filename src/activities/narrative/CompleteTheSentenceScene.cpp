@@ -112,8 +112,8 @@ void CompleteTheSentenceScene::start() {
         blank->setActive(false);
     }
     if (goal_ == 0) {
-        rt::log::error(typeName() + ": " + record + " lays out no word; the end panel shows at once");
-        finish();
+        done_ = true;
+        end_.cannotPlay(field_, record + " lays out no word");
     }
 }
 
