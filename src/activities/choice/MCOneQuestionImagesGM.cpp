@@ -126,7 +126,7 @@ void MCOneQuestionImagesBase::CheckAnswer(rt::Text* answerText) {
     rt::Image* tint = answerText->gameObject().getComponentInParent<rt::Image>();
     if (rt::utf8::sameWord(answerText->text(), answer)) {
         answered_ = true;
-        if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+        AnswerFeedback::playRightSound();
         ++correctAnswers;
         ++currentQuestionIndex;
         if (tint) tint->color = style().right;
@@ -134,8 +134,7 @@ void MCOneQuestionImagesBase::CheckAnswer(rt::Text* answerText) {
         return;
     }
     if (tint) tint->color = style().wrong;
-    if (AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
-    ++wrongAnswers_;
+    feedback_.wrong();
 }
 
 rt::Routine MCOneQuestionImagesBase::_PlayCorrectAnswer() {

@@ -196,14 +196,13 @@ void SpinTheWheelScene::CheckIfCorrectAnswer(rt::Text* answerText) {
     if (answerText->text() == correctAnswer) {
         answered_ = true;
         if (picture) picture->color = kRight;
-        if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+        AnswerFeedback::playRightSound();
         if (questionPanel) questionPanel->setActive(true);
         startRoutine(_ShowCongratulatory());
         return;
     }
     if (picture) picture->color = kWrong;
-    if (AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
-    ++wrongAnswers_;
+    feedback_.wrong();
 }
 
 rt::Routine SpinTheWheelScene::_ShowCongratulatory() {
@@ -214,7 +213,7 @@ rt::Routine SpinTheWheelScene::_ShowCongratulatory() {
     co_await rt::wait(1);
     if (questionPanel) questionPanel->setActive(false);
     // The wheel chooses no content slot: the journal row carries none.
-    end_.complete("", wrongAnswers_, ActivityEnd::Visit::NotCounted);
+    end_.complete("", feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void SpinTheWheelScene::validateContent(std::vector<std::string>& problems) const {

@@ -1,10 +1,10 @@
 #include "activities/drag/DragItemHandler.h"
 
-#include "core/AudioManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "shell/AnswerFeedback.h"
 
 namespace dalawa {
 
@@ -136,7 +136,7 @@ rt::Component* firstComponentOfType(rt::Engine& engine, const std::string& typeN
 
 void DragItemHandler::failed() {
     sendBack();
-    if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->wrongAnswerSFX, true);
+    AnswerFeedback::playWrongSound();
 }
 
 }  // namespace dalawa

@@ -4,6 +4,7 @@
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "shell/ActivityContext.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/Shuffler.h"
 
 namespace dalawa {
@@ -116,8 +117,8 @@ void DragToBasketGM::hideCards() {
 
 void DragToBasketGM::GameEndChecker() {
     ++score;
-    if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
-    if (goal_ > 0 && score == goal_) end_.complete(assetPool_.name(), wrongDrops_, ActivityEnd::Visit::NotCounted);
+    AnswerFeedback::playRightSound();
+    if (goal_ > 0 && score == goal_) end_.complete(assetPool_.name(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void DragToBasketGM::PlayLabel() { startRoutine(_PlayLabel()); }

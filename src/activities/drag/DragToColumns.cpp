@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "platform/Log.h"
 #include "shell/ActivityContext.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/Shuffler.h"
 
 namespace dalawa {
@@ -123,8 +124,8 @@ void DragToColumns::SetupGame() {
 
 void DragToColumns::GameEndChecker() {
     ++score;
-    if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
-    if (goal_ > 0 && score == goal_) end_.complete(pool_.name(), wrongDrops_, ActivityEnd::Visit::NotCounted);
+    AnswerFeedback::playRightSound();
+    if (goal_ > 0 && score == goal_) end_.complete(pool_.name(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void DragToColumns::PlayLabelVO(int column) {

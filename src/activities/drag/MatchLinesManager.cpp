@@ -174,7 +174,7 @@ rt::Routine MatchLinesManager::_GameComplete() {
     for (rt::LineRenderer* line : engine().findAllOfType<rt::LineRenderer>()) line->setEnabled(false);
     // Starts left over (more words than pictures) draw no line over the end panel.
     for (LineHandler* h : engine().findAllOfType<LineHandler>()) h->setEnabled(false);
-    end_.complete(chosenSlotName(), wrongLines_);
+    end_.complete(chosenSlotName(), feedback_.wrongAnswers());
 }
 
 void MatchLinesManager::validateContent(std::vector<std::string>& problems) const {

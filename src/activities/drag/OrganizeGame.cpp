@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/AudioManager.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/UI.h"
@@ -95,7 +94,7 @@ void OrganizeGame::hideField() {
 }
 
 void OrganizeGame::GameEndChecker() {
-    if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+    AnswerFeedback::playRightSound();
     if (currentPoolIndex < 0 || static_cast<std::size_t>(currentPoolIndex) >= records()) return;
     ++score;
     if (score != goal_) return;
@@ -109,7 +108,7 @@ void OrganizeGame::finish() {
     // SetupGame is bindable: called again after the end, it must not journal the visit twice.
     if (ended_) return;
     ended_ = true;
-    end_.complete(slotName(), wrongDrops_);
+    end_.complete(slotName(), feedback_.wrongAnswers());
 }
 
 rt::Routine OrganizeGame::_DelaySetup() {

@@ -233,7 +233,7 @@ void ScrabbleGameManager::GameEndChecker() {
 
 rt::Routine ScrabbleGameManager::_GameEndCheck() {
     ++currentCorrectLetters;
-    if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+    AnswerFeedback::playRightSound();
     if (currentCorrectLetters != maxCorrectAnswers) co_return;
     ++currentSelectedPoolIndex;
     if (static_cast<std::size_t>(currentSelectedPoolIndex) == selectedPool().size()) {
@@ -249,7 +249,7 @@ rt::Routine ScrabbleGameManager::_GameEndCheck() {
 void ScrabbleGameManager::finish() {
     if (finished_) return;
     finished_ = true;
-    end_.complete(selectedPoolName(), wrongDrops_, ActivityEnd::Visit::NotCounted);
+    end_.complete(selectedPoolName(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void ScrabbleGameManager::ShowClueInfo() {

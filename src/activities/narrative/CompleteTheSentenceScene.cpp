@@ -125,7 +125,7 @@ void CompleteTheSentenceScene::CorrectAnswers() {
 
 void CompleteTheSentenceScene::finish() {
     done_ = true;
-    end_.complete(field_, wrongDrops_, ActivityEnd::Visit::NotCounted);
+    end_.complete(field_, feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void CompleteTheSentenceScene::validateContent(std::vector<std::string>& problems) const {
