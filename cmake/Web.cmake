@@ -18,7 +18,7 @@ target_link_options(dalawa PRIVATE
   -sEXIT_RUNTIME=0
   -sMODULARIZE=0
   -sENVIRONMENT=web
-  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency]
+  -sEXPORTED_RUNTIME_METHODS=[FS,IDBFS,addRunDependency,removeRunDependency,ccall]
   # Debian's SDL 2.26 calls these JavaScript helpers, which emcc adds only for its own SDL port;
   # through a response file, since CMake's link rule would double the dollar signs.
   "@${CMAKE_BINARY_DIR}/web-link.rsp"
