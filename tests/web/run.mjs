@@ -64,6 +64,8 @@ const viewport = {width: 1280, height: 720};
 async function open(userDir) {
   const context = await chromium.launchPersistentContext(userDir, {
     executablePath: findChromium(), headless: true, args: flags, viewport, hasTouch: true, isMobile: false,
+    // Chromium's sandbox refuses to run as root (CI does): off only then.
+    chromiumSandbox: process.getuid() !== 0,
     deviceScaleFactor: 2,
   });
   return context;
