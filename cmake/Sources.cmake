@@ -23,6 +23,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/PictureInfo.cpp
   src/platform/Reflect.cpp
   src/platform/Render.cpp
+  src/platform/RichText.cpp
   src/platform/Routine.cpp
   src/platform/SaveStore.cpp
   src/platform/Scene.cpp
@@ -67,6 +68,8 @@ set(DALAWA_SDL_SOURCES
   src/platform/sdl/SdlAudio.cpp
   src/platform/sdl/SdlBackend.cpp
   src/platform/sdl/SdlClipStream.cpp
+  src/platform/sdl/SdlInput.cpp
   src/platform/sdl/SdlPainter.cpp
+  src/platform/sdl/SdlRendererChoice.cpp
   src/platform/sdl/SdlText.cpp
 )

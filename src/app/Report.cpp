@@ -10,6 +10,17 @@
 
 namespace dalawa::app {
 
+namespace {
+
+// 0 when the report went out whole; otherwise 1, with the line that says so.
+int wroteWhole(std::ostream& out, std::ostream& err) {
+    if (out) return 0;
+    err << "dalawa report: the report could not be written out (a full disk or a file size limit?)\n";
+    return 1;
+}
+
+}  // namespace
+
 int runReport(const std::string& dataDir, ReportFormat format, std::ostream& out, std::ostream& err) {
     const std::filesystem::path folder = rt::dataDirectory(dataDir);
     JournalContents journal;
@@ -19,11 +30,7 @@ int runReport(const std::string& dataDir, ReportFormat format, std::ostream& out
         return 1;
     }
     out << formatReport(summarize(journal), format, folder.string()) << std::flush;
-    if (!out) {
-        err << "dalawa report: the report could not be written out (a full disk or a file size limit?)\n";
-        return 1;
-    }
-    return 0;
+    return wroteWhole(out, err);
 }
 
 #if DALAWA_HAVE_CLASS_SYNC
@@ -35,8 +42,8 @@ int runClassReport(const std::string& databaseUrl, ReportFormat format, std::ost
         err << "dalawa report: " << printableText(error) << "\n";
         return 1;
     }
-    out << formatClassReport(summarize(journal), format, db.where());
-    return 0;
+    out << formatClassReport(summarize(journal), format, db.where()) << std::flush;
+    return wroteWhole(out, err);
 }
 
 #endif

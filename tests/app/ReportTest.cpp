@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "../OrdinaryUser.h"
+#include "ProgramRunner.h"
 #include "app/Report.h"
 #include "core/Journal.h"
 #include "platform/Log.h"
@@ -105,6 +107,65 @@ TEST_F(ReportFolderTest, AReportOnlyReadsAndShowsOutOfRangeValuesAsTheyAre) {
     EXPECT_EQ(listing(), before);
     EXPECT_NE(out.str().find("1e+308 s"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("-5 s"), std::string::npos) << out.str();
+}
+
+// A report is asked for where the program may not write: a data folder a grown-up made read-only,
+// closed cleanly or left by a writer that was killed (its rows still in the -wal). The rows are
+// reported and the folder is left as it was.
+TEST_F(ReportFolderTest, AReadOnlyDataFolderIsReportedAndLeftAsItWas) {
+    const fs::path killed = dir_ / "killed";
+    {
+        Journal writer(dir_);
+        writer.lessonStarted("doc-1", "Ana", true, 9);
+        writer.lessonFiled("doc-1");
+        // A copy taken while the writer is open is what a kill leaves behind.
+        fs::create_directories(killed);
+        for (const char* name : {"journal.sqlite", "journal.sqlite-wal", "journal.sqlite-shm", "device-id"})
+            if (fs::exists(dir_ / name)) fs::copy_file(dir_ / name, killed / name);
+    }
+    ASSERT_TRUE(fs::exists(killed / "journal.sqlite-wal"));
+    auto listing = [](const fs::path& folder) {
+        std::vector<std::pair<std::string, std::uintmax_t>> files;
+        for (const auto& e : fs::directory_iterator(folder))
+            if (e.is_regular_file()) files.emplace_back(e.path().filename().string(), e.file_size());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    dalawa::testing::OrdinaryUser::letRead(dir_);
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    for (const fs::path& folder : {killed, dir_}) {
+        SCOPED_TRACE(folder.filename().string());
+        const auto before = listing(folder);
+        fs::permissions(folder, readOnly);
+        std::ostringstream out, err;
+        int code = -1;
+        {
+            dalawa::testing::OrdinaryUser user;
+            if (!user.effective()) GTEST_SKIP() << "running as root, and root's rights could not be given up";
+            code = runReport(folder.string(), ReportFormat::Csv, out, err);
+        }
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        EXPECT_EQ(code, 0) << err.str();
+        EXPECT_NE(out.str().find("\"doc-1\",\"Ana\",FAP,9,1"), std::string::npos) << out.str();
+        EXPECT_EQ(listing(folder), before);
+    }
+}
+
+// A report sent to a file beyond the file size limit: the limit's signal does not kill the program,
+// which says the report was not written whole and exits 1.
+TEST_F(ReportFolderTest, AReportCutByTheFileSizeLimitSaysSo) {
+    {
+        Journal writer(dir_);
+        writer.lessonStarted("doc-1", "Ana", true, 9);
+        writer.lessonFiled("doc-1");
+    }
+    const dalawa::testing::ProgramResult r = dalawa::testing::runProgramIn(
+        "/bin/sh", dir_.string(),
+        {"-c", "ulimit -f 1 && exec \"$0\" report --data-dir . --format html > report.html", DALAWA_BINARY});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("the report could not be written out"), std::string::npos) << r.err;
+    EXPECT_LE(fs::file_size(dir_ / "report.html"), 512u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 
+#include "../OrdinaryUser.h"
 #include "core/Journal.h"
 #include "core/JournalReport.h"
 #include "platform/Files.h"
@@ -433,11 +434,16 @@ TEST_F(ExportTest, NoJournalOrADamagedOneIsAReasonAndNoFile) {
 TEST_F(ExportTest, AReportsFolderThatCannotBeWrittenIsAReason) {
     play();
     fs::create_directories(dir_ / "reports");
-    fs::permissions(dir_ / "reports", fs::perms::owner_read | fs::perms::owner_exec);
-    if (::access((dir_ / "reports").c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user who writes any folder";
+    fs::permissions(dir_ / "reports", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    dalawa::testing::OrdinaryUser::letRead(dir_);
     fs::path written;
     std::string error;
-    EXPECT_FALSE(exportReport(dir_, ReportFormat::Html, written, error));
+    {
+        dalawa::testing::OrdinaryUser user;
+        if (!user.effective()) GTEST_SKIP() << "running as root, and root's rights could not be given up";
+        EXPECT_FALSE(exportReport(dir_, ReportFormat::Html, written, error));
+    }
     EXPECT_NE(error.find("the report cannot be saved in " + (dir_ / "reports").string()), std::string::npos) << error;
     EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
     EXPECT_TRUE(written.empty());
