@@ -484,6 +484,10 @@ void GameManager::ActivityCompleted(const std::string& slotName, int wrongAnswer
     if (journal_) journal_->activityCompleted(documentId(), GetCurrentSceneName(), slotName, wrongAnswers);
 }
 
+void GameManager::ActivitySkipped(const std::string& slotName, const std::string& reason) {
+    if (journal_) journal_->activitySkipped(documentId(), GetCurrentSceneName(), slotName, reason);
+}
+
 void GameManager::DecrementRepeatables(const std::string& sceneToLoad) {
     for (const auto& n : repeatableScenesList)
         if (n == sceneToLoad) --repeatableScenesDict[n];

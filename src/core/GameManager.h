@@ -124,6 +124,9 @@ public:
     // An activity's end panel came up: journals the activity's real time, its wrong answers and the
     // content slot it played. Activities call it once, when they complete.
     void ActivityCompleted(const std::string& slotName, int wrongAnswers);
+    // An activity's content could not be played: journals it as skipped with the content slot and
+    // the reason, never as completed.
+    void ActivitySkipped(const std::string& slotName, const std::string& reason);
     // The journal of the data folder; null before start or without a data folder.
     Journal* journal() { return journal_.get(); }
 

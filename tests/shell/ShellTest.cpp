@@ -410,11 +410,11 @@ TEST_F(FeedbackTest, ContentThatCannotBePlayedIsSkippedWithNextShown) {
     end.hideNext(controller);
     const std::size_t before = completions().size();
     rt::LogCapture logs;
-    end.cannotPlay("content slot FAP9_1 is empty for lesson 9");
+    end.cannotPlay("FAP9_1", "content slot FAP9_1 is empty for lesson 9");
     EXPECT_TRUE(logs.containsError(": content slot FAP9_1 is empty for lesson 9; the activity is skipped"));
     EXPECT_TRUE(panel.gameObject().activeSelf());
     EXPECT_TRUE(end.skipped());
-    end.cannotPlay("again");
+    end.cannotPlay("FAP9_1", "again");
     end.complete("FAP9_1", 0);
     EXPECT_FALSE(logs.contains("again"));
     EXPECT_EQ(completions().size(), before);

@@ -97,7 +97,7 @@ void ScrabbleGameManager::start() {
     Shuffler::Shuffle(selectedPool());
     if (selectedPool().empty()) {
         const ActivityContext at = ActivityContext::current();
-        end_.cannotPlay("content slot " + selectedPoolName() + " is empty for lesson " + std::to_string(at.lesson));
+        end_.cannotPlay(selectedPoolName(), "content slot " + selectedPoolName() + " is empty for lesson " + std::to_string(at.lesson));
     } else {
         SetupGame();
     }
@@ -141,7 +141,7 @@ void ScrabbleGameManager::SetupGame() {
         // Nothing (more) to lay out: a visit that played a record still ends; one that played none
         // is skipped.
         if (played_ > 0) finish();
-        else end_.cannotPlay("content slot " + selectedPoolName() + " holds no record to play");
+        else end_.cannotPlay(selectedPoolName(), "content slot " + selectedPoolName() + " holds no record to play");
         return;
     }
     currentScrabbleAsset = r;
@@ -233,7 +233,7 @@ void ScrabbleGameManager::GameEndChecker() {
 
 rt::Routine ScrabbleGameManager::_GameEndCheck() {
     ++currentCorrectLetters;
-    if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+    AnswerFeedback::playRightSound();
     if (currentCorrectLetters != maxCorrectAnswers) co_return;
     ++currentSelectedPoolIndex;
     if (static_cast<std::size_t>(currentSelectedPoolIndex) == selectedPool().size()) {
@@ -249,7 +249,7 @@ rt::Routine ScrabbleGameManager::_GameEndCheck() {
 void ScrabbleGameManager::finish() {
     if (finished_) return;
     finished_ = true;
-    end_.complete(selectedPoolName(), wrongDrops_, ActivityEnd::Visit::NotCounted);
+    end_.complete(selectedPoolName(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void ScrabbleGameManager::ShowClueInfo() {

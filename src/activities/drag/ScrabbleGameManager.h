@@ -21,6 +21,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentSlots.h"
 
 namespace dalawa {
@@ -60,7 +61,7 @@ public:
     Slot& selectedPool() { return selectedPool_.list(); }
     const std::string& selectedPoolName() const { return selectedPool_.name(); }
     rt::GameObject* next() const { return end_.next(); }
-    int wrongDrops() const { return wrongDrops_; }
+    int wrongDrops() const { return feedback_.wrongAnswers(); }
 
     // The tiles of one word, in order: one per letter, upper case ("NG" one letter when filipino).
     static std::vector<std::string> LettersOf(std::string_view word, bool filipino);
@@ -72,7 +73,7 @@ public:
     // A tile was placed: counts it and, after the last letter, moves on (_GameEndCheck).
     void GameEndChecker();
     // A tile was dropped where it does not fit.
-    void wrongDrop() { ++wrongDrops_; }
+    void wrongDrop() { feedback_.wrong(AnswerFeedback::Sound::Silent); }
     // Shows and speaks the two words of the record, one after the other.
     void ShowClueInfo();
     // Scroll the tile strip by 100 units to the left (showing tiles further right) or back.
@@ -100,7 +101,7 @@ private:
     ChosenSlot<ScriptableScrabbleAssets> selectedPool_;
     ActivityEnd end_;
     rt::RoutineHandle clue_;
-    int wrongDrops_ = 0;
+    AnswerFeedback feedback_;
     int played_ = 0;  // records laid out this visit
     bool filipino_ = false;
     bool finished_ = false;

@@ -91,12 +91,13 @@ void StepByStepScene::start() {
     } else {
         slotName_ = "selectedPool";
     }
-    if (selectedPool.empty())
-        // Nothing to show: the panel stays blank and its tap ends the activity after the pause.
-        rt::log::error(typeName() + ": content slot " + slotName_ + " has no steps for lesson " +
-                       std::to_string(at.lesson) + ", visit " + std::to_string(at.visit) +
-                       "; the step panel ends the activity");
     Setup();
+    if (!anyRecord(selectedPool)) {
+        finished_ = true;  // the step panel stays off
+        if (nextStepPanel) nextStepPanel->interactable = false;
+        end_.cannotPlay(slotName_, "content slot " + slotName_ + " has no steps for lesson " + std::to_string(at.lesson) +
+                                       ", visit " + std::to_string(at.visit));
+    }
 }
 
 const ScriptableImageAssets* StepByStepScene::stepAt(int i) const {
@@ -107,7 +108,7 @@ void StepByStepScene::Setup() {
     const ScriptableImageAssets* step = stepAt(currentStep);
     currentClip = nullptr;
     if (!step) {
-        if (!selectedPool.empty())
+        if (anyRecord(selectedPool))
             rt::log::error(typeName() + ": content slot " + slotName_ + " has no step at position " +
                            std::to_string(currentStep) + "; the step stays blank");
         if (stepImage) stepImage->sprite = nullptr;

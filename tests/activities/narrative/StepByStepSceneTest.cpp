@@ -119,18 +119,21 @@ TEST_F(StepByStepTest, MissingClipOrLanguageDoesNotStallTheSequence) {
     EXPECT_NEAR(ended - second, StepByStepScene::kMissingClipLength + 0.5, 2 * kFrame);
 }
 
-TEST_F(StepByStepTest, EmptyStepListIsLoggedAndTheTapEndsTheActivity) {
+// No steps: the panel takes no tap and the activity is skipped at once, its visit not counted.
+TEST_F(StepByStepTest, EmptyStepListIsSkippedWithNextShown) {
     startLesson(card(true, 36, {"StepByStep"}));
     auto& panel = endPanel({phrase("Great job!", 1.0)}, {});
     rt::LogCapture logs;
     auto& c = controller();
     step();
-    EXPECT_TRUE(logs.containsError("StepByStepScene: content slot Fap36_1 has no steps for lesson 36, visit 0"));
+    EXPECT_TRUE(logs.containsError("StepByStepScene: content slot Fap36_1 has no steps for lesson 36, visit 0; the activity is skipped"));
     EXPECT_EQ(caption(c), "");
-    c.nextStepPanel->click();
-    advance(1.2);
     EXPECT_TRUE(panel.gameObject().activeSelf());
-    EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 1);
+    EXPECT_FALSE(c.nextStepPanel->interactable);
+    c.LoadNextStep();
+    advance(1.2);
+    EXPECT_TRUE(completions().empty());
+    EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 0);
 }
 
 TEST_F(StepByStepTest, LeavingWithHomeOrBackEndsTheStepsVoice) {
