@@ -63,7 +63,9 @@ const startAt = execFileSync(program, ['--headless', '--data-dir', join(work, 'w
 
 const firstFrames = [], memories = [], stillFrames = [], busyWork = [], busyLoad = [];
 for (let run = 0; run < runs; run++) {
-  const browser = await chromium.launch({executablePath: chromiumPath, headless: true, args: flags});
+  // Chromium's sandbox refuses to run as root: off only then.
+  const browser = await chromium.launch({executablePath: chromiumPath, headless: true, args: flags,
+                                         chromiumSandbox: process.getuid() !== 0});
   const page = await browser.newPage({viewport: {width: 1280, height: 720}, hasTouch: true});
   const entered = {};
   page.on('console', (m) => {

@@ -17,7 +17,11 @@ packages=(
 )
 if [ "${DALAWA_WITH_CLANG:-0}" = 1 ]; then packages+=(clang libclang-rt-dev); fi  # libFuzzer and the sanitizers for clang
 # The web build (tools/web.sh): the compiler, unpacking source packages, sqlite's generator, the browser.
-if [ "${DALAWA_WITH_WEB:-0}" = 1 ]; then packages+=(emscripten dpkg-dev tcl chromium); fi
+if [ "${DALAWA_WITH_WEB:-0}" = 1 ]; then
+  packages+=(emscripten dpkg-dev tcl chromium nodejs fonttools)
+  # Some builds of Node.js bring npm along; Debian's own npm only where none came.
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

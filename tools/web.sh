@@ -5,7 +5,8 @@
 #   bash tools/web.sh --serve    builds, then serves the site on 127.0.0.1 and prints its address
 #   bash tools/web.sh --libs     builds (or finds) the libraries only, and prints their folder
 # DALAWA_WEB_LIBS names the library cache (default ${XDG_CACHE_HOME:-~/.cache}/dalawa/web-libs);
-# BUILD_JOBS the number of compiler jobs; WEB_PORT the port for --serve (default 8026).
+# BUILD_JOBS the number of compiler jobs; WEB_PORT the port for --serve (default 8026);
+# DALAWA_UNITY=ON compiles the program's sources in batches (a third of the compile time, as CI does).
 # The full output goes to build-web/logs/web.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +39,11 @@ DALAWA_WITH_WEB=1 bash tools/deps.sh
 # Debian's emcc runs its JavaScript tools with the system's Node.js modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 export EM_FROZEN_CACHE=1
+# The program's objects go to the compiler cache that tools/build.sh uses (outside the clone); under
+# CI=true a fresh clone in another folder hits it too.
+export CCACHE_DIR="${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/dalawa/ccache}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+if [ "${CI:-}" = true ]; then export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"; fi
 
 # ---- the libraries ----------------------------------------------------------------------------
 
@@ -265,12 +271,24 @@ toolchain="$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platfo
 # A new library folder: configure afresh, since CMake keeps what pkg-config said before.
 if [ "$(cat "$cmake_dir/libs" 2>/dev/null)" != "$prefix" ]; then rm -f "$cmake_dir/CMakeCache.txt"; fi
 echo "$prefix" >"$cmake_dir/libs"
+# The font: Andika cut down to the Latin scripts (with their accents, punctuation and arrows) and
+# every character the pack's texts hold; the rest of it (Cyrillic, mostly) is a third of the download.
+font_src=/usr/share/fonts/truetype/andika/Andika-Regular.ttf
+font="$build_dir/font/Andika-Regular.ttf"
+mkdir -p "$build_dir/font"
+find content/demo -name '*.json' -exec cat {} + >"$build_dir/font/pack-text.txt"
+pyftsubset "$font_src" --output-file="$font.part" --layout-features='*' --text-file="$build_dir/font/pack-text.txt" \
+  --unicodes="U+0000-024F,U+0300-036F,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2100-214F,U+2190-21FF,U+25A0-25FF" \
+  >>"$log" 2>&1 || fail "cutting down the font"
+# Written only when it changed, so that the program is not linked again for nothing.
+if cmp -s "$font.part" "$font"; then rm "$font.part"; else mv "$font.part" "$font"; fi
 say "Configuring the program..."
 PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH="" cmake -S "$root" -B "$cmake_dir" \
-  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DDALAWA_UNITY="${DALAWA_UNITY:-OFF}" \
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" -DCMAKE_C_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$(command -v ccache || true)" \
   -DDALAWA_TESTS=OFF -DDALAWA_BENCH=OFF -DDALAWA_SPEECH=OFF -DDALAWA_CLASS_SYNC=OFF \
-  -Dnlohmann_json_DIR="$cmake_dir/find" >>"$log" 2>&1 || fail "configuring the program"
+  -Dnlohmann_json_DIR="$cmake_dir/find" -DDALAWA_WEB_FONT="$font" >>"$log" 2>&1 || fail "configuring the program"
 say "Building the program..."
 start=$SECONDS
 cmake --build "$cmake_dir" --target dalawa -j "$jobs" >>"$log" 2>&1 || fail "building the program"

@@ -193,7 +193,39 @@ struct Session {
     }
 };
 
+#ifdef __EMSCRIPTEN__
+// The running program in the page, for dalawa_clock and dalawa_query.
+rt::Engine* g_pageEngine = nullptr;
+AutomationDriver* g_pageQuestions = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The program's virtual clock, for the page: the browser tests wait in the program's own time, which
+// slow frames stretch against the wall clock, so that the page keeps step with its desktop twin.
+extern "C" EMSCRIPTEN_KEEPALIVE double dalawa_clock() { return g_pageEngine ? g_pageEngine->clock().now() : -1; }
+
+// Questions about what the page shows, in the automation commands' words ("where SEL",
+// "expect-active SEL true", "expect-scene NAME"): the browser tests find what to tap with them and
+// tap it with a real finger. Only questions: a command that would give input or run frames is
+// refused. The answer is "ok" and what the command prints, or "fail: " and why; it lasts until the
+// next question.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dalawa_query(const char* line) {
+    static std::string answer;
+    const std::string text = line ? line : "";
+    const std::string verb = text.substr(0, text.find(' '));
+    if (!g_pageQuestions) {
+        answer = "fail: the program is not running";
+    } else if (verb != "where" && verb != "expect-active" && verb != "expect-scene") {
+        answer = "fail: not a question: " + verb;
+    } else {
+        const AutomationDriver::Result r = g_pageQuestions->execute(text);
+        answer = r.ok ? "ok\n" + r.output : "fail: " + r.message;
+    }
+    return answer.c_str();
+}
+#endif
 
 int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostream& err) {
     // A write over the file size limit then fails with an error (and is reported) instead of
@@ -369,7 +401,10 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
 
 #ifdef __EMSCRIPTEN__
     if (o.script.empty()) {
-        // The browser calls the frames, at its own display rate; the session is never freed.
+        // The browser calls the frames, at its own display rate; the session and the page's question
+        // driver live as long as the page and are never freed.
+        g_pageEngine = &engine;
+        g_pageQuestions = new AutomationDriver(engine, backend, [] { return false; }, {});
         emscripten_set_main_loop_arg([](void* arg) { static_cast<Session*>(arg)->frame(); }, session.release(), 0, 1);
         return 0;
     }

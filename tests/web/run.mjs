@@ -1,14 +1,16 @@
 // End-to-end tests of the web build in headless Chromium: the site from build-web/site served on
 // 127.0.0.1, touched with a real (emulated) finger.
 //
-// The browser has no automation driver inside the program, so a twin guides it: the desktop
-// program, headless, runs the same lesson through its automation commands and says where each
-// object it taps is ("where"); the test taps the same canvas point in the page. Scenes are followed
-// through the program's log ("Entered scene ..."), which the page passes to the console.
+// The program in the page answers questions in its automation commands' words (dalawa_query:
+// "where SEL", "expect-active SEL true", "expect-scene NAME"): the test asks where an object is once
+// it shows, and taps that canvas point in the page. It waits for what the page shows and in the
+// program's own clock (dalawa_clock), never in seconds of the wall: a slow browser draws fewer
+// frames, and what moves frame by frame (a card that swells) takes longer there.
 //
-//   node tests/web/run.mjs [--site DIR] [--program PATH] [--shot FILE]
-// CHROMIUM names the browser (default: chromium, chromium-browser or google-chrome on PATH).
-import {spawn, execFileSync} from 'node:child_process';
+//   node tests/web/run.mjs [--site DIR] [--shot FILE] [--verbose]
+// CHROMIUM names the browser (default: chromium, chromium-browser or google-chrome on PATH);
+// --verbose echoes the page's console.
+import {execFileSync} from 'node:child_process';
 import {createServer} from 'node:http';
 import {mkdtempSync, readFileSync, rmSync, existsSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -23,8 +25,8 @@ const arg = (name, fallback) => {
   return i > 0 ? process.argv[i + 1] : fallback;
 };
 const siteDir = resolve(arg('--site', join(root, 'build-web', 'site')));
-const program = resolve(arg('--program', join(root, 'build', 'dalawa')));
 const shotFile = arg('--shot', '');
+const verbose = process.argv.includes('--verbose');
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -54,37 +56,6 @@ function serve() {
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
 }
 
-// ---- the twin: the desktop program, headless, answering automation commands one by one ----
-class Twin {
-  constructor(dataDir) {
-    this.proc = spawn(program, ['--headless', '--data-dir', dataDir, '--script', '-'], {stdio: ['pipe', 'pipe', 'ignore']});
-    this.buffer = '';
-    this.waiting = null;
-    this.proc.stdout.on('data', (d) => {
-      this.buffer += d;
-      this.answer();
-    });
-  }
-  answer() {
-    if (!this.waiting) return;
-    const m = this.buffer.match(/^([\s\S]*?)(ok|fail: .*)\n/);
-    if (!m) return;
-    this.buffer = this.buffer.slice(m[0].length);
-    const {ok, fail} = this.waiting;
-    this.waiting = null;
-    if (m[2] === 'ok') ok(m[1]);
-    else fail(new Error(`twin: ${m[2]}`));
-  }
-  ask(line) {
-    return new Promise((ok, fail) => {
-      this.waiting = {ok, fail};
-      this.proc.stdin.write(line + '\n');
-      this.answer();
-    });
-  }
-  stop() { this.proc.kill(); }
-}
-
 // ---- the page ----
 const flags = ['--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
                '--disable-quic', '--autoplay-policy=no-user-gesture-required'];
@@ -93,6 +64,8 @@ const viewport = {width: 1280, height: 720};
 async function open(userDir) {
   const context = await chromium.launchPersistentContext(userDir, {
     executablePath: findChromium(), headless: true, args: flags, viewport, hasTouch: true, isMobile: false,
+    // Chromium's sandbox refuses to run as root (CI does): off only then.
+    chromiumSandbox: process.getuid() !== 0,
     deviceScaleFactor: 2,
   });
   return context;
@@ -104,6 +77,7 @@ function follow(page) {
   const waiters = [];
   page.on('console', (m) => {
     const text = m.text();
+    if (verbose) console.log(`     page: ${text}`);
     log.push(text);
     for (const w of [...waiters]) if (text.includes(w.text)) {
       waiters.splice(waiters.indexOf(w), 1);
@@ -113,8 +87,9 @@ function follow(page) {
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
   return {
     log,
-    until(text, seconds = 60) {
-      if (log.some((l) => l.includes(text))) return Promise.resolve();
+    // Waits for a line with the text among those from the index `from` on.
+    until(text, seconds = 60, from = 0) {
+      if (log.slice(from).some((l) => l.includes(text))) return Promise.resolve();
       return new Promise((ok, fail) => {
         const w = {text, ok};
         waiters.push(w);
@@ -134,6 +109,34 @@ function pagePoint(x, y) {
 }
 
 const sleep = (s) => new Promise((ok) => setTimeout(ok, s * 1000));
+
+// Asks the program in the page a question (see the top); returns what it prints, or throws why not.
+async function ask(p, question) {
+  const answer = await p.evaluate((q) => Module.ccall('dalawa_query', 'string', ['string'], [q]), question);
+  if (!answer.startsWith('ok\n')) throw new Error(`${question}: ${answer}`);
+  return answer.slice(3);
+}
+
+// Waits until a question has the answer ok, asking again at each poll; returns the answer.
+async function until(p, question, seconds = 60) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    try {
+      return await ask(p, question);
+    } catch (e) {
+      if (Date.now() > end) throw new Error(`not so within ${seconds} s: ${e.message}`);
+    }
+    await sleep(0.05);
+  }
+}
+
+// Waits until the program in the page has lived the given seconds of its own clock.
+async function pageWait(p, seconds) {
+  const now = await p.evaluate(() => Module._dalawa_clock());
+  if (now < 0) throw new Error('the program in the page has no clock yet');
+  await p.waitForFunction((end) => Module._dalawa_clock() >= end, now + seconds,
+                          {timeout: (seconds + 30) * 1000, polling: 20});
+}
 
 // The files of the data folder as the page's program sees them, with their texts.
 async function dataFolder(page) {
@@ -186,38 +189,38 @@ await test('the first screen draws', async () => {
   if (shot.length < 30000) throw new Error(`the first screen looks blank (${shot.length} bytes of PNG)`);
 });
 
-// A lesson of the FAP track, by touch: its six cards, then Finish and Next, which files it.
+// A lesson of the FAP track, by touch: its six cards, then Finish once it shows, and Next on the end
+// panel, which files it.
 const lesson = [
-  ['tap', '#Start'], ['scene', 'MainSelection'], ['wait', 0.5], ['tap', '#FSP'], ['scene', 'FAPSelectionScreen'],
-  ['wait', 0.5], ['tap', 'text:"Lesson 2"'], ['scene', 'FlashingCards'], ['wait', 1.5],
+  ['tap', '#Start'], ['scene', 'MainSelection'], ['tap', '#FSP'], ['scene', 'FAPSelectionScreen'],
+  ['tap', 'text:"Lesson 2"'], ['scene', 'FlashingCards'],
   ...[1, 2, 3, 4, 5, 6].map((n) => ['tap', `Canvas/Cards/Card${n}`]),
-  ['wait', 5], ['tap', 'Canvas/Finish'], ['wait', 1], ['tap', '#NextButton'], ['scene', 'FAPSelectionScreen'],
+  ['tap', 'Canvas/Finish'], ['wait', 1], ['tap', '#NextButton'], ['scene', 'FAPSelectionScreen'],
 ];
 
 await test('a lesson played by touch to its end is filed in the browser storage', async () => {
-  const twin = new Twin(join(work, 'twin-data'));
-  try {
-    for (const [what, value] of lesson) {
-      if (what === 'tap') {
-        if (value === 'Canvas/Finish' && shotFile) await page.screenshot({path: shotFile});  // the lesson, played
-        const [x, y] = (await twin.ask(`where ${value}`)).trim().split(' ').map(Number);
-        const p = pagePoint(x, y);
-        await page.touchscreen.tap(p.x, p.y);
-        await twin.ask(`tap ${value}`);
-        await sleep(0.3);
-      } else if (what === 'scene') {
-        await twin.ask(`wait-scene ${value}`);
-        await watch.until(`Entered scene ${value} `);
-        watch.log.length = 0;
-      } else {
-        await twin.ask(`wait ${value}`);
-        await sleep(value);
-      }
+  const start = watch.log.length;
+  let since = start;
+  for (const [what, value] of lesson) {
+    if (what === 'tap') {
+      since = watch.log.length;
+      await until(page, `expect-active ${value} true`);
+      if (value === 'Canvas/Finish' && shotFile) await page.screenshot({path: shotFile});  // the lesson, played
+      const [x, y] = (await ask(page, `where ${value}`)).trim().split(' ').map(Number);
+      const p = pagePoint(x, y);
+      await page.touchscreen.tap(p.x, p.y);
+      // A few of the page's frames to take the tap in.
+      await pageWait(page, 0.1);
+    } else if (what === 'wait') {
+      await pageWait(page, value);
+    } else {
+      await watch.until(`Entered scene ${value} `, 60, since);
+      await until(page, `expect-scene ${value}`);
+      // The scene's fade in, before its buttons answer.
+      await pageWait(page, 0.5);
     }
-  } finally {
-    twin.stop();
   }
-  await watch.until('Wrote /data/');
+  await watch.until('Wrote /data/', 60, start);
   const files = await dataFolder(page);
   const found = Object.entries(files).find(([path, text]) => path.endsWith('.json') && text.includes('fapSesh'));
   if (!found) throw new Error('no player record in /data: ' + Object.keys(files).join(', '));
