@@ -23,6 +23,7 @@ set(DALAWA_RUNTIME_SOURCES
   src/platform/PictureInfo.cpp
   src/platform/Reflect.cpp
   src/platform/Render.cpp
+  src/platform/RichText.cpp
   src/platform/Routine.cpp
   src/platform/SaveStore.cpp
   src/platform/Scene.cpp

@@ -16,6 +16,7 @@
 #include "platform/InputField.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/RichText.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/Charconv.h"
@@ -64,26 +65,6 @@ bool splitCommand(const std::string& line, std::vector<std::string>& words, std:
 }
 
 namespace {
-
-// The text a label shows: rich-text colour tags removed.
-std::string shownText(const std::string& raw) {
-    std::string out;
-    for (std::size_t i = 0; i < raw.size();) {
-        if (raw.compare(i, 7, "<color=") == 0) {
-            const std::size_t close = raw.find('>', i);
-            if (close != std::string::npos) {
-                i = close + 1;
-                continue;
-            }
-        }
-        if (raw.compare(i, 8, "</color>") == 0) {
-            i += 8;
-            continue;
-        }
-        out += raw[i++];
-    }
-    return out;
-}
 
 // The audio manager's channels by the names scripts use, in the order of its sources.
 int channelIndex(const std::string& name) {
@@ -138,7 +119,9 @@ GameObject* activeAtPath(const rt::Engine& engine, const std::string& path) {
     return nullptr;
 }
 
-bool labelShows(const rt::Text& t, const std::string& text) { return t.text() == text || shownText(t.text()) == text; }
+// A label shows text when the window would draw those characters: its markup read as the window
+// reads it, and a plain label's tags shown as typed.
+bool labelShows(const rt::Text& t, const std::string& text) { return rt::shownText(t.text(), t.plainText) == text; }
 
 std::string escapeLineBreaks(const std::string& s) {
     std::string out;

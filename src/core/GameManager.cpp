@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/AudioManager.h"
+#include "core/Language.h"
 #include "core/LoadingManager.h"
 #include "core/SceneCatalogue.h"
 #include "core/SelectionCard.h"
@@ -573,6 +574,15 @@ bool GameManager::loadSave(const std::string& fileName) {
     fapGameSessions = playerData->fapSesh;
     cspGameSessions = playerData->cspSesh;
     return true;
+}
+
+void GameManager::GameLanguage(int v) {
+    if (v != indexOf(languageAt(v))) {
+        rt::log::error("Language index " + std::to_string(v) + " names no language; playing in " +
+                       nameOf(kDefaultLanguage));
+        v = indexOf(kDefaultLanguage);
+    }
+    gameLanguage = v;
 }
 
 }  // namespace dalawa

@@ -54,7 +54,9 @@ public:
     void validateContent(std::vector<std::string>& problems) const override;
 
     int GameLanguage() const { return gameLanguage; }
-    void GameLanguage(int v) { gameLanguage = v; }
+    // Sets the language by its index; an index that names no language is logged, and the default
+    // language is played instead.
+    void GameLanguage(int v);
     int GameCategoryIndex() const { return gameCategoryIndex; }
     void GameCategoryIndex(int v) { gameCategoryIndex = v; }
     int GameFlowIndex() const { return gameFlowIndex; }

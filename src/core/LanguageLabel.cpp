@@ -8,15 +8,15 @@ namespace dalawa {
 
 namespace {
 
-int currentLanguage() { return GameManager::instance ? GameManager::instance->gameLanguage : 1; }
+int currentLanguage() { return GameManager::instance ? GameManager::instance->gameLanguage : indexOf(kDefaultLanguage); }
 
 }  // namespace
 
 void checkLanguages(const std::vector<std::string>& texts, const char* field, std::vector<std::string>& problems) {
     for (int i = 0; i < kLanguageCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        if (at >= texts.size()) problems.push_back(std::string(field) + " lacks " + kLanguageNames[i] + " (entry " + std::to_string(i) + ")");
-        else if (rt::utf8::trim(texts[at]).empty()) problems.push_back(std::string(field) + " has an empty " + kLanguageNames[i] + " text");
+        if (at >= texts.size()) problems.push_back(std::string(field) + " lacks " + nameOf(languageAt(i)) + " (entry " + std::to_string(i) + ")");
+        else if (rt::utf8::trim(texts[at]).empty()) problems.push_back(std::string(field) + " has an empty " + nameOf(languageAt(i)) + " text");
     }
 }
 
@@ -24,7 +24,7 @@ void checkLanguages(const std::vector<const rt::AudioClip*>& clips, const char* 
     for (int i = 0; i < kLanguageCount; ++i) {
         const auto at = static_cast<std::size_t>(i);
         if (at >= clips.size() || !clips[at])
-            problems.push_back(std::string(field) + " lacks the " + kLanguageNames[i] + " clip (entry " + std::to_string(i) + ")");
+            problems.push_back(std::string(field) + " lacks the " + nameOf(languageAt(i)) + " clip (entry " + std::to_string(i) + ")");
     }
 }
 

@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "platform/GameObject.h"
 
 namespace dalawa {
 
-// The languages every text of the pack is written in, by language index.
-inline constexpr const char* kLanguageNames[] = {"English", "Filipino"};
-inline constexpr int kLanguageCount = 2;
 
 // Adds a problem for each language that texts lacks or leaves blank, naming the field.
 void checkLanguages(const std::vector<std::string>& texts, const char* field, std::vector<std::string>& problems);

@@ -27,7 +27,7 @@ void CurrentPlayerBadge::start() {
         if (nameText) {
             nameText->setPlainText(player->name);
             if (const rt::RectTransform* rect = nameText->gameObject().rectTransform())
-                nameText->fontSize = rt::fittingFontSize(player->name, nameText->font, nameText->fontSize, rect->size().x);
+                nameText->fontSize = rt::fittingFontSize(player->name, nameText->font, nameText->fontSize, rect->size().x, true);
         }
         const rt::ContentPack* pack = engine().content();
         if (picture) picture->sprite = pack ? pack->sprite(player->picture) : nullptr;

@@ -141,7 +141,7 @@ void PlayerPicker::makeCards() {
             if (auto* text = name->getComponent<rt::Text>()) {
                 text->setPlainText(player.name);
                 text->fontSize = rt::fittingFontSize(player.name, text->font, std::min(60.0f, nameHeight / 1.75f),
-                                                     size.x - 40);
+                                                     size.x - 40, true);
             }
         }
         auto& handler = card.addComponent<PlayerCard>();

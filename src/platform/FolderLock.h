@@ -6,7 +6,11 @@
 // first checks that the path still leads to the folder that was locked (mayWrite), so a folder
 // renamed away and made anew under the same name is never written by the copy that locked the old
 // one. "<folder>/.lock" is locked as well when it is a plain file, so a copy of an older version,
-// which locks only that file, is kept out too; the file holds nothing and is never removed.
+// which locks only that file, is kept out too; it is never removed. While a copy runs, the file names
+// it (its process, the machine's boot and the process's start): two mounts of one folder lock two
+// inodes, which no flock connects, so a copy that finds the file naming another copy still running
+// on this machine does not start. A line left by a killed copy names a process that is gone and is
+// taken over. Copies on two machines, or in two process namespaces, are not told apart this way.
 #pragma once
 
 #include <sys/types.h>
@@ -43,6 +47,7 @@ private:
     int fileFd_ = -1;
     dev_t dev_ = 0;
     ino_t ino_ = 0;
+    bool holding_ = false;  // the lock file names this copy
 };
 
 // False, with why, when file lies in the folder of a lock this process holds and that folder is no

@@ -47,7 +47,7 @@ DrawItem caretAfter(const DrawText& text, const DrawClip& clip) {
     const Vec2 ux = w > 0 ? u / w : Vec2{1, 0};
     const Vec2 vy = h > 0 ? v / h : Vec2{0, 1};
     const float size = text.fontSize;
-    const float textWidth = text.text.empty() ? 0 : measureText(text.text, text.font, size);
+    const float textWidth = text.text.empty() ? 0 : measureText(text.text, text.font, size, text.plain);
     const float gap = size * 0.04f, barWidth = std::max(2.0f, size * 0.07f), lineHeight = size * 1.2f;
     const int align = static_cast<int>(text.align);
     float x = 0;
@@ -289,13 +289,13 @@ TextMeasurer& installedMeasurer() {
 
 void setTextMeasurer(TextMeasurer m) { installedMeasurer() = std::move(m); }
 
-float measureText(const std::string& text, const Font* font, float fontSize) {
-    if (const TextMeasurer& m = installedMeasurer()) return m(text, font, fontSize);
+float measureText(const std::string& text, const Font* font, float fontSize, bool plain) {
+    if (const TextMeasurer& m = installedMeasurer()) return m(text, font, fontSize, plain);
     return 0.5f * fontSize * static_cast<float>(utf8::length(text));
 }
 
-float fittingFontSize(const std::string& text, const Font* font, float maxSize, float width) {
-    const float measured = measureText(text, font, maxSize);
+float fittingFontSize(const std::string& text, const Font* font, float maxSize, float width, bool plain) {
+    const float measured = measureText(text, font, maxSize, plain);
     if (measured <= width || measured <= 0) return maxSize;
     // Glyph widths scale with the size, so one step lands on the fitting size (a hair under it).
     return maxSize * width / measured * 0.98f;

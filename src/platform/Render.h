@@ -74,15 +74,16 @@ struct DrawList {
 // Everything visible in the current frame.
 DrawList buildDrawList(const Engine& engine);
 
-// The width in canvas pixels of text laid out on one line (colour tags take no room) in a font (nullptr:
-// the pack's default) at fontSize canvas pixels. A backend with fonts installs the measurer; without
-// one the width is an estimate, half the font size a character.
-using TextMeasurer = std::function<float(const std::string& text, const Font* font, float fontSize)>;
+// The width in canvas pixels of text laid out on one line in a font (nullptr: the pack's default) at
+// fontSize canvas pixels. Colour tags take no room, unless the text is plain (a typed name, drawn
+// exactly as typed, tags included). A backend with fonts installs the measurer; without one the
+// width is an estimate, half the font size a character.
+using TextMeasurer = std::function<float(const std::string& text, const Font* font, float fontSize, bool plain)>;
 void setTextMeasurer(TextMeasurer m);
-float measureText(const std::string& text, const Font* font, float fontSize);
+float measureText(const std::string& text, const Font* font, float fontSize, bool plain = false);
 // The font size, at most maxSize, at which text fits width on one line: a typed name of any length
 // shrinks instead of running over what stands beside it.
-float fittingFontSize(const std::string& text, const Font* font, float maxSize, float width);
+float fittingFontSize(const std::string& text, const Font* font, float maxSize, float width, bool plain = false);
 
 // A renderer that draws a list into a PNG file of width x height pixels without a window (installed
 // by a backend that has one); headless screenshots use it. The canvas is letterboxed into the

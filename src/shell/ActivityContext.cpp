@@ -10,7 +10,7 @@ ActivityContext ActivityContext::current() {
     if (!gm) return at;
     at.track = gm->isGameCategoryFAP ? Track::FAP : Track::CSP;
     at.lesson = gm->gameCategoryIndex;
-    at.language = gm->gameLanguage;
+    at.language = languageAt(gm->gameLanguage);
     auto it = gm->repeatableScenesDict.find(gm->GetCurrentSceneName());
     at.visit = it == gm->repeatableScenesDict.end() ? 0 : it->second;
     return at;

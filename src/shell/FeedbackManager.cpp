@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
+#include "shell/ActivityContext.h"
 #include "shell/ActivityEndPanel.h"
 
 namespace dalawa {
@@ -19,7 +20,7 @@ void FeedbackManager::reflect(rt::TypeBuilder<FeedbackManager>& t) {
 }
 
 void FeedbackManager::start() {
-    currentLanguage = GameManager::instance ? GameManager::instance->GameLanguage() : 0;
+    currentLanguage = ActivityContext::current().languageIndex();
     for (std::size_t i = 0; i < feedbackAssets.size() && i < feedbackTexts.size(); ++i) {
         const ScriptableImageAssets* choice = feedbackAssets[i];
         if (!choice || !feedbackTexts[i]) continue;

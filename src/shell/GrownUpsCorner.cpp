@@ -113,7 +113,7 @@ const rt::Sprite* spriteOf(const std::string& id) {
 void showName(rt::Text& text, const std::string& name, float maxSize) {
     text.setPlainText(name);
     const rt::RectTransform* rect = text.gameObject().rectTransform();
-    text.fontSize = rect ? rt::fittingFontSize(name, text.font, maxSize, rect->size().x) : maxSize;
+    text.fontSize = rect ? rt::fittingFontSize(name, text.font, maxSize, rect->size().x, true) : maxSize;
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ rt::Routine HoldToHear::_SpeakWhenHeld(std::uint64_t press) {
     const std::string word = WordToHear(events.pressedHit(), {at.world().x, at.world().y});
     if (SpokenKey(word).empty()) co_return;  // nothing to say: the press stays a tap
     events.cancelPress();
-    Speak(word, ActivityContext::current().language);
+    Speak(word, ActivityContext::current().languageIndex());
 }
 
 bool HoldToHear::sceneHasWordsToHear() const {
@@ -288,7 +288,7 @@ rt::Routine HoldToHear::_TellOnce() {
     for (rt::GameObject* o : engine().persistentRoots())
         if (o->name() == kToldMarker) co_return;
     engine().dontDestroyOnLoad(engine().createObject(kToldMarker));
-    const auto language = static_cast<std::size_t>(ActivityContext::current().language);
+    const auto language = static_cast<std::size_t>(ActivityContext::current().languageIndex());
     const std::string said = language < holdInstruction->instruction.size() ? holdInstruction->instruction[language] : "";
     if (language < holdInstruction->vo.size() && audio) audio->PlayInstructionsClip(holdInstruction->vo[language], true);
     if (!instructionsText || said.empty()) co_return;

@@ -6,6 +6,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "shell/ActivityContext.h"
 #include "platform/Scene.h"
 
 namespace dalawa {
@@ -24,7 +25,7 @@ int InstructionsManager::InstructionPosition(const std::string& sceneName) {
 
 void InstructionsManager::start() {
     currentSceneName = engine().scenes().activeSceneName();
-    currentLanguage = GameManager::instance ? GameManager::instance->GameLanguage() : 0;
+    currentLanguage = ActivityContext::current().languageIndex();
     HandleInstructions(currentSceneName);
     if (!scriptableGameInstruction) return;
     startRoutine(_PlayInstructions());

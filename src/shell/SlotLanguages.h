@@ -12,7 +12,7 @@
 namespace dalawa {
 
 // The language index a track's lessons play in.
-inline int trackLanguage(Track track) { return track == Track::FAP ? 0 : 1; }
+inline int trackLanguage(Track track) { return indexOf(languageOf(track)); }
 
 // The language indices of the rows of table (a ContentSlots) that name the slot of where, a
 // validator place such as "content slot CSP4_1[2]"; both languages when no row names it. A row with
@@ -37,6 +37,6 @@ std::vector<int> slotLanguages(const Table& table, const std::string& where) {
 }
 
 // "English" or "Filipino", for messages.
-inline const char* languageName(int language) { return language == 0 ? "English" : "Filipino"; }
+inline const char* languageName(int language) { return nameOf(languageAt(language)); }
 
 }  // namespace dalawa

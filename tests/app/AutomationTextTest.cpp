@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         rt::GameObject& canvas = engine.createObject("Canvas", nullptr, true);
         canvas.addComponent<rt::Canvas>();
+        canvasObject = &canvas;
         rt::GameObject& name = engine.createObject("Name", &canvas.transform(), true);
         name.rectTransform()->sizeDelta = {600, 100};
         name.addComponent<rt::Image>();
@@ -53,6 +54,7 @@ protected:
                                      return true;
                                  },
                                  ""};
+    rt::GameObject* canvasObject = nullptr;
     rt::InputField* field = nullptr;
     int submits = 0;
     int backs = 0;
@@ -80,6 +82,31 @@ TEST_F(AutomationText, AScriptTypesErasesSubmitsAndChecksTheText) {
     // With no field focused, escape is the back key.
     EXPECT_EQ(run("key escape\n"), 0);
     EXPECT_EQ(backs, 1);
+}
+
+// expect-text passes on what the window draws: markup read as the window reads it (an ill-formed tag
+// is drawn as it stands), and a typed name's tags shown as typed.
+TEST_F(AutomationText, ExpectTextReadsALabelAsTheWindowDrawsIt) {
+    struct Case {
+        const char* text;
+        bool plain;
+        const char* shown;
+        const char* notShown;
+    } cases[] = {
+        {"<color=#FF0000>5</color> apples", false, "5 apples", "<color=#FF0000>5</color> apples"},
+        {"<color='#00FF0080'>Oo</color>", false, "Oo", "<color='#00FF0080'>Oo</color>"},
+        {"<color=bogus>hi", false, "<color=bogus>hi", "hi"},
+        {"<color=#FFFFFF>Ana", true, "<color=#FFFFFF>Ana", "Ana"},
+    };
+    rt::GameObject& label = engine.createObject("Label", &canvasObject->transform(), true);
+    rt::Text& text = label.addComponent<rt::Text>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text.setText(c.text);
+        text.plainText = c.plain;
+        EXPECT_EQ(run(std::string("expect-text Canvas/Label \"") + c.shown + "\"\n"), 0) << err.str();
+        EXPECT_EQ(run(std::string("expect-text Canvas/Label \"") + c.notShown + "\"\n"), 1);
+    }
 }
 
 TEST_F(AutomationText, CommandsThatCannotTypeFailWithTheReason) {

@@ -296,7 +296,7 @@ TEST_F(InputFieldTest, SetTextCutsToTheLimitAndNotifiesOnlyAChange) {
 
 TEST_F(InputFieldTest, TheCaretBlinksAfterTheTextBesideTheLabel) {
     // 20 canvas pixels a character, so the caret's place is known.
-    setTextMeasurer([](const std::string& text, const Font*, float) { return 20.0f * static_cast<float>(text.size()); });
+    setTextMeasurer([](const std::string& text, const Font*, float, bool) { return 20.0f * static_cast<float>(text.size()); });
     a.label->alignment = TextAlign::MiddleLeft;
     auto carets = [&] {
         std::vector<DrawQuad> out;

@@ -305,7 +305,7 @@ TEST(DrawList, APressedButtonAndWhatIsOnItAreDrawnALittleSmallerAboutItsCentre) 
 // A typed name keeps its size when it fits and shrinks to fit when it does not, with a measurer whose
 // widths grow faster than the estimate's, as a real font's may.
 TEST(FittingFontSize, ANameFitsItsWidthOnOneLine) {
-    setTextMeasurer([](const std::string& text, const Font*, float size) { return 0.7f * size * static_cast<float>(text.size()); });
+    setTextMeasurer([](const std::string& text, const Font*, float size, bool) { return 0.7f * size * static_cast<float>(text.size()); });
     struct Case {
         const char* text;
         float width;

@@ -10,7 +10,9 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/UI.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlText.h"
 #include "SdlTestSupport.h"
 
@@ -171,6 +173,21 @@ TEST_F(SdlDraw, PlainTextShowsItsTagsAsTheyWereTyped) {
     const Box plain = inkBox(renderText(label(typed, true)), kWhite);
     ASSERT_FALSE(plain.empty()) << "the typed name is drawn, tags and all";
     EXPECT_TRUE(rich.empty()) << "read as markup, the name is white on white";
+}
+
+// A typed name is measured as it is drawn: its tags take room, so a name that shrinks to fit its box
+// is never drawn wider than the box.
+TEST(SdlTextMeasure, PlainTextIsMeasuredWithItsTags) {
+    sdl::installOffscreenRenderer("");
+    const std::string typed = "<color=#FFFFFF>Ana";
+    const float markup = rt::measureText(typed, nullptr, 40);
+    const float plain = rt::measureText(typed, nullptr, 40, true);
+    EXPECT_FLOAT_EQ(markup, rt::measureText("Ana", nullptr, 40));
+    EXPECT_GT(plain, 3 * markup);
+    EXPECT_LE(rt::measureText(typed, nullptr, rt::fittingFontSize(typed, nullptr, 40, markup * 1.5f, true), true),
+              markup * 1.5f);
+    rt::setTextMeasurer({});
+    rt::setOffscreenRenderer({});
 }
 
 struct AlignCase {

@@ -48,7 +48,7 @@ void FlashingCardsGM::start() {
 }
 
 void FlashingCardsGM::layOutCards() {
-    const int language = ActivityContext::current().language;
+    const int language = ActivityContext::current().languageIndex();
     const Slot& pool = selectedPool();
     std::size_t shown = 0;
     for (std::size_t i = 0; i < cards.size(); ++i) {

@@ -42,7 +42,7 @@ CardObjectManager* MatchingPairGame::cardOf(const rt::Image* face) {
 
 void MatchingPairGame::start() {
     end_.hideNext(*this);
-    currentLanguage = ActivityContext::current().language;
+    currentLanguage = ActivityContext::current().languageIndex();
     pairItems_ = slots().choose(*this, ActivityContext::current());
     Shuffler::Shuffle(cardImages);
     Shuffler::Shuffle(pairItems());

@@ -84,12 +84,12 @@ void MCOneImageChoicesBase::PlayLabelVO() {
 
 void MCOneImageChoicesBase::PlayAssetsVO() {
     if (!scriptableSelectedAsset || !AudioManager::instance) return;
-    const int language = ActivityContext::current().language;
+    const int language = ActivityContext::current().languageIndex();
     const auto* clip = languageEntry(scriptableSelectedAsset->voiceOver, language, scriptableSelectedAsset, "voiceOver");
     if (clip) AudioManager::instance->PlayVoiceOver(*clip, true);
 }
 
-void MCOneImageChoicesBase::validateLabels(std::vector<std::string>& problems) const {
+void MCOneImageChoicesBase::validateLayout(std::vector<std::string>& problems) const {
     if (choicesBox.empty()) problems.push_back("choicesBox names no answer label");
     for (std::size_t i = 0; i < choicesBox.size(); ++i)
         if (choicesBox[i] && !AnswerFeedback::buttonOf(choicesBox[i].get()))

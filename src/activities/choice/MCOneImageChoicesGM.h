@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
+#include "activities/choice/ChoicesOf.h"
 #include "shell/ActivityEnd.h"
 #include "shell/SceneNeeds.h"
 #include "shell/AnswerFeedback.h"
@@ -36,6 +37,7 @@ public:
 // The part that does not depend on the record type.
 class MCOneImageChoicesBase : public rt::Component, public NeedsEndPanel {
 public:
+    using Question = ScriptableMCOneImageChoices;
     const ScriptableImageAssets* scriptableSelectedAsset = nullptr;
     std::vector<rt::Ref<rt::Text>> choicesBox;
     rt::Ref<rt::Text> question;
@@ -77,7 +79,7 @@ protected:
     void start() override;
 
     // Reports a list of answer labels that is empty or has a label without its button.
-    void validateLabels(std::vector<std::string>& problems) const;
+    void validateLayout(std::vector<std::string>& problems) const;
     // What a record needs: a picture spoken in both languages, a choice for each label and its
     // answer among the choices shown.
     void validateRecord(const ScriptableMCOneImageChoices& r, const std::string& where,
@@ -91,31 +93,7 @@ private:
 
 // The slot table and the chosen slot of one controller C with records R.
 template <class C, class R>
-class MCOneImageChoicesOf : public MCOneImageChoicesBase {
-public:
-    using Slots = ContentSlots<C, R>;
-    using Slot = typename Slots::Slot;
-
-    std::size_t questionCount() const override { return chosen_.list().size(); }
-    // Reports the labels, empty slots and records that do not fit the labels.
-    void validateContent(std::vector<std::string>& problems) const override {
-        validateLabels(problems);
-        C::slots().validate(static_cast<const C&>(*this), problems,
-                            [this](const R& r, const std::string& where, std::vector<std::string>& out) {
-                                validateRecord(r, where, out);
-                            });
-    }
-
-protected:
-    void AssetSetup() override { chosen_ = C::slots().choose(static_cast<C&>(*this), ActivityContext::current()); }
-    void shuffleChosen() override { Shuffler::Shuffle(chosen_.list()); }
-    const ScriptableMCOneImageChoices* questionAt(std::size_t i) const override {
-        return i < chosen_.list().size() ? chosen_.list()[i] : nullptr;
-    }
-    const std::string& chosenSlotName() const override { return chosen_.name(); }
-
-    ChosenSlot<R> chosen_;
-};
+using MCOneImageChoicesOf = ChoicesOf<C, R, MCOneImageChoicesBase>;
 
 template <class C>
 void MCOneImageChoicesBase::reflectCommon(rt::TypeBuilder<C>& t) {

@@ -83,7 +83,7 @@ void MCOneQuestionImagesBase::SetupThePlayingGround() {
         skipQuestion(recordName(r) + " has no objects");
         return;
     }
-    const int language = ActivityContext::current().language;
+    const int language = ActivityContext::current().languageIndex();
     for (const ScriptableImageAssets* entry : r->objects) {
         const std::string* name = nameAt(entry, language);
         if (name && rt::utf8::sameWord(*name, answer)) answerAssets = entry;
@@ -139,7 +139,7 @@ void MCOneQuestionImagesBase::CheckAnswer(rt::Text* answerText) {
 }
 
 rt::Routine MCOneQuestionImagesBase::_PlayCorrectAnswer() {
-    const int language = ActivityContext::current().language;
+    const int language = ActivityContext::current().languageIndex();
     const rt::AudioClip* clip = nullptr;
     if (answerAssets)
         if (const auto* c = languageEntry(answerAssets->voiceOver, language, answerAssets, "voiceOver")) clip = *c;
@@ -165,7 +165,7 @@ void MCOneQuestionImagesBase::PlayLabelVO() {
     if (questionClip && AudioManager::instance) AudioManager::instance->PlayInstructionsClip(questionClip, true);
 }
 
-void MCOneQuestionImagesBase::validateButtons(std::vector<std::string>& problems) const {
+void MCOneQuestionImagesBase::validateLayout(std::vector<std::string>& problems) const {
     if (choices.empty()) problems.push_back("choices names no answer button");
     for (std::size_t i = 0; i < choices.size(); ++i) {
         const std::string where = "choices[" + std::to_string(i) + "]";

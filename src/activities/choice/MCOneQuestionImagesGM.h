@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
+#include "activities/choice/ChoicesOf.h"
 #include "shell/ActivityEnd.h"
 #include "shell/SceneNeeds.h"
 #include "shell/ContentRecords.h"
@@ -37,6 +38,7 @@ public:
 // The part that does not depend on the record type.
 class MCOneQuestionImagesBase : public rt::Component, public NeedsEndPanel {
 public:
+    using Question = ScriptableMCOneQuestionImages;
     // The answer buttons: each has an Image (tinted), a first child with an Image (the picture) and a
     // second child with a Text (the name, handed to CheckAnswer).
     std::vector<rt::Ref<rt::GameObject>> choices;
@@ -83,7 +85,7 @@ protected:
 
     void start() override;
 
-    void validateButtons(std::vector<std::string>& problems) const;
+    void validateLayout(std::vector<std::string>& problems) const;
     // What a record needs: a picture for each button, spoken in both languages, named in both, and
     // the answer among the names shown in each language the slot is played in (languages).
     void validateRecord(const ScriptableMCOneQuestionImages& r, const std::string& where,
@@ -102,35 +104,9 @@ private:
     bool answered_ = false;
 };
 
+// The slot table and the chosen slot of one controller C with records R.
 template <class C, class R>
-class MCOneQuestionImagesOf : public MCOneQuestionImagesBase {
-public:
-    using Slots = ContentSlots<C, R>;
-    using Slot = typename Slots::Slot;
-
-    void AssetSetup() override {
-        const ActivityContext at = ActivityContext::current();
-        C::beforeChoice(at);
-        chosen_ = C::slots().choose(static_cast<C&>(*this), at);
-    }
-    std::size_t questionCount() const override { return chosen_.list().size(); }
-    void validateContent(std::vector<std::string>& problems) const override {
-        validateButtons(problems);
-        C::slots().validate(static_cast<const C&>(*this), problems,
-                            [this](const R& r, const std::string& where, std::vector<std::string>& out) {
-                                validateRecord(r, where, slotLanguages(C::slots(), where), out);
-                            });
-    }
-
-protected:
-    void shuffleChosen() override { Shuffler::Shuffle(chosen_.list()); }
-    const ScriptableMCOneQuestionImages* questionAt(std::size_t i) const override {
-        return i < chosen_.list().size() ? chosen_.list()[i] : nullptr;
-    }
-    const std::string& chosenSlotName() const override { return chosen_.name(); }
-
-    ChosenSlot<R> chosen_;
-};
+using MCOneQuestionImagesOf = ChoicesOf<C, R, MCOneQuestionImagesBase>;
 
 template <class C>
 void MCOneQuestionImagesBase::reflectCommon(rt::TypeBuilder<C>& t) {

@@ -18,7 +18,6 @@ public:
 
     // Which slot serves which track, lesson and visit.
     static const Slots& slots();
-    static void beforeChoice(const ActivityContext&) {}
     // The content slot chosen for this visit: the slot itself, shuffled in place.
     Slot& scriptableSelected() { return chosen_.list(); }
 

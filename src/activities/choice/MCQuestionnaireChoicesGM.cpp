@@ -98,7 +98,7 @@ void MCQuestionnaireChoicesBase::PlayLabelVO() {
     if (questionClip && AudioManager::instance) AudioManager::instance->PlayInstructionsClip(questionClip, true);
 }
 
-void MCQuestionnaireChoicesBase::validateLabels(std::vector<std::string>& problems) const {
+void MCQuestionnaireChoicesBase::validateLayout(std::vector<std::string>& problems) const {
     if (choices.empty()) problems.push_back("choices names no answer label");
     for (std::size_t i = 0; i < choices.size(); ++i)
         if (choices[i] && !AnswerFeedback::buttonOf(choices[i].get()))

@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/UI.h"
+#include "activities/choice/ChoicesOf.h"
 #include "shell/ActivityEnd.h"
 #include "shell/SceneNeeds.h"
 #include "shell/AnswerFeedback.h"
@@ -36,6 +37,7 @@ public:
 
 class MCQuestionnaireChoicesBase : public rt::Component, public NeedsEndPanel {
 public:
+    using Question = ScriptableMCQuestionnaireChoices;
     // The answer labels in screen order; each label's parent is its button.
     std::vector<rt::Ref<rt::Text>> choices;
     rt::Ref<rt::Text> question;
@@ -67,7 +69,7 @@ protected:
     virtual const ScriptableMCQuestionnaireChoices* questionAt(std::size_t i) const = 0;
     virtual const std::string& chosenSlotName() const = 0;
     void start() override;
-    void validateLabels(std::vector<std::string>& problems) const;
+    void validateLayout(std::vector<std::string>& problems) const;
     void validateRecord(const ScriptableMCQuestionnaireChoices& r, const std::string& where,
                         std::vector<std::string>& problems) const;
 
@@ -78,36 +80,14 @@ private:
     bool complete_ = false;
 };
 
+// The slot table and the chosen slot of one controller C with records R, and the scene's own list,
+// played when the table chooses none.
 template <class C, class R>
-class MCQuestionnaireChoicesOf : public MCQuestionnaireChoicesBase {
+class MCQuestionnaireChoicesOf : public ChoicesOf<C, R, MCQuestionnaireChoicesBase> {
 public:
-    using Slots = ContentSlots<C, R>;
-    using Slot = typename Slots::Slot;
-
     // The list the scene data holds; a visit count the table does not list keeps it.
-    Slot selectedChoices;
-
-    void AssetSetup() override {
-        chosen_ = C::slots().choose(static_cast<C&>(*this), ActivityContext::current());
-        if (!chosen_) chosen_ = ChosenSlot<R>(selectedChoices, "selectedChoices");
-    }
-    std::size_t questionCount() const override { return chosen_.list().size(); }
-    void validateContent(std::vector<std::string>& problems) const override {
-        validateLabels(problems);
-        C::slots().validate(static_cast<const C&>(*this), problems,
-                            [this](const R& r, const std::string& where, std::vector<std::string>& out) {
-                                validateRecord(r, where, out);
-                            });
-    }
-
-protected:
-    void shuffleChosen() override { Shuffler::Shuffle(chosen_.list()); }
-    const ScriptableMCQuestionnaireChoices* questionAt(std::size_t i) const override {
-        return i < chosen_.list().size() ? chosen_.list()[i] : nullptr;
-    }
-    const std::string& chosenSlotName() const override { return chosen_.name(); }
-
-    ChosenSlot<R> chosen_;
+    typename ChoicesOf<C, R, MCQuestionnaireChoicesBase>::Slot selectedChoices;
+    ChosenSlot<R> fallbackSlot() { return ChosenSlot<R>(selectedChoices, "selectedChoices"); }
 };
 
 template <class C>

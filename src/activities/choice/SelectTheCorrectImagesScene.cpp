@@ -106,7 +106,7 @@ void SelectTheCorrectImagesScene::layOut(const ScriptableSelectTheCorrectImagesC
     if (imageAssets.size() < cards.size())
         rt::log::error(board + " has " + std::to_string(imageAssets.size()) + " pictures for " +
                        std::to_string(cards.size()) + " cards; the extra cards are hidden");
-    const int language = ActivityContext::current().language;
+    const int language = ActivityContext::current().languageIndex();
     for (std::size_t i = 0; i < cards.size(); ++i) {
         rt::GameObject* card = cards[i].get();
         if (!card) continue;

@@ -95,7 +95,7 @@ void MatchLinesManager::reflect(rt::TypeBuilder<MatchLinesManager>& t) {
 }
 
 int MatchLinesManager::language() const {
-    return currentLanguage == kLessonLanguage ? ActivityContext::current().language : currentLanguage;
+    return currentLanguage == kLessonLanguage ? ActivityContext::current().languageIndex() : currentLanguage;
 }
 
 void MatchLinesManager::AssetSetup() { selected_ = slots().choose(*this, ActivityContext::current()); }

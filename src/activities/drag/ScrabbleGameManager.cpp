@@ -92,7 +92,7 @@ std::vector<std::string> ScrabbleGameManager::LettersOf(std::string_view word, b
 void ScrabbleGameManager::start() {
     end_.hideNext(*this);
     if (!end_.next()) rt::log::error("Missing Next GameObject");
-    filipino_ = ActivityContext::current().language == 1;
+    filipino_ = ActivityContext::current().language == Language::Filipino;
     AssetSetup();
     Shuffler::Shuffle(selectedPool());
     if (selectedPool().empty()) {

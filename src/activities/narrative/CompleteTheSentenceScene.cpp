@@ -59,7 +59,7 @@ void CompleteTheSentenceScene::start() {
     nextButton = end_.next();
     Shuffler::Shuffle(choices);
     shown_ = recordForLanguage(sentenceByLanguage, "sentenceByLanguage", scriptableCompleteTheSentence,
-                               "scriptableCompleteTheSentence", ActivityContext::current().language, typeName(), field_);
+                               "scriptableCompleteTheSentence", ActivityContext::current().languageIndex(), typeName(), field_);
     static const std::vector<std::string> kNone;
     const std::vector<std::string>& answers = shown_ ? shown_->answers : kNone;
     const std::vector<std::string>& sentence = shown_ ? shown_->sentence : kNone;

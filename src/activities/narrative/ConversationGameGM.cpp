@@ -49,7 +49,7 @@ void ConversationGameGM::reflect(rt::TypeBuilder<ConversationGameGM>& t) {
 
 void ConversationGameGM::start() {
     const ActivityContext at = ActivityContext::current();
-    currentDialogueIndex = at.language;
+    currentDialogueIndex = at.languageIndex();
     end_.hideNext(*this);
     if (!at.fap()) rt::log::info("DAP");
     ChosenSlot<ScriptableConversationGame> chosen = slots().choose(*this, at);

@@ -46,7 +46,7 @@ void ConversationScene::start() {
     end_.hideNext(*this);
     const ScriptableConversationScene* r = scriptableConversationScene;
     if (!r) rt::log::error(typeName() + ": scriptableConversationScene names no conversation; the bubbles stay empty");
-    const int language = ActivityContext::current().language;
+    const int language = ActivityContext::current().languageIndex();
     if (background) background->sprite = r ? r->background : nullptr;
     if (character1Lines) character1Lines->setText(r ? lineIn(r->character1Lines, language, r, "character1Lines") : "");
     if (character2Lines) character2Lines->setText(r ? lineIn(r->character2Lines, language, r, "character2Lines") : "");

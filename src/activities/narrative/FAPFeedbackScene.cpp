@@ -30,7 +30,7 @@ void FAPFeedbackScene::start() {
     noEmoji = engine().findWithTag("EmojiNo");
 
     shown_ = recordForLanguage(feedbackByLanguage, "feedbackByLanguage", scriptableFAPFeedbackScene,
-                               "scriptableFAPFeedbackScene", ActivityContext::current().language, typeName(), field_);
+                               "scriptableFAPFeedbackScene", ActivityContext::current().languageIndex(), typeName(), field_);
     if (!shown_ && feedbackByLanguage.empty())  // a list without a usable entry was reported by the lookup
         rt::log::error(typeName() + ": neither scriptableFAPFeedbackScene nor feedbackByLanguage names a record; the "
                                     "question stays as the scene shows it");

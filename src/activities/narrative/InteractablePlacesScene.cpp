@@ -26,7 +26,7 @@ void InteractablePlacesScene::reflect(rt::TypeBuilder<InteractablePlacesScene>& 
 
 void InteractablePlacesScene::start() {
     end_.hideNext(*this);
-    language_ = ActivityContext::current().language;
+    language_ = ActivityContext::current().languageIndex();
     explored_.assign(interactableSound.size(), false);
     goal_ = 0;
     for (std::size_t i = 0; i < interactableSound.size(); ++i) {

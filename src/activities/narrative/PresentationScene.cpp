@@ -34,7 +34,7 @@ rt::GameObject& cardOf(rt::Image& picture) {
 
 void PresentationScene::start() {
     end_.hideNext(*this);
-    currentLanguage = ActivityContext::current().language;
+    currentLanguage = ActivityContext::current().languageIndex();
     Shuffler::Shuffle(scriptableImageAssets);
     if (scriptableImageAssets.size() < imageCards.size())
         rt::log::error(typeName() + ": scriptableImageAssets holds " + std::to_string(scriptableImageAssets.size()) +

@@ -60,7 +60,7 @@ void SongWithLyricsGM::reflect(rt::TypeBuilder<SongWithLyricsGM>& t) {
 
 void SongWithLyricsGM::start() {
     end_.hideNext(*this);
-    const int language = ActivityContext::current().language;
+    const int language = ActivityContext::current().languageIndex();
     if (language >= 0 && static_cast<std::size_t>(language) < Csp1_1.size() && Csp1_1[static_cast<std::size_t>(language)])
         scriptableSong = Csp1_1[static_cast<std::size_t>(language)];
     else if (!Csp1_1.empty() && Csp1_1.front())

@@ -82,7 +82,7 @@ void StepByStepScene::reflect(rt::TypeBuilder<StepByStepScene>& t) {
 
 void StepByStepScene::start() {
     const ActivityContext at = ActivityContext::current();
-    currentLanguage = at.language;
+    currentLanguage = at.languageIndex();
     end_.hideNext(*this);
     ChosenSlot<ScriptableImageAssets> chosen = slots().choose(*this, at);
     if (chosen) {

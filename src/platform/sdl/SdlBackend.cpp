@@ -662,13 +662,14 @@ void installOffscreenRenderer(const std::string& defaultFontPath) {
                                       int height) { return canvas->render(list, file, error, width, height); });
     // Widths come from the fonts that draw the text, at the canvas size (the window scales both alike).
     auto fonts = std::make_shared<detail::FontBook>(defaultFontPath);
-    rt::setTextMeasurer([fonts](const std::string& text, const rt::Font* font, float fontSize) {
+    rt::setTextMeasurer([fonts](const std::string& text, const rt::Font* font, float fontSize, bool plainText) {
         if (!(fontSize >= 0.5f) || text.empty()) return 0.0f;
         const int pixels = fontSize > 2000 ? 2000 : static_cast<int>(std::lround(fontSize));
         std::string resolved;
         TTF_Font* f = fonts->get(font ? font->path : std::string(), pixels, resolved);
-        std::string plain;
-        for (const detail::TextRun& run : detail::parseRichText(text, rt::Color::black())) plain += run.text;
+        std::string plain = plainText ? text : std::string();
+        if (!plainText)
+            for (const detail::TextRun& run : detail::parseRichText(text, rt::Color::black())) plain += run.text;
         int w = 0, h = 0;
         if (!f || plain.empty() || TTF_SizeUTF8(f, plain.c_str(), &w, &h) != 0) return 0.5f * fontSize * static_cast<float>(rt::utf8::length(plain));
         return static_cast<float>(w) * fontSize / static_cast<float>(pixels);

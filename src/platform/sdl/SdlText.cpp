@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/Log.h"
+#include "platform/RichText.h"
 #include "platform/Utf8.h"
 
 namespace dalawa::sdl::detail {
@@ -20,21 +21,6 @@ constexpr std::size_t kMaxOpenFonts = 24;
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(rt::clamp01(v) * 255.0f + 0.5f); }
 
 // "<color=#RRGGBB>" at text[pos]; sets len to the tag's length.
-bool openTag(std::string_view text, std::size_t pos, rt::Color& color, std::size_t& len) {
-    constexpr std::string_view head = "<color=";
-    if (text.substr(pos, head.size()) != head) return false;
-    // The longest value is "#RRGGBBAA" in quotes: looking no further keeps a text full of '<' linear.
-    constexpr std::size_t kLongestValue = 11;
-    const std::size_t close = text.substr(0, pos + head.size() + kLongestValue + 1).find('>', pos + head.size());
-    if (close == std::string_view::npos) return false;
-    std::string value(text.substr(pos + head.size(), close - pos - head.size()));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    if (!rt::Color::parse(value, color)) return false;
-    len = close + 1 - pos;
-    return true;
-}
-
 int textWidth(TTF_Font* font, std::string_view s) {
     int w = 0, h = 0;
     if (s.empty() || TTF_SizeUTF8(font, std::string(s).c_str(), &w, &h) != 0) return 0;
@@ -135,42 +121,11 @@ TextRun plainRun(std::string_view text, const rt::Color& base) {
             toByte(base.a)};
 }
 
-std::vector<TextRun> parseRichText(std::string_view input, const rt::Color& base) {
-    std::string repaired;
-    if (!utf8::valid(input)) repaired = utf8::repaired(input);
-    const std::string_view text = repaired.empty() ? input : std::string_view(repaired);
+std::vector<TextRun> parseRichText(std::string_view text, const rt::Color& base) {
     std::vector<TextRun> runs;
-    std::vector<rt::Color> stack{base};
-    std::string current;
-    auto flush = [&] {
-        if (current.empty()) return;
-        const rt::Color& c = stack.back();
-        runs.push_back({std::move(current), toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)});
-        current.clear();
-    };
-    constexpr std::string_view closeTag = "</color>";
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            rt::Color c;
-            std::size_t len = 0;
-            if (openTag(text, i, c, len)) {
-                flush();
-                // The run's alpha is relative: the label's alpha applies when it is drawn.
-                stack.push_back(c);
-                i += len;
-                continue;
-            }
-            if (stack.size() > 1 && text.substr(i, closeTag.size()) == closeTag) {
-                flush();
-                stack.pop_back();
-                i += closeTag.size();
-                continue;
-            }
-        }
-        current += text[i++];
-    }
-    flush();
+    for (rt::RichTextRun& run : rt::parseRichText(text, base))
+        runs.push_back({std::move(run.text), toByte(run.color.r), toByte(run.color.g), toByte(run.color.b),
+                        toByte(run.color.a)});
     return runs;
 }
 

@@ -22,9 +22,7 @@ struct TextRun {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
 };
 
-// Splits "<color=#RRGGBB>..</color>" markup into runs (nested tags stack; #RRGGBBAA works too).
-// Text outside tags takes base's colour. A tag that is not well formed stays as literal text.
-// Ill-formed UTF-8 comes out as U+FFFD, so the runs are always well formed.
+// The runtime's markup runs (rt::parseRichText), in the bytes the painter blends.
 std::vector<TextRun> parseRichText(std::string_view text, const rt::Color& base);
 // The whole text as one run in base's colour, tags and all (ill-formed UTF-8 as U+FFFD).
 TextRun plainRun(std::string_view text, const rt::Color& base);

@@ -170,17 +170,17 @@ TEST_F(ResponseTest, EitherFaceCompletesTheFeelingCheckOnceWithoutCountingTheVis
 TEST_F(ResponseTest, FeelingCheckWithoutFacesOrLanguageStaysSafe) {
     struct Case {
         bool yes, no;
-        int language;  // the lesson's language index, beyond the list when 2
-        bool records;
+        int language;  // the lesson's language index
+        int records;   // how many of the English and Filipino records the list holds
         bool endsAtOnce;
         const char* question;
         const char* error;
     };
     const Case cases[] = {
-        {false, false, 0, true, true, "How?", "no button tagged \"EmojiYes\" or \"EmojiNo\""},
-        {false, true, 0, true, false, "How?", "only one face button"},
-        {true, true, 2, true, false, "How?", "feedbackByLanguage has no record for language index 2 (2 entries)"},
-        {true, true, 0, false, false, "as laid out", "neither scriptableFAPFeedbackScene nor feedbackByLanguage"},
+        {false, false, 0, 2, true, "How?", "no button tagged \"EmojiYes\" or \"EmojiNo\""},
+        {false, true, 0, 2, false, "How?", "only one face button"},
+        {true, true, 1, 1, false, "How?", "feedbackByLanguage has no record for language index 1 (1 entries)"},
+        {true, true, 0, 0, false, "as laid out", "neither scriptableFAPFeedbackScene nor feedbackByLanguage"},
     };
     for (const Case& k : cases) {
         open("Extra", true);
@@ -188,7 +188,8 @@ TEST_F(ResponseTest, FeelingCheckWithoutFacesOrLanguageStaysSafe) {
         auto& panel = endPanel({}, {});
         auto& c = feelingCheck(k.yes, k.no);
         c.question->setText("as laid out");
-        if (k.records) c.feedbackByLanguage = {feeling("How?"), feeling("Paano?")};
+        const std::vector<const ScriptableFAPFeedbackScene*> both = {feeling("How?"), feeling("Paano?")};
+        c.feedbackByLanguage.assign(both.begin(), both.begin() + k.records);
         rt::LogCapture logs;
         step();
         EXPECT_EQ(c.question->text(), k.question);
@@ -265,15 +266,15 @@ TEST_F(ResponseTest, SentenceShortOfWordsBlanksOrHandlersLeavesNoWordUnplaceable
         {3, 2, {"hands", "soap", "water"}, 0, 2, {"Card?"}, "has no blank with a DraggingPair; it is hidden"},
         {2, 2, {"hands", "soap", "water"}, 0, 2, {}, "has 3 words for 2 labels"},
         {2, 2, {}, 0, 0, {"Card1", "Card2", "Blank1", "Blank2"}, "lays out no word; the end panel shows at once"},
-        {2, 2, {"hands", "soap"}, 3, 2, {}, "sentenceByLanguage has no record for language index 3"},
+        {2, 2, {"hands", "soap"}, 3, 2, {}, "Language index 3 names no language; playing in Filipino"},
     };
     for (const Case& k : cases) {
         open("Fap1_DragToFields", true);
+        rt::LogCapture logs;
         gm().GameLanguage(k.language);
         auto& panel = endPanel({}, {});
         Sentence s = sentence(k.cards, k.blanks);
         s.c->sentenceByLanguage = {words(k.answers), words({"kamay", "sabon"})};
-        rt::LogCapture logs;
         step();
         EXPECT_TRUE(logs.containsError(k.error)) << k.error;
         EXPECT_EQ(s.c->wordsToPlace(), k.toPlace) << k.error;
