@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/Log.h"
 
@@ -429,15 +432,23 @@ void Painter::forget(Picture& p) {
 
 void Painter::evictPictures() {
     if (pictureBytes_ <= kPictureBudget) return;
+    bool freed = false;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         // A picture that did not load stays: its placeholder costs nothing and it is not tried again.
         if (it->second.texture && frame_ - it->second.lastUsed > kPictureIdleFrames) {
             forget(it->second);
             it = pictures_.erase(it);
+            freed = true;
         } else {
             ++it;
         }
     }
+#if defined(__GLIBC__)
+    // Pictures of a few hundred kB come from the heap, which keeps freed pages unless asked.
+    if (freed) malloc_trim(0);
+#else
+    (void)freed;
+#endif
 }
 
 void Painter::evictTexts() {
