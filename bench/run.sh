@@ -87,6 +87,34 @@ SCRIPT
   }' || status=1
 fi
 
+# Resident memory of the program after ten lessons against after one: the first screen of each of
+# ten English lessons entered in turn (Home in between), sampled once each has run for 3 s. The
+# script prints a line at that moment, which is when /proc is read.
+{
+  printf 'expect-scene Start\ntap #Start\nwait-scene MainSelection\nwait 0.5\ntap #FSP\nwait-scene FAPSelectionScreen\nwait 0.5\n'
+  for lesson in 1 2 3 4 5 8 9 10 11 12; do
+    printf 'tap text:"Lesson %s"\nwait 3\nwhere #HomeButton\ntap #HomeButton\nwait-scene FAPSelectionScreen\nwait 0.5\n' "$lesson"
+  done
+} >"$work/lessons.txt"
+mkfifo "$work/lessons.out"
+"${BENCH_PROGRAM:-$build/dalawa}" --content "$root/content/demo" --data-dir "$(mktemp -d -p "$work")" --seed 3 \
+  --script "$work/lessons.txt" >"$work/lessons.out" 2>/dev/null &
+lessons_pid=$!
+resident=()
+while read -r line; do
+  [[ $line =~ ^-?[0-9.]+\ -?[0-9.]+$ ]] || continue
+  resident+=("$(awk '/^VmRSS:/ { print $2 / 1024 }' "/proc/$lessons_pid/status" 2>/dev/null)")
+done <"$work/lessons.out"
+wait "$lessons_pid" || true
+if [ "${#resident[@]}" -eq 10 ]; then
+  awk -v one="${resident[0]}" -v ten="${resident[9]}" 'BEGIN {
+    printf "| %-38s | %-11s | %9.2f MB  | %9.2f MB  | %6.2fx | %-10s | %-4s |\n", "memory: lesson 1 | after lesson 10", "default", one, ten, ten / one, "<= 1.02x", (ten <= one * 1.02 ? "ok" : "MISS")
+  }'
+else
+  echo "| memory after ten lessons               | default     | the script reached ${#resident[@]} of 10 lessons |"
+  status=1
+fi
+
 # One frame of 60 pictures and 20 labels: Google Benchmark's wall time per frame.
 "$build/bench/dalawa_bench" --benchmark_format=csv 2>/dev/null > "$work/frames.csv" || status=1
 awk -F, '
