@@ -165,6 +165,9 @@ double clickAndWatch(Display* d, Window w, int x, int y, int width) {
     const auto released = Clock::now();
     while (msSince(released) < 2000) {
         if (pixelsAt(d, w, left, y, width) != before) return msSince(released);
+        // A short rest between reads: reading back without pause keeps the X server, which the
+        // program draws through, busy with the probe.
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     return -1;
 }
