@@ -68,6 +68,8 @@ set(DALAWA_SDL_SOURCES
   src/platform/sdl/SdlAudio.cpp
   src/platform/sdl/SdlBackend.cpp
   src/platform/sdl/SdlClipStream.cpp
+  src/platform/sdl/SdlInput.cpp
   src/platform/sdl/SdlPainter.cpp
+  src/platform/sdl/SdlRendererChoice.cpp
   src/platform/sdl/SdlText.cpp
 )

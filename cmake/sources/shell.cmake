@@ -17,6 +17,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/shell/HoldToHear.cpp
   src/shell/InstructionsManager.cpp
   src/shell/Shuffler.cpp
+  src/shell/TrackColour.cpp
 )
 list(APPEND DALAWA_APP_TESTS
   tests/shell/ContentSlotsTest.cpp

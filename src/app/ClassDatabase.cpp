@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <random>
@@ -46,6 +47,11 @@ CREATE TABLE events(
   received_at timestamptz NOT NULL DEFAULT now(),
   PRIMARY KEY (device_id, document_id, id)
 );
+)sql", R"sql(
+ALTER TABLE events DROP CONSTRAINT events_kind_check;
+ALTER TABLE events ADD CONSTRAINT events_kind_check
+  CHECK (kind IN ('lesson_started', 'activity_completed', 'activity_skipped', 'visit_left', 'lesson_filed'));
+ALTER TABLE events ADD COLUMN reason text NOT NULL DEFAULT '';
 )sql"};
 
 // Any number; it names the lock that lets one migration run at a time.
@@ -122,7 +128,7 @@ std::string ClassDatabase::where() const {
     return std::string(db ? db : "?") + " on " + (host ? host : "?") + ":" + (port ? port : "?");
 }
 
-bool ClassDatabase::migrate(std::string& error) {
+bool ClassDatabase::migrate(std::string& error, int upTo) {
     auto fail = [&](const Result& r) {
         error = "migrating the database failed: " + message(conn_, r);
         exec(conn_, "ROLLBACK");
@@ -144,7 +150,7 @@ bool ClassDatabase::migrate(std::string& error) {
         exec(conn_, "ROLLBACK");
         return false;
     }
-    for (int v = current + 1; v <= kSchemaVersion; ++v) {
+    for (int v = current + 1; v <= std::min(upTo, kSchemaVersion); ++v) {
         PGresult* steps = PQexec(conn_, kMigrations[static_cast<std::size_t>(v - 1)]);  // several statements
         r = Result(steps);
         if (!ok(r)) return fail(r);
@@ -248,12 +254,12 @@ ClassDatabase::StoreResult ClassDatabase::store(const std::string& key, const st
                                                                                                   : StoreOutcome::Failed);
     r = exec(conn_,
              "INSERT INTO events(device_id, document_id, id, run, at, kind, is_fap, lesson_index, scene, slot, "
-             "seconds, wrong_answers, left_with) "
+             "seconds, wrong_answers, left_with, reason) "
              "SELECT $1, r.document_id, r.id, r.run, r.at, r.kind, r.is_fap, r.lesson_index, coalesce(r.scene, ''), "
-             "coalesce(r.slot, ''), r.seconds, r.wrong_answers, r.left_with "
+             "coalesce(r.slot, ''), r.seconds, r.wrong_answers, r.left_with, coalesce(r.reason, '') "
              "FROM json_to_recordset($2::json) AS r(id bigint, document_id text, run bigint, at text, kind text, "
              "is_fap boolean, lesson_index integer, scene text, slot text, seconds double precision, "
-             "wrong_answers integer, left_with text) "
+             "wrong_answers integer, left_with text, reason text) "
              "ON CONFLICT DO NOTHING",
              {&deviceId, &rowsJson});
     if (!ok(r)) {
@@ -282,7 +288,7 @@ bool ClassDatabase::read(JournalContents& out, std::string& error) {
     for (int i = 0; i < PQntuples(r.get()); ++i) contents.players.push_back({value(r, i, 0), value(r, i, 1)});
     r = exec(conn_,
              "SELECT id, device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, "
-             "wrong_answers, left_with FROM events ORDER BY device_id, id");
+             "wrong_answers, left_with, reason FROM events ORDER BY device_id, id");
     if (!ok(r)) return fail(r);
     const int n = PQntuples(r.get());
     contents.events.reserve(static_cast<std::size_t>(n));
@@ -301,6 +307,7 @@ bool ClassDatabase::read(JournalContents& out, std::string& error) {
         if (!PQgetisnull(r.get(), i, 10)) e.seconds = std::strtod(PQgetvalue(r.get(), i, 10), nullptr);
         if (!PQgetisnull(r.get(), i, 11)) e.wrongAnswers = std::atoi(PQgetvalue(r.get(), i, 11));
         e.leftWith = value(r, i, 12);
+        e.reason = value(r, i, 13);
         contents.events.push_back(std::move(e));
     }
     exec(conn_, "COMMIT");

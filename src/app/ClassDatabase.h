@@ -19,7 +19,7 @@ namespace dalawa::app {
 
 class ClassDatabase {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     ClassDatabase() = default;
     ~ClassDatabase();
@@ -31,10 +31,11 @@ public:
     // Where the connection leads, without its password: "dbname on host:port".
     std::string where() const;
 
-    // Brings the schema to kSchemaVersion, one recorded step at a time; running it again changes
-    // nothing, and two servers starting at once take turns. False with a reason (the database is
-    // of a newer dalawa, or a step failed and was rolled back).
-    bool migrate(std::string& error);
+    // Brings the schema to kSchemaVersion (or the older version upTo, as an older release left
+    // it), one recorded step at a time; running it again changes nothing, and two servers starting
+    // at once take turns. False with a reason (the database is of a newer dalawa, or a step failed
+    // and was rolled back).
+    bool migrate(std::string& error, int upTo = kSchemaVersion);
 
     // A new device key, recorded by its hash with label; the key itself is returned once.
     std::optional<std::string> issueKey(const std::string& label, std::string& error);
@@ -54,7 +55,7 @@ public:
     };
     // In one transaction: checks key (binding it to deviceId on its first use), then stores the
     // players' names and the rows ([{id, document_id, run, at, kind, is_fap, lesson_index, scene,
-    // slot, seconds, wrong_answers, left_with}] as JSON, already checked by the caller).
+    // slot, seconds, wrong_answers, left_with, reason}] as JSON, already checked by the caller).
     StoreResult store(const std::string& key, const std::string& deviceId, const std::string& playersJson,
                       const std::string& rowsJson);
 

@@ -220,11 +220,12 @@ bool checkBatch(const std::string& body, std::string& deviceId, std::string& pla
         for (const char* field : {"scene", "slot"})
             if (!isText(r.value(field, json(""))) ) return bad("\"scene\" and \"slot\" are texts");
         const json seconds = r.value("seconds", json()), wrong = r.value("wrong_answers", json()),
-                   left = r.value("left_with", json());
+                   left = r.value("left_with", json()), reason = r.value("reason", json());
         if (!seconds.is_null() && !seconds.is_number()) return bad("\"seconds\" is a number or null");
         if (!wrong.is_null() && (!wrong.is_number_integer() || std::llabs(wrong.get<long long>()) > 1000000))
             return bad("\"wrong_answers\" is a whole number or null");
         if (!left.is_null() && !isText(left, 10)) return bad("\"left_with\" is a text or null");
+        if (!reason.is_null() && !isText(reason, kMaxReasonBytes)) return bad("\"reason\" is a short text or null");
         cleanRows.push_back({{"id", id},
                              {"document_id", r["document_id"]},
                              {"run", run},
@@ -236,7 +237,8 @@ bool checkBatch(const std::string& body, std::string& deviceId, std::string& pla
                              {"slot", r.value("slot", json(""))},
                              {"seconds", seconds},
                              {"wrong_answers", wrong},
-                             {"left_with", left}});
+                             {"left_with", left},
+                             {"reason", reason}});
     }
     deviceId = device.get<std::string>();
     playersJson = cleanPlayers.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -191,6 +191,54 @@ std::unique_ptr<PlayerData> GameManager::guestRecord() {
     return nullptr;
 }
 
+std::string GameManager::GuestDocumentId() {
+    if (playingAsGuest()) return documentId();
+    const std::unique_ptr<PlayerData> guest = guestRecord();
+    return guest ? guest->documentId : std::string();
+}
+
+std::vector<GameSessions> GameManager::GuestLessons() {
+    std::vector<GameSessions> out;
+    if (playingAsGuest()) {
+        out = fapGameSessions;
+        out.insert(out.end(), cspGameSessions.begin(), cspGameSessions.end());
+    } else if (const std::unique_ptr<PlayerData> guest = guestRecord()) {
+        out = guest->fapSesh;
+        out.insert(out.end(), guest->cspSesh.begin(), guest->cspSesh.end());
+    }
+    return out;
+}
+
+bool GameManager::CarryGuestOver(const std::string& documentId, std::string& error) {
+    const PlayerEntry* entry = players_.find(documentId);
+    if (!entry) {
+        error = "no player " + documentId + " on this device";
+        return false;
+    }
+    std::vector<GameSessions> fap, csp;
+    for (const GameSessions& g : GuestLessons()) (g.isFap ? fap : csp).push_back(g);
+    rt::SaveStore store(rt::Application::persistentDataPath());
+    const std::string file = saveLocation + documentId + ".json";
+    auto record = std::make_unique<PlayerData>();
+    if (!(store.exists(file) && store.hasKey(file, "data") && store.loadRecord(file, "data", *record)))
+        record = newRecord(documentId, entry->name);
+    // The guest's lessons come first; a lesson the player filed too keeps the player's own log.
+    auto merge = [](std::vector<GameSessions>& mine, const std::vector<GameSessions>& theirs) {
+        for (const GameSessions& g : theirs)
+            if (std::none_of(mine.begin(), mine.end(), [&](const GameSessions& m) { return m.sessionIndex == g.sessionIndex; }))
+                mine.push_back(g);
+    };
+    merge(record->fapSesh, fap);
+    merge(record->cspSesh, csp);
+    if (!store.saveRecord(file, "data", *record)) {
+        error = "could not write " + file;
+        return false;
+    }
+    if (currentPlayer_ == documentId) useRecord(std::move(record));
+    rt::log::info("Carried the guest's " + std::to_string(fap.size() + csp.size()) + " lessons over to " + documentId);
+    return true;
+}
+
 std::unique_ptr<PlayerData> GameManager::newRecord(const std::string& documentId, const std::string& name) const {
     return std::make_unique<PlayerData>(documentId, name, defaultSchoolId, localDateTime());
 }
@@ -370,6 +418,7 @@ std::string GameManager::GetCurrentSceneName() const { return engine().scenes().
 
 void GameManager::SetupFlow(SelectionCard* cardData) {
     currentGameSession.clear();
+    justFiled_ = nullptr;
     if (!cardData || !cardData->flowData) {
         rt::log::info("No flow data");
         return;
@@ -420,6 +469,7 @@ void GameManager::LoadNextFlow() {
     }
 
     const ScriptableFlow* flow = loadedFlow;
+    justFiled_ = flow;
     returnToSelection(flow->isFAP, gameCategoryIndex);
     GameSessions record(flow->isFAP, flow->gameFlowIndex, currentGameSession);
     const std::string key = (flow->isFAP ? "FAP_" : "CSP_") + std::to_string(flow->gameFlowIndex);
@@ -467,6 +517,12 @@ void GameManager::LoadPreviousFlow() {
     loadedFlow = nullptr;
 }
 
+bool GameManager::TakeLessonJustFiled(const ScriptableFlow* flow) {
+    if (!flow || flow != justFiled_) return false;
+    justFiled_ = nullptr;
+    return true;
+}
+
 void GameManager::returnToSelection(bool isFap, int lessonIndex) {
     if (!isFap) return LoadScene(3);
     if (const std::string screen = SceneCatalogue::of(engine().content()).subSelectionFor(lessonIndex); !screen.empty())
@@ -484,6 +540,10 @@ void GameManager::IncrementRepeatables() {
 
 void GameManager::ActivityCompleted(const std::string& slotName, int wrongAnswers) {
     if (journal_) journal_->activityCompleted(documentId(), GetCurrentSceneName(), slotName, wrongAnswers);
+}
+
+void GameManager::ActivitySkipped(const std::string& slotName, const std::string& reason) {
+    if (journal_) journal_->activitySkipped(documentId(), GetCurrentSceneName(), slotName, reason);
 }
 
 void GameManager::DecrementRepeatables(const std::string& sceneToLoad) {

@@ -102,6 +102,15 @@ public:
     // The document id of the player playing now; empty while the guest plays.
     const std::string& currentPlayer() const { return currentPlayer_; }
     bool playingAsGuest() const { return currentPlayer_.empty(); }
+    // The document id of the guest's record (the one playing now, else the guest save file's);
+    // empty when the guest has none.
+    std::string GuestDocumentId();
+    // The lessons the guest's record has filed, in its order (empty when it has none).
+    std::vector<GameSessions> GuestLessons();
+    // Copies the guest's filed lessons into the player's record (their save file, and the record in
+    // play when it is theirs), so the ticks the guest earned are the player's too; the guest keeps
+    // theirs. False, with the reason, when the player is unknown or the file cannot be written.
+    bool CarryGuestOver(const std::string& documentId, std::string& error);
     // Plays as a player of the players file: their keyed save file, or a new record when they have
     // none yet (saved at once). False (logged) for an id the file does not hold.
     bool PlayAs(const std::string& documentId);
@@ -117,6 +126,9 @@ public:
     std::optional<std::filesystem::path> RemovePlayer(const std::string& documentId, std::string& error);
     // True when the current record holds a filed log of the lesson.
     bool LessonDone(bool isFap, int lessonIndex) const;
+    // True once for the lesson the last lesson end filed: its card on the selection screen the child
+    // returns to celebrates it. Starting a lesson forgets it.
+    bool TakeLessonJustFiled(const ScriptableFlow* flow);
 
     // The path "PlayerData.json" is written to.
     std::string playerDataPath() const;
@@ -124,6 +136,9 @@ public:
     // An activity's end panel came up: journals the activity's real time, its wrong answers and the
     // content slot it played. Activities call it once, when they complete.
     void ActivityCompleted(const std::string& slotName, int wrongAnswers);
+    // An activity's content could not be played: journals it as skipped with the content slot and
+    // the reason, never as completed.
+    void ActivitySkipped(const std::string& slotName, const std::string& reason);
     // The journal of the data folder; null before start or without a data folder.
     Journal* journal() { return journal_.get(); }
 
@@ -150,6 +165,7 @@ private:
     void useRecord(std::unique_ptr<PlayerData> record);
     std::string documentId() const { return playerData ? playerData->documentId : std::string(); }
     bool started_ = false;
+    const ScriptableFlow* justFiled_ = nullptr;
     bool playerDataWriteFailing_ = false;  // the failure was logged
     std::unique_ptr<Journal> journal_;
     Players players_;

@@ -54,9 +54,41 @@ CREATE INDEX events_unsent ON events(id) WHERE sent_at IS NULL;
 PRAGMA user_version = 2;
 )sql";
 
+// Schema 3: activities skipped because their content could not be played, with the reason. SQLite
+// cannot change a CHECK in place, so the table is rebuilt with every row (ids and sent marks kept).
+constexpr const char* kSchema3 = R"sql(
+CREATE TABLE events_3(
+  id INTEGER PRIMARY KEY,
+  device_id TEXT NOT NULL,
+  document_id TEXT NOT NULL,
+  run INTEGER NOT NULL,
+  at TEXT NOT NULL,
+  kind TEXT NOT NULL CHECK (kind IN ('lesson_started', 'activity_completed', 'activity_skipped', 'visit_left',
+                                     'lesson_filed')),
+  is_fap INTEGER NOT NULL,
+  lesson_index INTEGER NOT NULL,
+  scene TEXT NOT NULL DEFAULT '',
+  slot TEXT NOT NULL DEFAULT '',
+  seconds REAL,
+  wrong_answers INTEGER,
+  left_with TEXT CHECK (left_with IS NULL OR left_with IN ('Back', 'Home')),
+  sent_at TEXT,
+  reason TEXT NOT NULL DEFAULT ''
+);
+INSERT INTO events_3(id, device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds,
+                     wrong_answers, left_with, sent_at)
+  SELECT id, device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, wrong_answers,
+         left_with, sent_at FROM events;
+DROP TABLE events;
+ALTER TABLE events_3 RENAME TO events;
+CREATE INDEX events_by_run ON events(device_id, run);
+CREATE INDEX events_unsent ON events(id) WHERE sent_at IS NULL;
+PRAGMA user_version = 3;
+)sql";
+
 constexpr const char* kInsert =
     "INSERT INTO events(device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, "
-    "wrong_answers, left_with) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+    "wrong_answers, left_with, reason) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
 constexpr const char* kSetRun = "UPDATE events SET run = id WHERE id = ?1";
 constexpr const char* kPlayer =
     "INSERT INTO players(document_id, full_name, updated_at) VALUES(?1, ?2, ?3) "
@@ -155,6 +187,14 @@ int run(sqlite3_stmt* s) {
 
 }  // namespace
 
+std::string shortReason(const std::string& reason) {
+    if (reason.size() <= kMaxReasonBytes) return reason;
+    std::size_t cut = kMaxReasonBytes - 3;
+    // Never inside a character: back up over UTF-8 continuation bytes.
+    while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;
+    return reason.substr(0, cut) + "...";
+}
+
 JournalEvent journalEventFrom(sqlite3_stmt* s) {
     JournalEvent e;
     e.id = sqlite3_column_int64(s, 0);
@@ -170,6 +210,7 @@ JournalEvent journalEventFrom(sqlite3_stmt* s) {
     if (sqlite3_column_type(s, 10) != SQLITE_NULL) e.seconds = sqlite3_column_double(s, 10);
     if (sqlite3_column_type(s, 11) != SQLITE_NULL) e.wrongAnswers = sqlite3_column_int(s, 11);
     e.leftWith = columnText(s, 12);
+    e.reason = columnText(s, 13);
     return e;
 }
 
@@ -286,6 +327,7 @@ bool Journal::openDatabase(std::string& why) {
             std::string schema = "BEGIN IMMEDIATE;";
             if (version < 1) schema += kSchema;
             if (version < 2) schema += kSchema2;
+            if (version < 3) schema += kSchema3;
             schema += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";COMMIT;";
             if (sqlite3_exec(db_, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
                 why = sqlite3_errmsg(db_);
@@ -433,6 +475,7 @@ bool Journal::write(Row& r) {
         if (r.seconds) sqlite3_bind_double(insert_, 10, *r.seconds);
         if (r.wrongAnswers) sqlite3_bind_int(insert_, 11, *r.wrongAnswers);
         if (r.leftWith) sqlite3_bind_text(insert_, 12, r.leftWith, -1, SQLITE_STATIC);
+        bindText(insert_, 13, &r.reason);
         if (run(insert_) != SQLITE_OK) return fail();
     }
     const long long id = sqlite3_last_insert_rowid(db_);
@@ -478,6 +521,16 @@ void Journal::activityCompleted(const std::string& documentId, const std::string
     r.slot = slot;
     r.seconds = clock_() - activityStartedAt_;
     r.wrongAnswers = wrongAnswers;
+    queue(std::move(r));
+}
+
+void Journal::activitySkipped(const std::string& documentId, const std::string& scene, const std::string& slot,
+                              const std::string& reason) {
+    if (!run_) return;
+    Row r = row(documentId, "activity_skipped");
+    r.scene = scene;
+    r.slot = slot;
+    r.reason = shortReason(reason);
     queue(std::move(r));
 }
 
@@ -610,7 +663,10 @@ bool Journal::read(const fs::path& folder, JournalContents& out, std::string& er
     if (!query("SELECT document_id, full_name FROM players ORDER BY document_id",
                [&](sqlite3_stmt* s) { contents.players.push_back({columnText(s, 0), columnText(s, 1)}); }))
         return false;
-    const std::string events = std::string("SELECT ") + kJournalEventColumns + " FROM events ORDER BY id";
+    std::string columns = kJournalEventColumns;
+    // A journal not yet migrated (only ever read so far) has no reasons.
+    if (version < 3) columns.replace(columns.rfind("reason"), std::string::npos, "'' AS reason");
+    const std::string events = "SELECT " + columns + " FROM events ORDER BY id";
     if (!query(events.c_str(), [&](sqlite3_stmt* s) {
             contents.events.push_back(journalEventFrom(s));
         }))

@@ -5,6 +5,8 @@
 //   lessonStarted    a lesson card started a lesson (opens a run of that lesson)
 //   activityEntered  a scene of the lesson was entered (starts the activity's real-time clock)
 //   activityCompleted an activity's end panel came up: real seconds, wrong answers, content slot
+//   activitySkipped  an activity's content could not be played (its end panel came up at once):
+//                    content slot and the reason; never counted as done
 //   visitLeft        a scene of the lesson was left with Back or Home (and perhaps the lesson with it)
 //   lessonFiled      the lesson ended with Next and was filed (ends the run)
 //
@@ -41,7 +43,8 @@ struct JournalEvent {
     std::string documentId;
     long long run = 0;
     std::string at;    // UTC, "YYYY-MM-DDTHH:MM:SSZ"
-    std::string kind;  // "lesson_started", "activity_completed", "visit_left", "lesson_filed"
+    // "lesson_started", "activity_completed", "activity_skipped", "visit_left", "lesson_filed"
+    std::string kind;
     bool isFap = false;
     int lessonIndex = 0;
     std::string scene;
@@ -49,6 +52,7 @@ struct JournalEvent {
     std::optional<double> seconds;  // activity_completed: since the scene was entered; lesson_filed: since the start
     std::optional<int> wrongAnswers;
     std::string leftWith;  // visit_left: "Back" or "Home"
+    std::string reason;    // activity_skipped: why its content could not be played
     // A lesson found filed in the player record but not here (the run was cut short just after the
     // lesson ended) and added at the next start; its seconds are not known.
     bool recovered() const { return kind == "lesson_filed" && slot == kRecoveredMark; }
@@ -58,8 +62,14 @@ struct JournalEvent {
 // The columns of an event, in the order every reader of the journal selects them, and the event
 // read back from a row of such a select.
 constexpr const char* kJournalEventColumns =
-    "id, device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, wrong_answers, left_with";
+    "id, device_id, document_id, run, at, kind, is_fap, lesson_index, scene, slot, seconds, wrong_answers, left_with, "
+    "reason";
 JournalEvent journalEventFrom(sqlite3_stmt* row);
+
+// The longest reason a skipped activity's row keeps, in bytes.
+constexpr std::size_t kMaxReasonBytes = 160;
+// The reason as kept: cut to kMaxReasonBytes (ending "...") at a character boundary.
+std::string shortReason(const std::string& reason);
 
 // A player's document id with the name they had when they last started a lesson.
 struct JournalPlayer {
@@ -74,7 +84,7 @@ struct JournalContents {
 
 class Journal {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     // "dala": a database with another application id is another program's and is never adopted.
     static constexpr int kApplicationId = 0x64616c61;
     // Rows kept in memory while the journal cannot be written; past it the oldest go (logged once).
@@ -104,6 +114,9 @@ public:
     void activityEntered();
     void activityCompleted(const std::string& documentId, const std::string& scene, const std::string& slot,
                            int wrongAnswers);
+    // The activity's content could not be played; reason says why (kept short, see shortReason).
+    void activitySkipped(const std::string& documentId, const std::string& scene, const std::string& slot,
+                         const std::string& reason);
     // leavesLesson: the lesson is left unfinished (Home, or Back on its first scene); its run ends.
     void visitLeft(const std::string& documentId, const std::string& scene, LeftWith how, bool leavesLesson);
     void lessonFiled(const std::string& documentId);
@@ -140,6 +153,7 @@ private:
         std::optional<double> seconds;
         std::optional<int> wrongAnswers;
         const char* leftWith = nullptr;
+        std::string reason;
         std::optional<std::string> fullName;  // a lesson start or a rename: the player's name
         bool startsRun = false;                // its id becomes the run's id
     };

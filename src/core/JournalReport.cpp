@@ -209,26 +209,32 @@ std::string textReport(const std::vector<ReportLesson>& lessons, const std::stri
         if (firstOfPlayer) out << "\nPlayer " << printable(playerLabel(group[0])) << "\n";
         out << "  " << trackName(group[0].isFap) << "\n";
         out << "    " << pad("Lesson", 8) << pad("Done", 6) << pad("Last done", 18) << pad("Time", 14)
-            << pad("Wrong answers", 15) << "Not finished\n";
+            << pad("Wrong answers", 15) << pad("Not finished", 14) << "Skipped\n";
         for (const ReportLesson& l : group) {
             const bool done = l.timesDone > 0;
             out << "    " << pad(std::to_string(l.lessonIndex), 8)
                 << pad(done ? std::to_string(l.timesDone) + "x" : "no", 6) << pad(done ? localTime(l.lastDoneAt) : "-", 18)
                 << pad(done ? duration(l.lastSeconds) : "-", 14)
-                << pad(done ? std::to_string(l.lastWrongAnswers) : "-", 15) << l.timesUnfinished << "\n";
+                << pad(done ? std::to_string(l.lastWrongAnswers) : "-", 15) << pad(std::to_string(l.timesUnfinished), 14)
+                << l.activitiesSkipped << "\n";
         }
+        for (const ReportLesson& l : group)
+            for (const std::string& what : l.skippedActivities)
+                out << "    Lesson " << l.lessonIndex << " skipped, its content is missing: " << printable(what) << "\n";
     });
     return out.str();
 }
 
 std::string csvReport(const std::vector<ReportLesson>& lessons) {
     std::ostringstream out;
-    out << "document_id,player,track,lesson,times_done,last_done_utc,seconds,wrong_answers,times_not_finished\r\n";
+    out << "document_id,player,track,lesson,times_done,last_done_utc,seconds,wrong_answers,times_not_finished,"
+           "activities_skipped\r\n";
     for (const ReportLesson& l : lessons) {
         out << csvText(l.documentId) << ',' << csvText(l.playerName) << ',' << trackName(l.isFap) << ','
             << l.lessonIndex << ',' << l.timesDone << ',' << csvText(l.lastDoneAt) << ','
             << (l.timesDone ? number(l.lastSeconds) : std::string()) << ','
-            << (l.timesDone ? std::to_string(l.lastWrongAnswers) : std::string()) << ',' << l.timesUnfinished << "\r\n";
+            << (l.timesDone ? std::to_string(l.lastWrongAnswers) : std::string()) << ',' << l.timesUnfinished << ','
+            << l.activitiesSkipped << "\r\n";
     }
     return out.str();
 }
@@ -284,7 +290,7 @@ std::string htmlReport(const std::vector<ReportLesson>& lessons, const std::stri
         << "body{font-family:sans-serif;margin:2em;color:#222;background:#fff}\n"
         << "h1{font-size:1.5em}h2{font-size:1.25em;margin-top:1.5em}h3{font-size:1.05em;color:#345}\n"
         << "table{border-collapse:collapse;margin:.5em 0 1em}th,td{border:1px solid #bbb;padding:.3em .7em;text-align:right}\n"
-        << "th{background:#eef2f7}td.no{color:#999}\n"
+        << "th{background:#eef2f7}td.no{color:#999}td.skipped{background:#fbe3e0}ul.skipped{color:#8a2b1f}\n"
         << ".bar{fill:#3f7fbf}.grid{stroke:#ddd}.axis{font-size:11px;text-anchor:end;fill:#555}\n"
         << ".label{font-size:12px;text-anchor:middle;fill:#333}.value{font-size:10px;text-anchor:middle;fill:#234}.none{color:#777}.folder{color:#555}\n"
         << "table.class td.done{background:#e3f3e0}table.class td.started{background:#fdf3d8}table.class th:first-child{text-align:left}\n"
@@ -295,7 +301,7 @@ std::string htmlReport(const std::vector<ReportLesson>& lessons, const std::stri
     forEachGroup(lessons, [&](bool firstOfPlayer, const std::vector<ReportLesson>& group) {
         if (firstOfPlayer) out << "<h2>Player " << html(playerLabel(group[0])) << "</h2>\n";
         out << "<h3>" << trackName(group[0].isFap) << "</h3>\n<table>\n<tr><th>Lesson</th><th>Done</th>"
-            << "<th>Last done</th><th>Time</th><th>Wrong answers</th><th>Not finished</th></tr>\n";
+            << "<th>Last done</th><th>Time</th><th>Wrong answers</th><th>Not finished</th><th>Skipped</th></tr>\n";
         for (const ReportLesson& l : group) {
             const bool done = l.timesDone > 0;
             out << "<tr" << (done ? "" : " class=\"no\"") << "><td>" << l.lessonIndex << "</td><td>"
@@ -303,9 +309,19 @@ std::string htmlReport(const std::vector<ReportLesson>& lessons, const std::stri
                 << (done ? html(localTime(l.lastDoneAt)) : "&ndash;") << "</td><td>"
                 << (done ? html(duration(l.lastSeconds)) : "&ndash;") << "</td><td>"
                 << (done ? std::to_string(l.lastWrongAnswers) : "&ndash;") << "</td><td>" << l.timesUnfinished
+                << "</td><td" << (l.activitiesSkipped ? " class=\"skipped\"" : "") << ">" << l.activitiesSkipped
                 << "</td></tr>\n";
         }
-        out << "</table>\n" << timePlot(group);
+        out << "</table>\n";
+        bool listed = false;
+        for (const ReportLesson& l : group)
+            for (const std::string& what : l.skippedActivities) {
+                if (!listed) out << "<p>Skipped because their content is missing:</p>\n<ul class=\"skipped\">\n";
+                listed = true;
+                out << "<li>Lesson " << l.lessonIndex << ": " << html(what) << "</li>\n";
+            }
+        if (listed) out << "</ul>\n";
+        out << timePlot(group);
     });
     out << "</body>\n</html>\n";
     return out.str();
@@ -325,6 +341,10 @@ std::vector<ReportLesson> summarize(const JournalContents& journal) {
                                                              std::numeric_limits<int>::max());
         if (e.kind == "lesson_filed") filed[{e.deviceId, e.run}] = true;
     }
+    // Skipped activities of each lesson; a skip happens inside a run, so its lesson has a start row.
+    std::map<std::tuple<std::string, bool, int>, std::vector<const JournalEvent*>> skips;
+    for (const JournalEvent& e : journal.events)
+        if (e.kind == "activity_skipped") skips[{e.documentId, !e.isFap, e.lessonIndex}].push_back(&e);
     std::map<std::tuple<std::string, bool, int>, ReportLesson> lessons;
     for (const JournalEvent& e : journal.events) {
         if (e.kind != "lesson_started" && e.kind != "lesson_filed") continue;
@@ -345,6 +365,18 @@ std::vector<ReportLesson> summarize(const JournalContents& journal) {
             l.lastDoneAt = e.at;
             l.lastSeconds = e.seconds.value_or(0);
             l.lastWrongAnswers = static_cast<int>(wrong[run]);
+        }
+    }
+    for (const auto& [key, rows] : skips) {
+        auto it = lessons.find(key);
+        if (it == lessons.end()) continue;
+        ReportLesson& l = it->second;
+        for (const JournalEvent* e : rows) {
+            ++l.activitiesSkipped;
+            const std::string what = e->scene + " (" + (e->slot.empty() ? "no slot" : e->slot) + "): " +
+                                     (e->reason.empty() ? "no reason given" : e->reason);
+            if (std::find(l.skippedActivities.begin(), l.skippedActivities.end(), what) == l.skippedActivities.end())
+                l.skippedActivities.push_back(what);
         }
     }
     std::vector<ReportLesson> out;

@@ -35,6 +35,11 @@ struct ReportLesson {
     std::string lastDoneAt;   // UTC time of the latest filing; empty when never done
     double lastSeconds = 0;   // real time of the latest filed run, from its start to its filing
     int lastWrongAnswers = 0; // wrong answers of the latest filed run
+    // Activities skipped over every run because their content could not be played, and what each
+    // was: "SCENE (SLOT): REASON", each once, in the order first met. A grown-up sees missing
+    // content here, never as an activity done.
+    int activitiesSkipped = 0;
+    std::vector<std::string> skippedActivities;
 };
 
 // The lessons in the order the report shows them: by player, FAP before CSP, by lesson index.

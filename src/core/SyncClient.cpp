@@ -99,6 +99,7 @@ std::string syncBatchJson(const std::string& deviceId, const SyncBatch& batch) {
         r["seconds"] = e.seconds ? json(*e.seconds) : json();
         r["wrong_answers"] = e.wrongAnswers ? json(*e.wrongAnswers) : json();
         r["left_with"] = e.leftWith.empty() ? json() : json(e.leftWith);
+        r["reason"] = e.reason.empty() ? json() : json(e.reason);
         rows.push_back(std::move(r));
     }
     // Invalid UTF-8 from a damaged journal is replaced rather than failing the whole batch.
@@ -153,8 +154,9 @@ bool JournalOutbox::open(std::string& error) {
     if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
         version = sqlite3_column_int(s, 0);
     sqlite3_finalize(s);
-    if (version < 2) {
-        // The app migrates the journal when it opens it; until then there is nothing to send from.
+    if (version < 3) {
+        // The app migrates the journal when it opens it; until then there is nothing to send from
+        // (the rows read here need the columns of schema 3).
         error = "the journal is not ready to send yet";
         sqlite3_close(db_);
         db_ = nullptr;

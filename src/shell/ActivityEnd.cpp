@@ -14,10 +14,12 @@ void ActivityEnd::hideNext(const rt::Component& controller) {
     if (next_) next_->setActive(false);
 }
 
-void ActivityEnd::cannotPlay(const std::string& why) {
+void ActivityEnd::cannotPlay(const std::string& slotName, const std::string& why) {
     if (skipped_) return;
     skipped_ = true;
     rt::log::error((owner_.empty() ? std::string("Activity") : owner_) + ": " + why + "; the activity is skipped");
+    // "(none)", the name messages give when no slot was chosen, is no slot in the journal.
+    if (GameManager::instance) GameManager::instance->ActivitySkipped(slotName == "(none)" ? "" : slotName, why);
     showEndPanel();
 }
 

@@ -27,10 +27,11 @@ public:
     // the visit (GameManager.ActivityCompleted), showEndPanel(), then countVisit() unless told not to.
     void complete(const std::string& slotName, int wrongAnswers, Visit visit = Visit::Counted) const;
     // The content cannot be played (an empty slot, a record with nothing to lay out): the one rule
-    // of every activity. Logs "<controller>: <why>; the activity is skipped" as an error and shows
-    // the end panel, so Next always leads on; the activity is not journaled as completed and its
-    // visit is not counted. Later calls, and complete() after it, do nothing.
-    void cannotPlay(const std::string& why);
+    // of every activity. Logs "<controller>: <why>; the activity is skipped" as an error, journals
+    // the activity as skipped with slotName and why (GameManager.ActivitySkipped) and shows the end
+    // panel, so Next always leads on; the activity is not journaled as completed and its visit is
+    // not counted. Later calls, and complete() after it, do nothing.
+    void cannotPlay(const std::string& slotName, const std::string& why);
     // True once cannotPlay() has run.
     bool skipped() const { return skipped_; }
     // Shows Next and calls ShowCongratulatory() on its ActivityEndPanel; without a Next object

@@ -46,15 +46,23 @@ void AnswerFeedback::blankAll(const std::vector<rt::Ref<rt::Text>>& labels) {
     }
 }
 
+void AnswerFeedback::playRightSound() {
+    if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+}
+
+void AnswerFeedback::playWrongSound() {
+    if (AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
+}
+
 void AnswerFeedback::right(rt::Button* b, Sound sound) {
     mark(b, kRight, false);
-    if (sound == Sound::Play && AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+    if (sound == Sound::Play) playRightSound();
 }
 
 void AnswerFeedback::wrong(rt::Button* b, Sound sound) {
     ++wrongAnswers_;
     mark(b, kWrong, false);
-    if (sound == Sound::Play && AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
+    if (sound == Sound::Play) playWrongSound();
 }
 
 }  // namespace dalawa

@@ -1,9 +1,12 @@
 // Right and wrong answers as the child sees and hears them, the same in every activity: an answer
 // button takes a green or red disabled colour and no more taps, the right- or wrong-answer sound
-// plays through AudioManager, and the wrong answers of the visit are counted.
+// plays through AudioManager, and the wrong answers of the visit are counted. Every activity counts
+// its wrong answers here, buttons or not (a drop, a line, a picture), and plays the two sounds
+// through it.
 //
 //   feedback_.reset(*button, true);            // laying out a question
 //   if (right) feedback_.right(button); else feedback_.wrong(button);
+//   feedback_.wrong();                         // a wrong drop, line or picture
 #pragma once
 
 #include <string>
@@ -29,6 +32,11 @@ public:
     void right(rt::Button* b, Sound sound = Sound::Play);
     // A wrong answer: b (when given) turns red and takes no more taps; wrongAnswerSFX; counted.
     void wrong(rt::Button* b, Sound sound = Sound::Play);
+    // A wrong answer that is no button; Silent when the handler that saw it plays the sound.
+    void wrong(Sound sound = Sound::Play) { wrong(nullptr, sound); }
+    // The right- and wrong-answer sounds alone, for the handlers of cards and lines.
+    static void playRightSound();
+    static void playWrongSound();
 
     // The button an answer label sits on (the label's parent), or nullptr.
     static rt::Button* buttonOf(const rt::Text* label);

@@ -69,6 +69,14 @@ namespace dalawa {
 // "\"flows/FAP1\"" for a record, "(none)" for an empty entry: how messages name a record.
 std::string quotedRecordId(const rt::Record* r);
 
+// Whether a slot's list names at least one record: a list of only empty entries has nothing to play.
+template <class R>
+bool anyRecord(const std::vector<const R*>& list) {
+    for (const R* r : list)
+        if (r) return true;
+    return false;
+}
+
 // A row a scene adds for a lesson of its pack: {"track": "FAP", "lesson": 50, "slot": "FAP50_1"},
 // with "visit" for a repeatable scene's visit count (left out: any visit).
 struct SlotRow {

@@ -8,6 +8,7 @@
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "shell/GrownUpsCorner.h"
 #include "shell/GuideHandler.h"
 #include "platform/Charconv.h"
 
@@ -161,6 +162,8 @@ rt::Routine DebuggingGM::_PlayAsset() {
 }
 
 void DebuggingGM::QuitDebugging() {
+    // Back where it was opened: the grown-ups' corner, or the first scene.
+    if (GrownUpsCorner::ReturnFromBrowser()) return;
     if (!LoadingManager::instance) {
         rt::log::error("Missing LoadingManager");
         return;

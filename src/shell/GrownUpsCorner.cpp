@@ -5,6 +5,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/Journal.h"
 #include "core/LoadingManager.h"
@@ -14,6 +15,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/SaveStore.h"
 #include "platform/Scene.h"
 #include "platform/Utf8.h"
 #include "shell/GrownUpsGate.h"
@@ -26,6 +28,16 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.field("addButton", &GrownUpsCorner::addButton);
     t.field("rowSpacing", &GrownUpsCorner::rowSpacing);
     t.field("noPlayers", &GrownUpsCorner::noPlayers);
+    t.field("guestPicture", &GrownUpsCorner::guestPicture);
+    t.field("guestName", &GrownUpsCorner::guestName);
+    t.field("changeButton", &GrownUpsCorner::changeButton);
+    t.field("removeButton", &GrownUpsCorner::removeButton);
+    t.field("listBottom", &GrownUpsCorner::listBottom);
+    t.field("carryDialog", &GrownUpsCorner::carryDialog);
+    t.field("carryQuestion", &GrownUpsCorner::carryQuestion);
+    t.field("carryLessons", &GrownUpsCorner::carryLessons);
+    t.field("carryAsk", &GrownUpsCorner::carryAsk);
+    t.field("carryDone", &GrownUpsCorner::carryDone);
     t.field("detailPanel", &GrownUpsCorner::detailPanel);
     t.field("detailPicture", &GrownUpsCorner::detailPicture);
     t.field("detailName", &GrownUpsCorner::detailName);
@@ -85,6 +97,9 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.op("CancelSync", &GrownUpsCorner::CancelSync);
     t.op("SwitchLanguage", &GrownUpsCorner::SwitchLanguage);
     t.op("Leave", &GrownUpsCorner::Leave);
+    t.op("OpenBrowser", &GrownUpsCorner::OpenBrowser);
+    t.op("CarryOver", &GrownUpsCorner::CarryOver);
+    t.op("KeepApart", &GrownUpsCorner::KeepApart);
 }
 
 namespace {
@@ -151,6 +166,7 @@ void GrownUpsCorner::start() {
     if (editDialog) editDialog->setActive(false);
     if (removeDialog) removeDialog->setActive(false);
     if (syncDialog) syncDialog->setActive(false);
+    if (carryDialog) carryDialog->setActive(false);
     if (statusText) statusText->setText("");
     if (detailName) detailNameSize_ = detailName->fontSize;
     for (std::size_t i = 0; i < pictureButtons.size(); ++i) {
@@ -164,6 +180,15 @@ void GrownUpsCorner::start() {
     }
     if (GameManager* gm = GameManager::instance.get(); gm && !gm->players().all().empty())
         selected_ = gm->players().all().front().documentId;
+    if (GameManager* gm = GameManager::instance.get()) {
+        childLanguage_ = gm->GameLanguage();
+        const rt::SaveStore store(rt::Application::persistentDataPath());
+        if (store.exists(kLanguageFile))
+            if (auto saved = store.load(kLanguageFile, "language"); saved && saved->is_number_integer()) {
+                const int chosen = saved->get<int>();
+                if (chosen == 0 || chosen == 1) gm->GameLanguage(chosen);
+            }
+    }
     shownLanguage_ = language();
     // Read once: nothing is played while the corner is open, so the journal cannot change under it.
     JournalContents journal;
@@ -187,49 +212,74 @@ void GrownUpsCorner::rebuildList() {
         engine().destroy(*row);
     }
     rows_.clear();
+    rowIds_.clear();
     GameManager* gm = GameManager::instance.get();
     if (!gm) {
         rt::log::error("Missing GameManager");
         return;
     }
     const auto& players = gm->players().all();
-    if (!gm->players().find(selected_)) selected_ = players.empty() ? std::string() : players.front().documentId;
+    guestId_ = gm->GuestDocumentId();
+    if (selected_ != guestId_ && !gm->players().find(selected_))
+        selected_ = players.empty() ? guestId_ : players.front().documentId;
+    struct Entry {
+        std::string id, name;
+        const rt::Sprite* picture;
+    };
+    std::vector<Entry> entries;
+    if (!guestId_.empty()) entries.push_back({guestId_, say(guestName), guestPicture});
+    for (const PlayerEntry& p : players) {
+        const rt::Sprite* picture = spriteOf(p.picture);
+        if (!picture) rt::log::error("Player " + p.documentId + " has a picture the pack lacks: " + p.picture);
+        entries.push_back({p.documentId, p.name, picture});
+    }
     rt::Vec2 place;
     auto* templateRect = playerRowTemplate ? playerRowTemplate->rectTransform() : nullptr;
     if (templateRect) place = templateRect->anchoredPosition;
-    for (std::size_t i = 0; i < players.size() && playerRowTemplate; ++i) {
-        const PlayerEntry& p = players[i];
+    const bool adding = players.size() < Players::kMaxPlayers;
+    const std::size_t places = entries.size() + (adding ? 1 : 0);
+    float spacing = rowSpacing;
+    if (places > 1 && place.y - listBottom < rowSpacing * static_cast<float>(places - 1))
+        spacing = (place.y - listBottom) / static_cast<float>(places - 1);
+    const float scale = spacing < rowSpacing ? spacing / rowSpacing : 1.0f;
+    auto placeAt = [&](rt::GameObject& o, std::size_t i) {
+        if (auto* rect = o.rectTransform()) rect->anchoredPosition = {place.x, place.y - spacing * static_cast<float>(i)};
+        o.transform().setLocalScale({scale, scale, 1});
+    };
+    for (std::size_t i = 0; i < entries.size() && playerRowTemplate; ++i) {
+        const Entry& e = entries[i];
         rt::GameObject& row = engine().instantiate(*playerRowTemplate, playerRowTemplate->transform().parent());
-        row.setName("Player" + std::to_string(i + 1));
+        row.setName(e.id == guestId_ ? std::string("Guest") : "Player" + std::to_string(rows_.size() + (guestId_.empty() ? 1 : 0)));
         row.setActive(true);
-        if (auto* rect = row.rectTransform())
-            rect->anchoredPosition = {place.x, place.y - rowSpacing * static_cast<float>(i)};
+        placeAt(row, i);
         if (rt::Transform* name = row.transform().find("Name"))
             if (auto* text = name->gameObject().getComponent<rt::Text>())
-                showName(*text, p.name, text->fontSize);  // a fresh clone has the template's size
+                showName(*text, e.name, text->fontSize);  // a fresh clone has the template's size
         if (rt::Transform* picture = row.transform().find("Picture"))
-            if (auto* image = picture->gameObject().getComponent<rt::Image>()) {
-                image->sprite = spriteOf(p.picture);
-                if (!image->sprite) rt::log::error("Player " + p.documentId + " has a picture the pack lacks: " + p.picture);
-            }
+            if (auto* image = picture->gameObject().getComponent<rt::Image>()) image->sprite = e.picture;
         if (auto* button = row.getComponent<rt::Button>()) {
             rt::Ref<GrownUpsCorner> self = this;
-            button->onClick.addListener([self, id = p.documentId] {
+            button->onClick.addListener([self, id = e.id] {
                 if (self) self->SelectPlayer(id);
             });
         }
         rows_.push_back(&row);
+        rowIds_.push_back(e.id);
     }
     // A new row is its parent's last child and would be drawn over the dialogs that share that
     // parent: they stay on top.
     for (rt::GameObject* dialog : {editDialog.get(), removeDialog.get()})
         if (dialog) dialog->transform().setAsLastSibling();
     if (addButton) {
-        addButton->setActive(players.size() < Players::kMaxPlayers);
-        if (auto* rect = addButton->rectTransform())
-            rect->anchoredPosition = {place.x, place.y - rowSpacing * static_cast<float>(players.size())};
+        addButton->setActive(adding);
+        placeAt(*addButton, entries.size());
     }
-    if (noPlayers) noPlayers->setActive(players.empty());
+    if (rt::GameObject* note = noPlayers.get()) {
+        note->setActive(players.empty());
+        // Below the add button, wherever the list puts it.
+        if (auto* rect = note->rectTransform(); rect && players.empty())
+            rect->anchoredPosition = {rect->anchoredPosition.x, place.y - spacing * static_cast<float>(entries.size()) - 150};
+    }
     showDetail();
 }
 
@@ -241,16 +291,19 @@ void GrownUpsCorner::SelectPlayer(const std::string& documentId) {
 void GrownUpsCorner::showDetail() {
     GameManager* gm = GameManager::instance.get();
     const PlayerEntry* p = gm ? gm->players().find(selected_) : nullptr;
-    if (detailPanel) detailPanel->setActive(p != nullptr);
+    const bool guest = !p && !selected_.empty() && selected_ == guestId_;
+    if (detailPanel) detailPanel->setActive(p != nullptr || guest);
     // The chosen row is marked by a darker colour, so a grown-up sees whose progress shows.
-    const auto& players = gm ? gm->players().all() : std::vector<PlayerEntry>{};
-    for (std::size_t i = 0; i < rows_.size() && i < players.size(); ++i) {
+    for (std::size_t i = 0; i < rows_.size() && i < rowIds_.size(); ++i) {
         if (!rows_[i]) continue;
-        if (auto* image = rows_[i]->getComponent<rt::Image>()) image->color.a = players[i].documentId == selected_ ? 1.0f : 0.55f;
+        if (auto* image = rows_[i]->getComponent<rt::Image>()) image->color.a = rowIds_[i] == selected_ ? 1.0f : 0.55f;
     }
-    if (!p) return;
-    if (detailName) showName(*detailName, p->name, detailNameSize_);
-    if (detailPicture) detailPicture->sprite = spriteOf(p->picture);
+    if (!p && !guest) return;
+    // The guest is nobody to rename or remove.
+    if (changeButton) changeButton->setActive(!guest);
+    if (removeButton) removeButton->setActive(!guest);
+    if (detailName) showName(*detailName, guest ? say(guestName) : p->name, detailNameSize_);
+    if (detailPicture) detailPicture->sprite = guest ? guestPicture : spriteOf(p->picture);
     if (progressFap) progressFap->setText(journalRead_ ? progressText(lessons_, true) : say(noJournal));
     if (progressCsp) progressCsp->setText(journalRead_ ? progressText(lessons_, false) : say(noJournal));
 }
@@ -363,6 +416,51 @@ void GrownUpsCorner::SaveEdit() {
     if (nameField) nameField->blur();
     if (editDialog) editDialog->setActive(false);
     rebuildList();
+    if (!editing_ && gm->players().size() == 1) askCarryOver(selected_, name);
+}
+
+namespace {
+constexpr const char* kCarryAskedKey = "guestCarryAsked";
+}  // namespace
+
+void GrownUpsCorner::askCarryOver(const std::string& documentId, const std::string& name) {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm || !carryDialog) return;
+    rt::SaveStore store(rt::Application::persistentDataPath());
+    if (store.exists(kLanguageFile) && store.hasKey(kLanguageFile, kCarryAskedKey)) return;  // asked once
+    const std::vector<GameSessions> lessons = gm->GuestLessons();
+    if (lessons.empty()) return;
+    store.save(kLanguageFile, kCarryAskedKey, true);
+    carryTo_ = documentId;
+    if (carryQuestion) carryQuestion->setPlainText(fill(say(carryAsk), "name", name));
+    if (carryLessons) {
+        std::string list;
+        for (const GameSessions& g : lessons) {
+            if (!list.empty()) list += ", ";
+            list += fill(say(lessonLabel), "n", lessonNumber(g.sessionIndex));
+        }
+        carryLessons->setPlainText(list);
+    }
+    carryDialog->transform().setAsLastSibling();
+    carryDialog->setActive(true);
+}
+
+void GrownUpsCorner::CarryOver() {
+    if (carryDialog) carryDialog->setActive(false);
+    GameManager* gm = GameManager::instance.get();
+    const PlayerEntry* p = gm ? gm->players().find(carryTo_) : nullptr;
+    if (!p) return;
+    std::string error;
+    if (!gm->CarryGuestOver(carryTo_, error)) {
+        rt::log::error("Could not carry the guest's lessons over: " + error);
+        showStatus(say(notSaved));
+        return;
+    }
+    showStatus(fill(say(carryDone), "name", p->name));
+}
+
+void GrownUpsCorner::KeepApart() {
+    if (carryDialog) carryDialog->setActive(false);
 }
 
 void GrownUpsCorner::CancelEdit() {
@@ -487,13 +585,42 @@ void GrownUpsCorner::showStatus(const std::string& text) {
 }
 
 void GrownUpsCorner::SwitchLanguage() {
-    if (GameManager* gm = GameManager::instance.get()) gm->GameLanguage(gm->GameLanguage() == 0 ? 1 : 0);
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    gm->GameLanguage(gm->GameLanguage() == 0 ? 1 : 0);
+    rt::SaveStore(rt::Application::persistentDataPath()).save(kLanguageFile, "language", gm->GameLanguage());
+}
+
+void GrownUpsCorner::onDestroy() {
+    // The child's screens keep the language of the child's last track.
+    if (GameManager* gm = GameManager::instance.get(); gm && childLanguage_ >= 0) gm->GameLanguage(childLanguage_);
 }
 
 void GrownUpsCorner::Leave() {
     if (nameField) nameField->blur();
     CancelSync();
     LoadingManager::Load(0);
+}
+
+namespace {
+bool cornerOpenedBrowser = false;  // the browser was opened from the corner and not yet left
+}  // namespace
+
+void GrownUpsCorner::OpenBrowser() {
+    if (nameField) nameField->blur();
+    CancelSync();
+    if (AudioManager::instance) AudioManager::instance->ButtonClick();
+    cornerOpenedBrowser = true;
+    LoadingManager::Load(std::string("DebugginScene"));
+}
+
+bool GrownUpsCorner::ReturnFromBrowser() {
+    if (!cornerOpenedBrowser) return false;
+    cornerOpenedBrowser = false;
+    // The grown-up passed the gate to get here; leaving the browser is not a way in for a child.
+    GrownUpsGate::grantPass();
+    LoadingManager::Load(std::string("GrownUps"));
+    return true;
 }
 
 }  // namespace dalawa

@@ -26,6 +26,13 @@ public:
     rt::Ref<rt::GameObject> addButton;
     float rowSpacing = 104;
     rt::Ref<rt::GameObject> noPlayers;  // shown while there are none
+    // The guest's row, first in the list when the guest has a record: the guest's lessons are shown
+    // as a player's are, without Change and Remove.
+    const rt::Sprite* guestPicture = nullptr;
+    const ScriptableLabel* guestName = nullptr;
+    rt::Ref<rt::GameObject> changeButton, removeButton;
+    // The lowest place a row's centre may take: a longer list is drawn closer and smaller to fit.
+    float listBottom = -340;
 
     // The chosen player: their picture, name, progress on each track, Rename and Remove.
     rt::Ref<rt::GameObject> detailPanel;
@@ -45,6 +52,13 @@ public:
     std::vector<rt::Ref<rt::GameObject>> pictureButtons;
     rt::Ref<rt::GameObject> pictureMark;
 
+    // Asked once, when the first player is added and the guest has filed lessons: carry them over
+    // to the new player? The question, and the guest's lessons beside a tick.
+    rt::Ref<rt::GameObject> carryDialog;
+    rt::Ref<rt::Text> carryQuestion;
+    rt::Ref<rt::Text> carryLessons;
+    const ScriptableLabel* carryAsk = nullptr;   // "Give {name} the lessons the guest did?"
+    const ScriptableLabel* carryDone = nullptr;  // "{name} has the guest's lessons now."
     // The removal: asked, then asked again.
     rt::Ref<rt::GameObject> removeDialog;
     rt::Ref<rt::Text> removeQuestion;
@@ -99,10 +113,22 @@ public:
     void OpenSync();
     void SaveSync();
     void CancelSync();
-    // Shows the corner in the other language.
+    // The file of the data folder that keeps the language the grown-up chose last in the corner: the
+    // corner opens in it, whatever track the child played last.
+    static constexpr const char* kLanguageFile = "corner.json";
+
+    // Shows the corner in the other language, and keeps it for the next time.
     void SwitchLanguage();
     // Back to the first scene.
     void Leave();
+    // The carry-over question's answers.
+    void CarryOver();
+    void KeepApart();
+    // Opens the activity browser, whose Quit comes back here (ReturnFromBrowser).
+    void OpenBrowser();
+    // On the browser's Quit: true, and the corner opens again, when the corner opened the browser;
+    // false otherwise (the browser goes to the first scene).
+    static bool ReturnFromBrowser();
 
     // The player shown in the detail panel; empty when none is.
     const std::string& selectedPlayer() const { return selected_; }
@@ -116,6 +142,7 @@ public:
 protected:
     void start() override;
     void update() override;
+    void onDestroy() override;
 
 private:
     std::string say(const ScriptableLabel* label) const;
@@ -128,6 +155,10 @@ private:
     void markPicture();
 
     std::vector<rt::Ref<rt::GameObject>> rows_;
+    std::vector<std::string> rowIds_;  // the document id each row selects
+    std::string guestId_;              // the guest's document id, when the guest has a record
+    std::string carryTo_;              // the player the carry-over question is about
+    void askCarryOver(const std::string& documentId, const std::string& name);
     std::vector<ReportLesson> lessons_;  // the journal's, read when the corner opens
     bool journalRead_ = false;
     std::string selected_;
@@ -135,6 +166,7 @@ private:
     int chosenPicture_ = 0;
     int removeStep_ = 0;
     int shownLanguage_ = -1;
+    int childLanguage_ = -1;  // the child's language, given back when the corner closes
     float detailNameSize_ = 60;  // the name's size in the scene, its largest
 };
 

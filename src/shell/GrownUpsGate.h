@@ -39,6 +39,9 @@ public:
     static bool passed() { return passed_; }
     // The pass, cleared: a pass opens the corner once.
     static bool consumePass();
+    // A pass for a grown-up who is already inside: the activity browser opened from the corner goes
+    // back to it.
+    static void grantPass() { passed_ = true; }
 
     // The number asked for now (1..9), 0 while the hold step shows.
     int number() const { return number_; }

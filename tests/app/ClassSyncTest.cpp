@@ -172,7 +172,7 @@ protected:
     }
 
     // A device that played lessons lessons of activities activities each (every third one left
-    // unfinished), enrolled with a key of its own.
+    // unfinished, every fourth with a story it had to skip), enrolled with a key of its own.
     Device device(int n, int lessons, int activities) {
         Device d;
         d.folder = root_ / ("device-" + std::to_string(n));
@@ -188,6 +188,10 @@ protected:
                 j.activityEntered();
                 now += 10 + n + a;
                 j.activityCompleted(doc, "Scene" + std::to_string(a), "Slot", (n + a) % 3);
+                ++d.rows;
+            }
+            if (l % 4 == 1) {
+                j.activitySkipped(doc, "Story", "FAP9_3", "content slot FAP9_3 has no pages for lesson " + std::to_string(l));
                 ++d.rows;
             }
             if (l % 3 == 2) {
@@ -324,6 +328,14 @@ TEST_F(ClassSyncTest, RowsSentTwiceAreStoredOnce) {
         });
     for (auto& t : twice) t.join();
     expectClassIsSumOf(devices);
+    // A skipped activity reaches the class with its reason, so a teacher sees what was missing.
+    JournalContents classRows;
+    ASSERT_TRUE(db_->read(classRows, error_)) << error_;
+    std::vector<std::string> skipped;
+    for (const JournalEvent& e : classRows.events)
+        if (e.kind == "activity_skipped") skipped.push_back(e.scene + " " + e.slot + ": " + e.reason);
+    EXPECT_EQ(skipped, (std::vector<std::string>{"Story FAP9_3: content slot FAP9_3 has no pages for lesson 1",
+                                                 "Story FAP9_3: content slot FAP9_3 has no pages for lesson 5"}));
 }
 
 TEST_F(ClassSyncTest, ADeviceWithAWrongClockIsStoredAsItSaysAndCountedOnce) {
@@ -415,6 +427,47 @@ TEST_F(ClassSyncTest, UnknownRevokedAndBorrowedKeysAreRefusedAndNeverLogged) {
     }
 }
 
+// A class database of the first schema, holding rows, takes skipped activities once migrated and
+// keeps every row it had.
+TEST_F(ClassSyncTest, ADatabaseOfTheFirstSchemaKeepsItsRowsAndTakesSkippedActivities) {
+    PGconn* c = PQconnectdb(url_.c_str());
+    PQclear(PQexec(c, "DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+    PQfinish(c);
+    ClassDatabase old;
+    ASSERT_TRUE(old.connect(url_, error_)) << error_;
+    ASSERT_TRUE(old.migrate(error_, 1)) << error_;
+    c = PQconnectdb(url_.c_str());
+    PGresult* r = PQexec(c,
+                         "INSERT INTO events(device_id, document_id, id, run, at, kind, is_fap, lesson_index, scene, slot, "
+                         "seconds, wrong_answers) VALUES ('device-1', 'doc', 1, 1, '2026-12-01T10:00:00Z', "
+                         "'activity_completed', true, 9, 'Story', 'FAP9_1', 12.5, 2)");
+    EXPECT_EQ(PQresultStatus(r), PGRES_COMMAND_OK) << PQerrorMessage(c);
+    PQclear(r);
+    r = PQexec(c, "INSERT INTO events(device_id, document_id, id, run, at, kind, is_fap, lesson_index) VALUES "
+                  "('device-1', 'doc', 2, 1, 'x', 'activity_skipped', true, 9)");
+    EXPECT_NE(PQresultStatus(r), PGRES_COMMAND_OK);  // the first schema knows no skipped kind
+    PQclear(r);
+    PQfinish(c);
+
+    ASSERT_TRUE(old.migrate(error_)) << error_;
+    const std::optional<std::string> key = old.issueKey("tablet", error_);
+    ASSERT_TRUE(key) << error_;
+    const ClassDatabase::StoreResult stored = old.store(
+        *key, "device-1", "[]",
+        R"([{"id": 2, "document_id": "doc", "run": 1, "at": "2026-12-01T10:01:00Z", "kind": "activity_skipped",
+             "is_fap": true, "lesson_index": 9, "scene": "Story", "slot": "FAP9_3", "seconds": null,
+             "wrong_answers": null, "left_with": null, "reason": "content slot FAP9_3 has no pages"}])");
+    EXPECT_EQ(stored.outcome, ClassDatabase::StoreOutcome::Stored) << stored.error;
+    JournalContents all;
+    ASSERT_TRUE(old.read(all, error_)) << error_;
+    ASSERT_EQ(all.events.size(), 2u);
+    EXPECT_EQ(all.events[0].kind, "activity_completed");
+    EXPECT_EQ(all.events[0].wrongAnswers, 2);
+    EXPECT_EQ(all.events[0].reason, "");
+    EXPECT_EQ(all.events[1].kind, "activity_skipped");
+    EXPECT_EQ(all.events[1].reason, "content slot FAP9_3 has no pages");
+}
+
 TEST_F(ClassSyncTest, MigratingAgainChangesNothingAndANewerSchemaIsRefused) {
     ASSERT_TRUE(db_->migrate(error_)) << error_;
     ClassDatabase other;
@@ -441,7 +494,7 @@ TEST(SyncBatchCheck, KeepsOnlyTheExpectedFieldsAndRefusesBadBatchesWithAReason) 
     const std::string row =
         R"({"id": 7, "document_id": "doc", "run": 7, "at": "2026-12-01T10:00:00Z", "kind": "lesson_filed",
             "is_fap": true, "lesson_index": 601, "scene": "", "slot": "", "seconds": 12.5, "wrong_answers": null,
-            "left_with": null, "extra": "dropped"})";
+            "left_with": null, "reason": "a reason", "extra": "dropped"})";
     std::string device, players, rows, error;
     ASSERT_TRUE(app::checkBatch(R"({"device": "device-1", "players": [{"document_id": "doc", "full_name": "Ana"}], "rows": [)" +
                                     row + "]}",
@@ -450,6 +503,7 @@ TEST(SyncBatchCheck, KeepsOnlyTheExpectedFieldsAndRefusesBadBatchesWithAReason) 
     EXPECT_EQ(device, "device-1");
     EXPECT_EQ(rows.find("extra"), std::string::npos);
     EXPECT_NE(rows.find("\"seconds\":12.5"), std::string::npos);
+    EXPECT_NE(rows.find("\"reason\":\"a reason\""), std::string::npos);
 
     const struct {
         std::string body;
@@ -466,6 +520,8 @@ TEST(SyncBatchCheck, KeepsOnlyTheExpectedFieldsAndRefusesBadBatchesWithAReason) 
              "at": "x", "kind": "k", "is_fap": false, "seconds": "12"}]})", "seconds"},
         {R"({"device": "device-1", "players": [], "rows": [{"id": 1, "run": 1, "lesson_index": 1, "document_id": ")" +
              std::string(500, 'x') + R"(", "at": "x", "kind": "k", "is_fap": false}]})", "document_id"},
+        {R"({"device": "device-1", "players": [], "rows": [{"id": 1, "run": 1, "lesson_index": 1, "document_id": "d",
+             "at": "x", "kind": "k", "is_fap": false, "reason": ")" + std::string(kMaxReasonBytes + 1, 'x') + R"("}]})", "reason"},
     };
     for (const auto& b : bad) {
         EXPECT_FALSE(app::checkBatch(b.body, device, players, rows, error)) << b.body;

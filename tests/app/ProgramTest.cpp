@@ -192,6 +192,13 @@ TEST_F(ProgramTest, LeftoversOfKilledWritesGoAndAWriteOverTheSizeLimitIsReported
     EXPECT_NE(r.err.find("Removed 1 temporary files of interrupted writes"), std::string::npos) << r.err;
 }
 
+// The end of a lesson played on the demo pack: its card celebrates over the screen until a tap (which
+// starts no lesson) or its own end, and not after a lesson left with Home.
+TEST_F(ProgramTest, ALessonsEndIsCelebratedOverItsCard) {
+    auto r = runProgram(headless({"--script", script("lesson_end_celebration.txt")}));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
 TEST_F(ProgramTest, FapLessonOfOneSceneIsFiledInThePlayerRecord) {
     auto r = runProgram(headless({"--script", script("fap_single_scene_lesson.txt")}));
     ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -360,7 +360,7 @@ TEST_F(RecordTest, AScriptedRunIsJournaledAndReportedInEachFormat) {
     const std::string id = "\"" + documentId + "\",\"Guest\",";
     EXPECT_EQ(lines, (std::vector<std::string>{
                          lines.empty() ? "" : lines[0], id + "FAP,2,1", id + "FAP,9,1", id + "CSP,3,1",
-                         id + "CSP,21,0,\"\",,,1\r"}));
+                         id + "CSP,21,0,\"\",,,1,0\r"}));
     const auto page = runProgram({"report", "--data-dir", data().string(), "--format", "html"});
     ASSERT_EQ(page.exitCode, 0) << page.err;
     EXPECT_EQ(page.out.rfind("<!DOCTYPE html>", 0), 0u);

@@ -72,7 +72,7 @@ TEST_F(ReportFolderTest, AJournalWithRowsIsReportedWhileItsWriterHoldsItOpen) {
     std::getline(rows, row);
     EXPECT_FALSE(std::getline(rows, extra));
     EXPECT_EQ(row.substr(0, row.find(",\"20")), "\"doc-1\",\"Ana\",FAP,9,1");
-    EXPECT_EQ(row.substr(row.rfind(',') - 1), "4,0\r");
+    EXPECT_EQ(row.substr(row.size() - 6), "4,0,0\r");  // wrong answers, not finished, skipped
 }
 
 // A report only reads: a journal closed by its writer is read as it is, leaving no side files

@@ -161,6 +161,30 @@ TEST_F(FlowTest, LessonLeftWithHomeStartsTheNextLessonAtItsFirstScene) {
     EXPECT_EQ(scene(), "FAPSelectionScreen");
 }
 
+// Only the lesson a Next just finished is there for its card to celebrate, once; a lesson left with
+// Home, or one finished before another started, is not.
+TEST_F(FlowTest, TheLessonJustFiledIsTakenOnceByItsOwnCard) {
+    SelectionCard* done = card(true, 4, {"MemoryGame", "FlashingCards"});
+    SelectionCard* other = card(true, 9, {"MemoryGame"});
+    startLesson(done);
+    next();
+    EXPECT_FALSE(gm().TakeLessonJustFiled(done->flowData)) << "still playing";
+    next();
+    EXPECT_FALSE(gm().TakeLessonJustFiled(other->flowData));
+    EXPECT_TRUE(gm().TakeLessonJustFiled(done->flowData));
+    EXPECT_FALSE(gm().TakeLessonJustFiled(done->flowData)) << "taken twice";
+    EXPECT_FALSE(gm().TakeLessonJustFiled(nullptr));
+
+    startLesson(other);
+    run("tap #HomeButton");
+    settle();
+    EXPECT_FALSE(gm().TakeLessonJustFiled(other->flowData)) << "left with Home";
+    startLesson(other);
+    next();
+    startLesson(done);
+    EXPECT_FALSE(gm().TakeLessonJustFiled(other->flowData)) << "another lesson started since";
+}
+
 TEST_F(FlowTest, ALessonWithNoScenesIsRefused) {
     rt::LogCapture logs;
     gm().SetupFlow(card(true, 11, {}));

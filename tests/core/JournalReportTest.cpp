@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 
 const std::string kBom = "\xEF\xBB\xBF";
 const std::string kCsvHeader =
-    "document_id,player,track,lesson,times_done,last_done_utc,seconds,wrong_answers,times_not_finished";
+    "document_id,player,track,lesson,times_done,last_done_utc,seconds,wrong_answers,times_not_finished,"
+    "activities_skipped";
 
 JournalEvent event(const std::string& kind, long long run, bool isFap, int lesson, const std::string& at,
                    std::optional<double> seconds = {}, std::optional<int> wrong = {}, const std::string& device = "d1",
@@ -184,7 +185,7 @@ TEST(JournalReportTest, TextFromTheJournalCannotBreakOutOfAnyFormat) {
     std::getline(rows, header);
     std::getline(rows, first);
     EXPECT_EQ(header, kCsvHeader + "\r");
-    EXPECT_EQ(first, "\"doc-1\",\"<script>alert('x')</script> & \"\"Ana\"\", =SUM(A1)\xEF\xBF\xBD[31m\",FAP,1,0,\"\",,,1\r");
+    EXPECT_EQ(first, "\"doc-1\",\"<script>alert('x')</script> & \"\"Ana\"\", =SUM(A1)\xEF\xBF\xBD[31m\",FAP,1,0,\"\",,,1,0\r");
 
     const std::string text = formatReport(lessons, ReportFormat::Text, "/data");
     EXPECT_EQ(text.find('\x1b'), std::string::npos);
@@ -222,7 +223,7 @@ TEST(JournalReportTest, NamesThatLookLikeFormulasAreTextInCsvAndEscapedInHtml) {
         ASSERT_TRUE(rows.has_value());
         ASSERT_EQ(rows->size(), lessons.size() + 1);
         for (std::size_t i = 1; i < rows->size(); ++i) {
-            ASSERT_EQ((*rows)[i].size(), 9u) << i;
+            ASSERT_EQ((*rows)[i].size(), 10u) << i;
             const std::string& cell = (*rows)[i][1];
             EXPECT_EQ(cell, c.cell);
         }
@@ -230,6 +231,46 @@ TEST(JournalReportTest, NamesThatLookLikeFormulasAreTextInCsvAndEscapedInHtml) {
         const std::string page = formatReport(lessons, ReportFormat::Html, "/data");
         EXPECT_NE(page.find("<h2>Player " + c.html + " (doc-1)</h2>"), std::string::npos);
     }
+}
+
+// An activity skipped for missing content is shown as such in every format, with what was missing,
+// and never makes its lesson done; the same skip in two runs is counted twice and listed once.
+TEST(JournalReportTest, SkippedActivitiesShowWhatContentWasMissing) {
+    JournalContents j = merged();
+    auto skip = [&](long long run, bool isFap, int lesson, const std::string& slot, const std::string& reason) {
+        JournalEvent e = event("activity_skipped", run, isFap, lesson, "2026-12-05T08:00:00Z");
+        e.scene = "Story";
+        e.slot = slot;
+        e.reason = reason;
+        j.events.push_back(e);
+    };
+    skip(4, true, 9, "FAP9_3", "content slot FAP9_3 has no pages <b>");
+    skip(6, true, 1, "", "interactableSound names no place");
+    j.events.push_back(event("lesson_started", 7, true, 1, "2026-12-05T09:00:00Z"));
+    skip(7, true, 1, "", "interactableSound names no place");
+    const std::vector<ReportLesson> lessons = summarize(j);
+    ASSERT_EQ(lessons.size(), 3u);
+    EXPECT_EQ(lessons[0].lessonIndex, 1);
+    EXPECT_EQ(lessons[0].timesDone, 0);  // skipped is not done
+    EXPECT_EQ(lessons[0].activitiesSkipped, 2);
+    EXPECT_EQ(lessons[0].skippedActivities, std::vector<std::string>{"Story (no slot): interactableSound names no place"});
+    EXPECT_EQ(lessons[1].activitiesSkipped, 1);
+    EXPECT_EQ(lessons[1].lastWrongAnswers, 3);  // a skip adds no wrong answers
+    EXPECT_EQ(lessons[2].activitiesSkipped, 0);
+
+    const std::string text = formatReport(lessons, ReportFormat::Text, "/data");
+    EXPECT_NE(text.find("Not finished  Skipped\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Lesson 9 skipped, its content is missing: Story (FAP9_3): content slot FAP9_3 has no pages <b>"),
+              std::string::npos) << text;
+    const auto rows = parseCsv(formatReport(lessons, ReportFormat::Csv, "/data"));
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 4u);
+    EXPECT_EQ((*rows)[0].back(), "activities_skipped");
+    EXPECT_EQ((*rows)[1].back(), "2");
+    EXPECT_EQ((*rows)[2].back(), "1");
+    const std::string page = formatReport(lessons, ReportFormat::Html, "/data");
+    EXPECT_NE(page.find("<li>Lesson 9: Story (FAP9_3): content slot FAP9_3 has no pages &lt;b&gt;</li>"), std::string::npos);
+    EXPECT_EQ(page.find("<b>"), std::string::npos);
 }
 
 TEST(JournalReportTest, TextShowsEachLessonWithItsTimeAndWrongAnswers) {

@@ -119,6 +119,109 @@ TEST_F(JournalTest, TextIsStoredAsGivenAndTheDeviceIdIsKept) {
     ASSERT_EQ(c.players.size(), 2u);
 }
 
+// A skipped activity is its own kind of row, with its reason kept short; never a completion.
+TEST_F(JournalTest, ASkippedActivityIsJournaledWithItsReasonAndNeverAsDone) {
+    // The cut at 157 bytes would fall inside the first "ñ".
+    const std::string longReason = std::string(156, 'x') + "\xC3\xB1\xC3\xB1\xC3\xB1";
+    static_assert(kMaxReasonBytes == 160);
+    {
+        Journal j(dir_);
+        j.activitySkipped("doc-1", "Story", "FAP36_2", "outside a lesson");  // not a lesson's
+        j.lessonStarted("doc-1", "Ana", true, 36);
+        j.activitySkipped("doc-1", "Story", "FAP36_2", "content slot FAP36_2 has no pages for lesson 36, visit 0");
+        j.activitySkipped("doc-1", "StepByStep", "", longReason);
+    }
+    const JournalContents c = read();
+    ASSERT_EQ(c.events.size(), 3u);
+    EXPECT_EQ(c.events[1].kind, "activity_skipped");
+    EXPECT_EQ(c.events[1].scene, "Story");
+    EXPECT_EQ(c.events[1].slot, "FAP36_2");
+    EXPECT_EQ(c.events[1].reason, "content slot FAP36_2 has no pages for lesson 36, visit 0");
+    EXPECT_EQ(c.events[1].run, c.events[0].id);
+    EXPECT_EQ(c.events[1].lessonIndex, 36);
+    EXPECT_FALSE(c.events[1].seconds);
+    EXPECT_FALSE(c.events[1].wrongAnswers);
+    // Cut to the limit, never inside a character.
+    EXPECT_EQ(c.events[2].reason, std::string(156, 'x') + "...");
+    EXPECT_EQ(shortReason(std::string(160, 'y')), std::string(160, 'y'));
+}
+
+// A journal of schema 2, written by the release before skipped rows, is read as it is and migrated
+// when the app opens it: every row kept with its id and its sent mark, the kinds still checked.
+TEST_F(JournalTest, ASchemaTwoJournalIsMigratedKeepingEveryRow) {
+    const fs::path file = dir_ / Journal::kFileName;
+    auto exec = [&](const char* text) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, text, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return rc;
+    };
+    auto number = [&](const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        long long n = -1;
+        if (sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    };
+    ASSERT_EQ(exec(R"sql(
+CREATE TABLE players(document_id TEXT PRIMARY KEY, full_name TEXT NOT NULL, updated_at TEXT NOT NULL);
+CREATE TABLE events(id INTEGER PRIMARY KEY, device_id TEXT NOT NULL, document_id TEXT NOT NULL, run INTEGER NOT NULL,
+  at TEXT NOT NULL,
+  kind TEXT NOT NULL CHECK (kind IN ('lesson_started', 'activity_completed', 'visit_left', 'lesson_filed')),
+  is_fap INTEGER NOT NULL, lesson_index INTEGER NOT NULL, scene TEXT NOT NULL DEFAULT '', slot TEXT NOT NULL DEFAULT '',
+  seconds REAL, wrong_answers INTEGER, left_with TEXT CHECK (left_with IS NULL OR left_with IN ('Back', 'Home')));
+CREATE INDEX events_by_run ON events(device_id, run);
+ALTER TABLE events ADD COLUMN sent_at TEXT;
+CREATE INDEX events_unsent ON events(id) WHERE sent_at IS NULL;
+INSERT INTO players VALUES('doc-a', 'Ana', '2026-12-01T10:00:00Z');
+INSERT INTO events VALUES(3, 'dev-00001', 'doc-a', 3, '2026-12-01T10:00:00Z', 'lesson_started', 1, 9, '', '', NULL, NULL, NULL, '2026-12-01T10:05:00Z');
+INSERT INTO events VALUES(4, 'dev-00001', 'doc-a', 3, '2026-12-01T10:01:00Z', 'activity_completed', 1, 9, 'Story', 'FAP9_1', 12.5, 2, NULL, NULL);
+INSERT INTO events VALUES(7, 'dev-00001', 'doc-a', 3, '2026-12-01T10:02:00Z', 'visit_left', 1, 9, 'Story', '', NULL, NULL, 'Home', NULL);
+PRAGMA application_id = 1684106337;
+PRAGMA user_version = 2;)sql"),
+              SQLITE_OK);
+    const JournalContents before = read();  // read as it is, without reasons
+    ASSERT_EQ(before.events.size(), 3u);
+    EXPECT_EQ(number("PRAGMA user_version"), 2);
+    {
+        Journal j(dir_);
+        ASSERT_TRUE(j.isOpen());
+        j.lessonStarted("doc-a", "Ana", false, 4);
+        j.activitySkipped("doc-a", "Story", "CSP4_1", "content slot CSP4_1 has no pages");
+    }
+    EXPECT_EQ(number("PRAGMA user_version"), 3);
+    const JournalContents after = read();
+    ASSERT_EQ(after.events.size(), 5u);
+    for (std::size_t i = 0; i < before.events.size(); ++i) {
+        const JournalEvent &a = before.events[i], &b = after.events[i];
+        EXPECT_EQ(b.id, a.id);
+        EXPECT_EQ(b.kind, a.kind);
+        EXPECT_EQ(b.at, a.at);
+        EXPECT_EQ(b.scene, a.scene);
+        EXPECT_EQ(b.slot, a.slot);
+        EXPECT_EQ(b.seconds, a.seconds);
+        EXPECT_EQ(b.wrongAnswers, a.wrongAnswers);
+        EXPECT_EQ(b.leftWith, a.leftWith);
+        EXPECT_EQ(b.reason, "");
+    }
+    EXPECT_GT(after.events[3].id, 7);  // new rows never take an old row's id
+    EXPECT_EQ(after.events[4].kind, "activity_skipped");
+    EXPECT_EQ(after.events[4].reason, "content slot CSP4_1 has no pages");
+    ASSERT_EQ(after.players.size(), 1u);
+    // The sent mark stays with its row, and the unsent rows are still found by the index.
+    EXPECT_EQ(number("SELECT count(*) FROM events WHERE sent_at IS NOT NULL AND id = 3"), 1);
+    EXPECT_EQ(number("SELECT count(*) FROM events WHERE sent_at IS NULL"), 4);
+    EXPECT_EQ(number("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN ('events_by_run', 'events_unsent')"), 2);
+    EXPECT_NE(exec("INSERT INTO events(device_id, document_id, run, at, kind, is_fap, lesson_index) "
+                   "VALUES('d', 'x', 0, 'now', 'activity_done', 1, 1)"),
+              SQLITE_OK);
+}
+
 TEST_F(JournalTest, ADamagedJournalIsMovedAsideAndAFreshOneWritten) {
     std::ofstream(dir_ / Journal::kFileName) << "this was never a database, but it is someone's file";
     EXPECT_NE(readError().find("damaged"), std::string::npos);

@@ -263,7 +263,20 @@ TEST_F(DebuggingTest, SessionTimerButtonsStartAndStopTheCounter) {
     EXPECT_EQ(gm().sessionDuration, stopped);
 }
 
-TEST(BrowserScript, OpensTheBrowserStepsThroughAssetsAndGuidesAndQuitsToTheFirstScene) {
+// A browser not opened from the grown-ups' corner quits to the first scene.
+TEST_F(DebuggingTest, QuitWithoutTheCornerGoesToTheFirstScene) {
+    gm().LoadScene(1);
+    settle();
+    auto& b = browser({thing("apple", "mansanas")});
+    step();
+    const std::string first = engine().content()->buildList().front().name;
+    ASSERT_NE(scene(), first);
+    b.QuitDebugging();
+    settle();
+    EXPECT_EQ(scene(), first);
+}
+
+TEST(BrowserScript, OpenedFromTheCornerItStepsThroughAssetsAndGuidesAndQuitsBackToTheCorner) {
     namespace fs = std::filesystem;
     const fs::path data = fs::temp_directory_path() / ("dalawa-browser-" + std::to_string(::getpid()));
     fs::remove_all(data);

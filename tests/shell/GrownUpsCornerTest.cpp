@@ -95,6 +95,137 @@ TEST_F(GrownUpsCornerTest, APassOpensItOnce) {
     EXPECT_EQ(scene(), "Start");
 }
 
+// The corner opens in the language the grown-up chose last in it, whatever the child played last;
+// the child's language comes back when the corner closes.
+TEST_F(GrownUpsCornerTest, ItOpensInTheLanguageChosenLastInItAndGivesTheChildsBack) {
+    gm().GameLanguage(0);
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    engine().findAllOfType<GrownUpsCorner>().front()->SwitchLanguage();
+    EXPECT_EQ(gm().GameLanguage(), 1);
+    run("tap Canvas/Corner/Done");
+    advance(1.5);
+    ASSERT_EQ(scene(), "Start");
+    EXPECT_EQ(gm().GameLanguage(), 0) << "the child's language is given back";
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    EXPECT_EQ(gm().GameLanguage(), 1) << "the corner's own choice";
+    engine().findAllOfType<GrownUpsCorner>().front()->SwitchLanguage();
+    run("tap Canvas/Corner/Done");
+    advance(1.5);
+    gm().GameLanguage(1);  // the child plays the Filipino track
+    throughTheGate();
+    EXPECT_EQ(gm().GameLanguage(), 0);
+}
+
+// The guest's lessons are listed as a player's are: a row of their own, first, whose detail shows the
+// guest's progress, with nothing to rename or remove.
+TEST_F(GrownUpsCornerTest, TheGuestsLessonsAreListedLikeAPlayers) {
+    gm().GameLanguage(0);
+    ASSERT_TRUE(gm().playingAsGuest());
+    startLesson(card(true, 2, {"FlashingCards"}));
+    next();  // the guest finishes lesson 2
+    std::string error;
+    ASSERT_TRUE(gm().AddPlayer("Ana", "", error)) << error;
+    gm().LoadScene(0);
+    settle();
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    rt::Transform* list = corner->playerRowTemplate->transform().parent();
+    rt::Transform* guest = list->find("Guest");
+    rt::Transform* ana = list->find("Player1");
+    ASSERT_TRUE(guest && ana);
+    EXPECT_GT(guest->gameObject().rectTransform()->anchoredPosition.y, ana->gameObject().rectTransform()->anchoredPosition.y);
+    run("tap Canvas/Corner/Guest");
+    EXPECT_EQ(corner->detailName->text(), "Guest");
+    EXPECT_NE(corner->progressFap->text().find("Lesson 2"), std::string::npos) << corner->progressFap->text();
+    EXPECT_FALSE(corner->changeButton->activeSelf());
+    EXPECT_FALSE(corner->removeButton->activeSelf());
+    run("tap Canvas/Corner/Player1");
+    EXPECT_EQ(corner->detailName->text(), "Ana");
+    EXPECT_EQ(corner->progressFap->text().find("Lesson 2"), std::string::npos) << "Ana did not play it";
+    EXPECT_TRUE(corner->changeButton->activeSelf());
+    EXPECT_TRUE(corner->removeButton->activeSelf());
+}
+
+// Adding the first player asks, once, whether the guest's lessons go to them; yes copies the guest's
+// filed lessons into their record, so their cards show the guest's ticks. A second player is not asked.
+TEST_F(GrownUpsCornerTest, TheFirstPlayerIsOfferedTheGuestsLessonsOnce) {
+    gm().GameLanguage(0);
+    startLesson(card(true, 2, {"FlashingCards"}));
+    next();
+    gm().LoadScene(0);
+    settle();
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    auto add = [&](const std::string& name) {
+        corner->AddPlayer();
+        corner->nameField->setText(name);
+        corner->SaveEdit();
+        step();
+    };
+    ASSERT_FALSE(corner->carryDialog->activeSelf());
+    add("Ana");
+    ASSERT_TRUE(corner->carryDialog->activeSelf());
+    EXPECT_NE(corner->carryQuestion->text().find("Ana"), std::string::npos) << corner->carryQuestion->text();
+    EXPECT_EQ(corner->carryLessons->text(), "Lesson 2");
+    run("tap Canvas/Corner/CarryDialog/Box/Yes");
+    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    EXPECT_EQ(corner->statusText->text(), "Ana has the guest's lessons now.");
+    add("Ben");
+    EXPECT_FALSE(corner->carryDialog->activeSelf()) << "only the first player is asked";
+
+    const PlayerEntry* ana = gm().players().find(gm().players().all().front().documentId);
+    ASSERT_TRUE(ana);
+    ASSERT_TRUE(gm().PlayAs(ana->documentId));
+    EXPECT_TRUE(gm().LessonDone(true, 2)) << "the guest's tick is Ana's";
+    ASSERT_TRUE(gm().PlayAs(gm().players().all().back().documentId));
+    EXPECT_FALSE(gm().LessonDone(true, 2)) << "and not Ben's";
+}
+
+// Not now is an answer too: the question is not asked again, even of a first player added later.
+TEST_F(GrownUpsCornerTest, NotNowIsNotAskedAgain) {
+    startLesson(card(false, 14, {"FlashingCards"}));
+    next();
+    gm().LoadScene(0);
+    settle();
+    throughTheGate();
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    corner->AddPlayer();
+    corner->nameField->setText("Ana");
+    corner->SaveEdit();
+    ASSERT_TRUE(corner->carryDialog->activeSelf());
+    run("tap Canvas/Corner/CarryDialog/Box/No");
+    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    std::string error;
+    ASSERT_TRUE(gm().RemovePlayer(gm().players().all().front().documentId, error)) << error;
+    corner->AddPlayer();
+    corner->nameField->setText("Ben");
+    corner->SaveEdit();
+    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    ASSERT_TRUE(gm().PlayAs(gm().players().all().front().documentId));
+    EXPECT_FALSE(gm().LessonDone(false, 14));
+}
+
+// However many players there are, the list stays above the corner's tools.
+TEST_F(GrownUpsCornerTest, AFullListStaysAboveTheTools) {
+    std::string error;
+    for (std::size_t i = 0; i < Players::kMaxPlayers; ++i)
+        ASSERT_TRUE(gm().AddPlayer("P" + std::to_string(i), "", error)) << error;
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    rt::Transform* last = corner->playerRowTemplate->transform().parent()->find("Player" + std::to_string(Players::kMaxPlayers));
+    rt::Transform* tools = corner->playerRowTemplate->transform().parent()->find("School");
+    ASSERT_TRUE(last && tools);
+    rt::Vec2 row[4], tool[4];
+    last->gameObject().rectTransform()->worldCorners(row);
+    tools->gameObject().rectTransform()->worldCorners(tool);
+    EXPECT_GT(row[0].y, tool[1].y) << "the last row's bottom is below the tools' top";
+}
+
 // The player rows are made when the corner opens, after its dialogs: the Add-a-player dialog must
 // still be drawn over them and take the taps that land on a row behind it.
 TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {

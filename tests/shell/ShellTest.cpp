@@ -1,4 +1,4 @@
-// Instructions, guide panel, end-of-activity panel and feedback panel in a running app, timed on the
+// Instructions, guide panel, end-of-activity panel, feedback panel and track colours in a running app, timed on the
 // virtual clock against the audio play log ("AudioManager#N" is channel N).
 #include <cmath>
 
@@ -9,6 +9,7 @@
 #include "shell/FeedbackManager.h"
 #include "shell/GuideHandler.h"
 #include "shell/InstructionsManager.h"
+#include "shell/TrackColour.h"
 
 namespace dalawa::testing {
 namespace {
@@ -221,6 +222,35 @@ TEST_F(ShellTest, ActivityInformationSceneShowsBothTextsWithEscapes) {
     EXPECT_EQ(s.text2->text(), "");  // no "Missing" caption here
 }
 
+// A scene shared by both tracks takes the colours of the lesson's track; without an Image to colour,
+// it says so and changes nothing.
+TEST_F(ShellTest, TrackColourTintsItsPictureByTheLessonsTrack) {
+    const rt::Color fap{0.9f, 1, 0.9f, 1}, csp{1, 0.9f, 0.8f, 1};
+    for (bool isFap : {true, false}) {
+        startLesson(card(isFap, 21, {"MemoryGame"}));
+        rt::GameObject& o = uiObject("Background", nullptr, {0, 0}, {1920, 1080});
+        rt::Image& image = o.addComponent<rt::Image>();
+        auto& colour = o.addComponent<TrackColour>();
+        colour.fapColor = fap;
+        colour.cspColor = csp;
+        step();
+        const rt::Color want = isFap ? fap : csp;
+        EXPECT_EQ(image.color.r, want.r) << isFap;
+        EXPECT_EQ(image.color.g, want.g) << isFap;
+        EXPECT_EQ(image.color.b, want.b) << isFap;
+        gm().LoadScene(1);
+        settle();
+    }
+    rt::LogCapture logs;
+    rt::GameObject& bare = uiObject("Bare", nullptr, {0, 0}, {10, 10});
+    bare.addComponent<TrackColour>();
+    std::vector<std::string> problems;
+    bare.getComponent<TrackColour>()->validateContent(problems);
+    step();
+    EXPECT_EQ(logs.count("TrackColour on Bare: the object has no Image to colour"), 1u);
+    EXPECT_EQ(problems, std::vector<std::string>{"TrackColour has no Image beside it to colour"});
+}
+
 TEST_F(ShellTest, CelebrationTimesWithThreeStarsAndTheSessionTimerStops) {
     startLesson(card(true, 43, {"MemoryGame"}));
     auto& p = endPanel({phrase("Great job!", 1.2), phrase("Well done!", 1.2)}, {phrase("Magaling!", 1.0)});
@@ -410,11 +440,11 @@ TEST_F(FeedbackTest, ContentThatCannotBePlayedIsSkippedWithNextShown) {
     end.hideNext(controller);
     const std::size_t before = completions().size();
     rt::LogCapture logs;
-    end.cannotPlay("content slot FAP9_1 is empty for lesson 9");
+    end.cannotPlay("FAP9_1", "content slot FAP9_1 is empty for lesson 9");
     EXPECT_TRUE(logs.containsError(": content slot FAP9_1 is empty for lesson 9; the activity is skipped"));
     EXPECT_TRUE(panel.gameObject().activeSelf());
     EXPECT_TRUE(end.skipped());
-    end.cannotPlay("again");
+    end.cannotPlay("FAP9_1", "again");
     end.complete("FAP9_1", 0);
     EXPECT_FALSE(logs.contains("again"));
     EXPECT_EQ(completions().size(), before);

@@ -24,7 +24,7 @@ TEXT_LABELS = {
     "removeAsk": "remove-ask", "removeAskAgain": "remove-ask-again", "removeLabel": "remove",
     "removeAgainLabel": "remove-again", "removed": "removed", "reportSaved": "report-saved",
     "reportNotSaved": "report-not-saved", "syncBadAddress": "sync-bad-address", "syncBadKey": "sync-bad-key",
-    "syncSaved": "sync-saved", "syncNotSaved": "sync-not-saved",
+    "syncSaved": "sync-saved", "syncNotSaved": "sync-not-saved", "carryAsk": "carry-ask", "carryDone": "carry-done",
 }
 
 
@@ -62,8 +62,8 @@ def corner_scene(g):
         op("School", "School", "labels/corner/school", -456, -470, 232, 110, g.BUTTON["nav"], on_corner("OpenSync")),
         op("Sound", "Sound", "labels/sound", -204, -470, 232, 110, g.BUTTON["nav"],
            [call("Canvas/Settings", "PelkoGameSettings", "ShowSettings")]),
-        g.button("Browse", "DebuggingButton", "Browse", 48, -470, 232, 110, g.BUTTON["debug"], 40,
-                 label_id="labels/corner/browse"),
+        # The activity browser, whose Quit comes back here.
+        op("Browse", "Browse", "labels/corner/browse", 48, -470, 232, 110, g.BUTTON["debug"], on_corner("OpenBrowser")),
         op("ReportCsv", "Report CSV", "labels/corner/report-csv", 300, -470, 232, 110, g.BUTTON["nav"],
            on_corner("SaveReportCsv"), 34),
         op("ReportHtml", "Report HTML", "labels/corner/report-html", 552, -470, 232, 110, g.BUTTON["nav"],
@@ -135,6 +135,18 @@ def corner_scene(g):
         ]),
     ]}
 
+    # Asked once, as the first player is added: the guest's lessons, beside a tick, for the new player?
+    carry = {"name": "CarryDialog", "active": False, "rect": stretch(), "children": [
+        {"name": "Shade", "rect": stretch(), "components": [{"type": "Image", "color": "#263238A0"}]},
+        panel("Box", 0, 0, 1160, 640, WHITE, [
+            text("Question", "", 44, 0, 170, 1060, 200),
+            {"name": "Tick", "rect": rect(-470, 10, 80, 80),
+             "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]},
+            text("Lessons", "", 34, 50, 10, 920, 120, color="#37474F", align="MiddleLeft"),
+            op("No", "Not now", "labels/corner/carry-no", -230, -200, 380, 130, g.BUTTON["nav"], on_corner("KeepApart"), 44),
+            op("Yes", "Give them", "labels/corner/carry-yes", 230, -200, 380, 130, g.BUTTON["next"], on_corner("CarryOver"), 44),
+        ]),
+    ]}
     component = {"type": "GrownUpsCorner", "playerRowTemplate": corner + "/Row", "addButton": corner + "/Add",
                  "rowSpacing": 104, "noPlayers": corner + "/NoPlayers", "detailPanel": corner + "/Detail",
                  "detailPicture": corner + "/Detail/Picture", "detailName": corner + "/Detail/Name",
@@ -146,7 +158,11 @@ def corner_scene(g):
                  "removeQuestion": corner + "/RemoveDialog/Box/Question",
                  "removeConfirmLabel": corner + "/RemoveDialog/Box/Confirm/Label",
                  "syncDialog": corner + "/Sync", "syncAddressField": school + "/Address",
-                 "syncKeyField": school + "/Key", "syncError": school + "/Error"}
+                 "syncKeyField": school + "/Key", "syncError": school + "/Error",
+                 "guestPicture": "ui/guest", "guestName": "labels/guest", "changeButton": corner + "/Detail/Change",
+                 "removeButton": corner + "/Detail/Remove", "listBottom": -340,
+                 "carryDialog": corner + "/CarryDialog", "carryQuestion": corner + "/CarryDialog/Box/Question",
+                 "carryLessons": corner + "/CarryDialog/Box/Lessons"}
     component.update({field: "labels/corner/" + name for field, name in TEXT_LABELS.items()})
 
     settings = g.settings_panel(BACKGROUND)
@@ -161,6 +177,6 @@ def corner_scene(g):
             text("NoPlayers", "", 32, -640, 150, 560, 170, color="#546E7A", label_id="labels/corner/no-players"),
             row, add, detail,
             text("Status", "", 28, 310, -385, 1220, 70, color="#37474F"),
-        ] + tools + [edit, remove, sync]},
+        ] + tools + [edit, remove, sync, carry]},
         settings,
     ])])

@@ -279,7 +279,8 @@ def lesson_card(rid, index, caption, x, y, width, height, color):
                                          "alignment": "LowerCenter"}]})
     name = "Card" + rid.split("/")[-1][3:]  # "Card9", "Card10b": unique on the screen
     children.append(done_mark(min(48, height * 2 // 5)))
-    card = {"type": "SelectionCard", "flowData": rid, "doneMark": "Canvas/%s/Done" % name}
+    card = {"type": "SelectionCard", "flowData": rid, "doneMark": "Canvas/%s/Done" % name, "celebrationStar": "ui/star",
+            "celebrationLayer": "Canvas/Celebration"}
     if titled:
         card.update({"titleText": "Canvas/%s/Title" % name, "pictureImage": "Canvas/%s/Picture" % name})
     components = [rounded(color), {"type": "Button"}, {"type": "NavigationManager"}, card]
@@ -418,15 +419,25 @@ def card_grid(lessons, csp):
     return cards
 
 
+def celebration_layer():
+    """The layer of a lesson's end: hidden until the card of the lesson just finished shows it over the
+    screen (a light shade, the card in front, its stars). It takes no touch."""
+    return {"name": "Celebration", "active": False, "rect": stretch(),
+            "components": [{"type": "Image", "color": "#10202A40", "raycastTarget": False}]}
+
+
 def selection_screen(title, background, lessons, csp, extra_buttons):
     return scene([camera(), canvas(background, [text("Title", title, 90, 0, 400)] + card_grid(lessons, csp) +
-                                   extra_buttons + [settings_panel(background)])])
+                                   extra_buttons + [celebration_layer(), settings_panel(background)])])
 
 
 def activity_scene(background, field):
     """An activity scene: the shared frame and the playing field's own canvas, drawn below the frame's
     buttons and panels."""
-    return scene([{"prefab": FRAME}, canvas(background, field)])
+    c = canvas(background, field)
+    # A scene may serve lessons of both tracks: it takes the colour of the lesson's.
+    c["children"][0]["components"].append({"type": "TrackColour", "fapColor": BG["ACT_FAP"], "cspColor": BG["ACT_CSP"]})
+    return scene([{"prefab": FRAME}, c])
 
 
 def placeholder(name, fap):
@@ -660,6 +671,11 @@ def generate():
         player_badge(),
         track_button("FAP", "FSP", "FAP", -310, -60, BUTTON["track"], "ui/track-english", "labels/track-fap"),
         track_button("CSP", "CSP", "CSP", 310, -60, BUTTON["cardcsp"], "ui/track-filipino", "labels/track-csp"),
+        # Back to the first screen, as the player's badge goes, where a parent looks for it.
+        {"name": "Back", "rect": rect(-745, -440, 340, 150),
+         "components": [rounded(BUTTON["nav"]), {"type": "Button", "onClick": [call("Canvas/Player", "CurrentPlayerBadge",
+                                                                                     "ChangePlayer")]}],
+         "children": [label("Back", 40, "labels/back", both=True)]},
     ])]))
     write_scene("FAPSelectionScreen", selection_screen("English lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
         sub_selection_button("Lessons6", "SubSelection6", -480, "FAP6SelectionScreen", lessons_on),

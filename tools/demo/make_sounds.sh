@@ -26,6 +26,12 @@ for n in 523 659 784; do
 done
 sox -q -r 22050 -n -c 1 $tmp/fc.wav synth 0.9 triangle 523 triangle 659 triangle 1047 remix 1,2,3 fade q 0.01 0.9 0.6 gain -6
 sox -q $tmp/f523.wav $tmp/f659.wav $tmp/f784.wav $tmp/fc.wav -C 3 "$out/sfx/fanfare.ogg"
+# A word built: a quick sparkle of four rising notes, lighter than the fanfare.
+for n in 880 1109 1319 1760; do
+  sox -q -r 22050 -n -c 1 "$tmp/c$n.wav" synth 0.08 triangle "$n" fade q 0.004 0.08 0.03 gain -7
+done
+sox -q -r 22050 -n -c 1 $tmp/cc.wav synth 0.3 triangle 1760 fade q 0.005 0.3 0.25 gain -9
+sox -q $tmp/c880.wav $tmp/c1109.wav $tmp/c1319.wav $tmp/c1760.wav $tmp/cc.wav -C 3 "$out/sfx/cheer.ogg"
 # Music: a quiet eight-bar tune in C over a soft drone, made to loop without a seam: the drone's two
 # tones complete a whole number of cycles in the tune's 6.4 s and the melody has no rest, so the
 # last sample leads straight into the first.

@@ -81,7 +81,7 @@ void FlashingCardsGM::layOutCards() {
                        " records for " + std::to_string(cards.size()) + " cards; " + std::to_string(cards.size() - shown) +
                        " cards are hidden");
     viewsToFinish_ = static_cast<int>(shown);
-    if (shown == 0) end_.cannotPlay("content slot " + selectedPoolName() + " shows no card");
+    if (shown == 0) end_.cannotPlay(selectedPoolName(), "content slot " + selectedPoolName() + " shows no card");
 }
 
 void FlashingCardsGM::ViewCardsHandler() {

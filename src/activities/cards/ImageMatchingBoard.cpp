@@ -92,7 +92,7 @@ void ImageMatchingBoard::start() {
 void ImageMatchingBoard::CorrectMatch() {
     ++currentCorrectAnswers;
     if (currentCorrectAnswers != maxCorrectanswers) return;
-    end_.complete(pairsName(), wrongLines_, ActivityEnd::Visit::NotCounted);
+    end_.complete(pairsName(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
     for (const auto& left : choicesLeftPanel)
         if (rt::GameObject* handle = handleOf(left.get()))
             if (auto* line = handle->getComponent<rt::LineRenderer>()) line->setEnabled(false);

@@ -16,6 +16,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
 #include "shell/HandlerReports.h"
 
@@ -31,11 +32,11 @@ public:
     int maxCorrectanswers = 0;
 
     rt::GameObject* nextButton() const { return end_.next(); }
-    int wrongLines() const { return wrongLines_; }
+    int wrongLines() const { return feedback_.wrongAnswers(); }
 
     // Counts a right line; the last one shows the end panel and hides every line.
     void CorrectMatch() override;
-    void wrongLine() override { ++wrongLines_; }
+    void wrongLine() override { feedback_.wrong(AnswerFeedback::Sound::Silent); }
 
 protected:
     // The pairs in play for this visit, chosen before the board is laid out.
@@ -62,7 +63,7 @@ protected:
 
 private:
     ActivityEnd end_;
-    int wrongLines_ = 0;
+    AnswerFeedback feedback_;
 };
 
 }  // namespace dalawa

@@ -47,7 +47,7 @@ void MatchingPairGame::start() {
     Shuffler::Shuffle(cardImages);
     Shuffler::Shuffle(pairItems());
     maxCorrectAnswers = layOutPairs();
-    if (maxCorrectAnswers <= 0) end_.cannotPlay("content slot " + pairItemsName() + " lays out no pair");
+    if (maxCorrectAnswers <= 0) end_.cannotPlay(pairItemsName(), "content slot " + pairItemsName() + " lays out no pair");
 }
 
 std::vector<const ScriptableMatchingPairItem*> MatchingPairGame::usableItems() {

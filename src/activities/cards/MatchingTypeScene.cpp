@@ -61,7 +61,7 @@ void MatchingTypeScene::start() {
 
 void MatchingTypeScene::CorrectAnswers() {
     ++correctAnswers;
-    if (correctAnswers == goal_) end_.complete("scriptableImageAssets", wrongDrops_, ActivityEnd::Visit::NotCounted);
+    if (correctAnswers == goal_) end_.complete("scriptableImageAssets", feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void MatchingTypeScene::validateContent(std::vector<std::string>& problems) const {

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
 #include "shell/HandlerReports.h"
 
@@ -31,11 +32,11 @@ public:
     rt::GameObject* nextButton() const { return end_.next(); }
     // The heads in play: those with a record and a place; the end panel shows once they are placed.
     int headsToPlace() const { return goal_; }
-    int wrongDrops() const { return wrongDrops_; }
+    int wrongDrops() const { return feedback_.wrongAnswers(); }
 
     // Counts a placed head; shows the end panel when every head in play is placed.
     void CorrectAnswers() override;
-    void wrongDrop() override { ++wrongDrops_; }
+    void wrongDrop() override { feedback_.wrong(AnswerFeedback::Sound::Silent); }
 
     void validateContent(std::vector<std::string>& problems) const override;
 
@@ -45,7 +46,7 @@ protected:
 private:
     ActivityEnd end_;
     int goal_ = 0;
-    int wrongDrops_ = 0;
+    AnswerFeedback feedback_;
 };
 
 }  // namespace dalawa

@@ -25,7 +25,7 @@ void MCOneImageChoicesBase::start() {
         // Nothing to ask: the picture and answers stay empty, and the activity is skipped.
         const ActivityContext at = ActivityContext::current();
         AnswerFeedback::blankAll(choicesBox);
-        end_.cannotPlay("content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
+        end_.cannotPlay(chosenSlotName(), "content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
                         ", visit " + std::to_string(at.visit));
         return;
     }

@@ -53,7 +53,7 @@ void MCOneQuestionImagesBase::start() {
     if (questionCount() == 0) {
         // Nothing to ask: the buttons stay blank and take no taps, and the activity is skipped.
         const ActivityContext at = ActivityContext::current();
-        end_.cannotPlay("content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
+        end_.cannotPlay(chosenSlotName(), "content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
                         ", visit " + std::to_string(at.visit));
         answered_ = true;
         for (auto& o : choices) {
@@ -126,7 +126,7 @@ void MCOneQuestionImagesBase::CheckAnswer(rt::Text* answerText) {
     rt::Image* tint = answerText->gameObject().getComponentInParent<rt::Image>();
     if (rt::utf8::sameWord(answerText->text(), answer)) {
         answered_ = true;
-        if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+        AnswerFeedback::playRightSound();
         ++correctAnswers;
         ++currentQuestionIndex;
         if (tint) tint->color = style().right;
@@ -134,8 +134,7 @@ void MCOneQuestionImagesBase::CheckAnswer(rt::Text* answerText) {
         return;
     }
     if (tint) tint->color = style().wrong;
-    if (AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
-    ++wrongAnswers_;
+    feedback_.wrong();
 }
 
 rt::Routine MCOneQuestionImagesBase::_PlayCorrectAnswer() {

@@ -16,6 +16,7 @@
 #include "platform/UI.h"
 #include "activities/choice/ChoicesOf.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/SceneNeeds.h"
 #include "shell/ContentRecords.h"
 #include "shell/ContentSlots.h"
@@ -61,7 +62,7 @@ public:
     // The object tagged "Next", found when the activity starts.
     rt::GameObject* nextButton() const { return end_.next(); }
     // The wrong taps of this visit.
-    int wrongAnswers() const { return wrongAnswers_; }
+    int wrongAnswers() const { return feedback_.wrongAnswers(); }
     // The number of questions of this visit (the chosen slot's records).
     virtual std::size_t questionCount() const = 0;
 
@@ -99,7 +100,7 @@ private:
     std::string recordName(const ScriptableMCOneQuestionImages* r) const;
 
     ActivityEnd end_;
-    int wrongAnswers_ = 0;
+    AnswerFeedback feedback_;
     // Set from a right tap until the next question is laid out: a repeated tap must not count twice.
     bool answered_ = false;
 };

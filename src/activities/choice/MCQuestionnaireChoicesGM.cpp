@@ -24,7 +24,7 @@ void MCQuestionnaireChoicesBase::start() {
     if (questionCount() == 0) {
         const ActivityContext at = ActivityContext::current();
         AnswerFeedback::blankAll(choices);
-        end_.cannotPlay("content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
+        end_.cannotPlay(chosenSlotName(), "content slot " + chosenSlotName() + " is empty for lesson " + std::to_string(at.lesson) +
                         ", visit " + std::to_string(at.visit));
         return;
     }

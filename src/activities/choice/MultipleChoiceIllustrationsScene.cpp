@@ -1,6 +1,5 @@
 #include "activities/choice/MultipleChoiceIllustrationsScene.h"
 
-#include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -69,11 +68,10 @@ void MultipleChoiceIllustrationsScene::CheckAnswer(rt::Text* answerText) {
     }
     if (done_) return;
     if (!rt::utf8::sameWord(answerText->text(), answer)) {
-        if (AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
-        ++wrongAnswers_;
+        feedback_.wrong();
         return;
     }
-    if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+    AnswerFeedback::playRightSound();
     ++correctAnswers;
     ++currentQuestionIndex;
     if (static_cast<std::size_t>(correctAnswers) < scriptableMultipleChoiceIllustrationsItems.size())
@@ -86,10 +84,10 @@ void MultipleChoiceIllustrationsScene::finish() {
     done_ = true;  // a second tap on the last right picture must not open the panels twice
     // The scene chooses no content slot: its journal row carries none.
     if (engine().scenes().activeSceneName() == "Fap4_2_Play") {
-        end_.complete("", wrongAnswers_, ActivityEnd::Visit::NotCounted);
+        end_.complete("", feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
         return;
     }
-    if (GameManager::instance) GameManager::instance->ActivityCompleted("", wrongAnswers_);
+    if (GameManager::instance) GameManager::instance->ActivityCompleted("", feedback_.wrongAnswers());
     end_.openFeedbackPanel();
 }
 

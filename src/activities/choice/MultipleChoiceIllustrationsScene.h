@@ -12,6 +12,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/SceneNeeds.h"
 
 namespace dalawa {
@@ -33,7 +34,7 @@ public:
     void CheckAnswer(rt::Text* answerText);
     rt::GameObject* nextButton() const { return end_.next(); }
     // The wrong taps of this visit.
-    int wrongAnswers() const { return wrongAnswers_; }
+    int wrongAnswers() const { return feedback_.wrongAnswers(); }
     void validateContent(std::vector<std::string>& problems) const override;
     // The end panel, and the feedback panel in every scene but "Fap4_2_Play".
     std::vector<std::string> tagsNeeded(const std::vector<std::string>& sceneNames) const override;
@@ -44,7 +45,7 @@ protected:
 private:
     void finish();
     ActivityEnd end_;
-    int wrongAnswers_ = 0;
+    AnswerFeedback feedback_;
     bool done_ = false;  // complete: later taps do nothing
 };
 

@@ -89,7 +89,7 @@ void SelectTheCorrectImagesScene::start() {
         const ActivityContext at = ActivityContext::current();
         for (auto& card : cards)
             if (auto* b = card ? card->getComponent<rt::Button>() : nullptr) b->interactable = false;
-        end_.cannotPlay("content slot " + chosen_.name() + " has no board for lesson " + std::to_string(at.lesson));
+        end_.cannotPlay(chosen_.name(), "content slot " + chosen_.name() + " has no board for lesson " + std::to_string(at.lesson));
         return;
     }
     layOut(*r);

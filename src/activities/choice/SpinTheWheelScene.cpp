@@ -80,12 +80,13 @@ void SpinTheWheelScene::start() {
         data->headIndex = static_cast<int>(i);
         if (name) ++askable;
     }
-    // Two askable members give a question and a distractor; with fewer a spin could never end in a
-    // question, so the wheel stays still (Back and Home still lead away).
-    canSpin_ = askable >= 2 && wheelRect && arrow;
+    // Two askable members give a question and a distractor.
+    // With fewer a spin could never end in a question, and without a label the child could never answer.
+    const bool canAnswer = !answerButtonTexts.empty() && answerButtonTexts[0];
+    canSpin_ = askable >= 2 && wheelRect && arrow && canAnswer;
     if (!canSpin_)
-        rt::log::error("SpinTheWheelScene: the wheel needs two family members with names on its places, a wheelRect "
-                       "and an arrow; it has " + std::to_string(askable) + " such members and will not spin");
+        end_.cannotPlay("", "the wheel needs two family members with names on its places, a wheelRect, an arrow "
+                            "and an answer label; it has " + std::to_string(askable) + " such members");
 }
 
 void SpinTheWheelScene::SpinTheWheel(rt::GameObject* thePanel) {
@@ -181,11 +182,6 @@ bool SpinTheWheelScene::askAbout(int i, const std::string& where) {
             });
         }
     }
-    // With no label the child could never answer: the activity ends rather than leave them stuck.
-    if (answerButtonTexts.empty() || !answerButtonTexts[0]) {
-        answered_ = true;
-        end_.complete("", wrongAnswers_, ActivityEnd::Visit::NotCounted);
-    }
     return true;
 }
 
@@ -200,14 +196,13 @@ void SpinTheWheelScene::CheckIfCorrectAnswer(rt::Text* answerText) {
     if (answerText->text() == correctAnswer) {
         answered_ = true;
         if (picture) picture->color = kRight;
-        if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+        AnswerFeedback::playRightSound();
         if (questionPanel) questionPanel->setActive(true);
         startRoutine(_ShowCongratulatory());
         return;
     }
     if (picture) picture->color = kWrong;
-    if (AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
-    ++wrongAnswers_;
+    feedback_.wrong();
 }
 
 rt::Routine SpinTheWheelScene::_ShowCongratulatory() {
@@ -218,7 +213,7 @@ rt::Routine SpinTheWheelScene::_ShowCongratulatory() {
     co_await rt::wait(1);
     if (questionPanel) questionPanel->setActive(false);
     // The wheel chooses no content slot: the journal row carries none.
-    end_.complete("", wrongAnswers_, ActivityEnd::Visit::NotCounted);
+    end_.complete("", feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void SpinTheWheelScene::validateContent(std::vector<std::string>& problems) const {

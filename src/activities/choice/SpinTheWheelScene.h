@@ -13,6 +13,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/SceneNeeds.h"
 #include "shell/ContentRecords.h"
 
@@ -56,7 +57,7 @@ public:
     bool spinning() const { return spin_.running(); }
     // The angle the running (or last) spin aims at, degrees: minus its finalRotation.
     float targetAngle() const { return -finalRotation_; }
-    int wrongAnswers() const { return wrongAnswers_; }
+    int wrongAnswers() const { return feedback_.wrongAnswers(); }
     // How many spins stopped with nothing usable under the ray and were spun again.
     int respins() const { return respins_; }
 
@@ -77,7 +78,7 @@ private:
     ActivityEnd end_;
     rt::RoutineHandle spin_;
     float finalRotation_ = 0;
-    int wrongAnswers_ = 0;
+    AnswerFeedback feedback_;
     int respins_ = 0;
     bool canSpin_ = false;
     bool listening_ = false;  // the answer buttons' actions are added once

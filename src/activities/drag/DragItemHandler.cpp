@@ -1,10 +1,10 @@
 #include "activities/drag/DragItemHandler.h"
 
-#include "core/AudioManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+#include "shell/AnswerFeedback.h"
 
 namespace dalawa {
 
@@ -24,9 +24,11 @@ bool insideCanvas(rt::Vec2 screen) {
 
 }  // namespace
 
-void DragItemHandler::onPointerDown(rt::PointerEvent&) {
+void DragItemHandler::onPointerDown(rt::PointerEvent& e) {
     startPosition = transform().position();
     dragging_ = true;
+    pressedAt_ = e.position;
+    travel_ = 0;
     // The camera is looked up once per press, not on every move: finding it walks the whole scene.
     rt::Camera* c = rt::Camera::main();
     builtInCamera_ = c->isBuiltIn();  // the built-in one is no object, so it is kept by this flag
@@ -39,6 +41,7 @@ void DragItemHandler::onPointerDown(rt::PointerEvent&) {
 
 void DragItemHandler::onDrag(rt::PointerEvent& e) {
     if (!dragging_) return;
+    travel_ = std::max(travel_, (e.position - pressedAt_).length());
     // Clamped to the canvas, so the item never leaves the child's sight.
     rt::Vec2 screen = e.position;
     screen.x = std::min(std::max(screen.x, 0.0f), rt::kCanvasWidth);
@@ -53,6 +56,11 @@ void DragItemHandler::onPointerUp(rt::PointerEvent& e) {
     if (!dragging_) return;
     settle();
     if (e.cancelled) {
+        sendBack();
+        return;
+    }
+    travel_ = std::max(travel_, (e.position - pressedAt_).length());
+    if (!tapsAreAnswers() && travel_ <= kMaxTapTravel) {
         sendBack();
         return;
     }
@@ -128,7 +136,7 @@ rt::Component* firstComponentOfType(rt::Engine& engine, const std::string& typeN
 
 void DragItemHandler::failed() {
     sendBack();
-    if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->wrongAnswerSFX, true);
+    AnswerFeedback::playWrongSound();
 }
 
 }  // namespace dalawa

@@ -5,7 +5,9 @@
 // draws above everything while it moves. Pointer drag: the item's centre follows the pointer exactly.
 // Pointer up: the item is put back among its siblings (as the last one), CheckObject runs, and then
 // passed() or failed(). A cancelled press (a second finger, the pointer leaving the window), a release
-// outside the canvas and a handler disabled mid-drag all put the item back where the drag began.
+// outside the canvas and a handler disabled mid-drag all put the item back where the drag began. So
+// does a plain tap (the pointer never kMaxTapTravel from where it went down) for a handler whose
+// tapsAreAnswers() is false: it is no answer, right or wrong.
 //
 // The drop test handles every hit, topmost first. A hit without this handler's marker logs "No
 // Dragging Pair Component". The first fitting hit is the target: only it gets the success effect,
@@ -50,6 +52,9 @@ public:
     // True between pointer down and the end of the press.
     bool dragging() const { return dragging_; }
 
+    // How far, in screen units, a press may wander and still be a tap rather than a drag.
+    static constexpr float kMaxTapTravel = 12;
+
     void onPointerDown(rt::PointerEvent& e) override;
     void onDrag(rt::PointerEvent& e) override;
     void onPointerUp(rt::PointerEvent& e) override;
@@ -66,6 +71,8 @@ protected:
     virtual void failed();
     // Where the item is carried while dragged: by default the outermost canvas above it.
     virtual rt::Transform* carrier();
+    // Whether a tap that never moved the item is judged as a drop where it stands; by default it is.
+    virtual bool tapsAreAnswers() const { return true; }
 
     void onDisable() override;
 
@@ -82,6 +89,8 @@ private:
     rt::Ref<rt::GameObject> target_;
     rt::Ref<rt::Camera> camera_;  // the main camera when the press began
     bool builtInCamera_ = false;  // the press began with no camera in the scene
+    rt::Vec2 pressedAt_{};        // where the press began, screen position
+    float travel_ = 0;            // the farthest the pointer got from there during the press
 };
 
 template <class C>

@@ -4,6 +4,7 @@
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "shell/ActivityContext.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/Shuffler.h"
 
 namespace dalawa {
@@ -61,9 +62,9 @@ void DragToBasketGM::SetupGame() {
     const auto at = static_cast<std::size_t>(currentPoolIndex);
     const ScriptableDragToTheBasketChoices* r = at < pool.size() ? pool[at] : nullptr;
     if (!r) {
-        // Nothing to play: the cards stay, but none has a name, so none can be put in.
-        rt::log::error("DragToBasketGM: content slot " + assetPool_.name() + " has no record at position " +
-                       std::to_string(currentPoolIndex));
+        hideCards();
+        end_.cannotPlay(assetPool_.name(),
+                        "content slot " + assetPool_.name() + " has no record at position " + std::to_string(currentPoolIndex));
         return;
     }
     if (questionLabel) questionLabel->setText(r->question);
@@ -103,12 +104,21 @@ void DragToBasketGM::SetupGame() {
                        " answers but only " + std::to_string(named) + " cards carry one");
         goal_ = named;
     }
+    if (goal_ == 0) {
+        hideCards();
+        end_.cannotPlay(assetPool_.name(), "record " + quotedRecordId(r) + " gives no card to put in the basket");
+    }
+}
+
+void DragToBasketGM::hideCards() {
+    for (auto& card : basketChoices)
+        if (card) card->gameObject().setActive(false);
 }
 
 void DragToBasketGM::GameEndChecker() {
     ++score;
-    if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
-    if (score == goal_) end_.complete(assetPool_.name(), wrongDrops_, ActivityEnd::Visit::NotCounted);
+    AnswerFeedback::playRightSound();
+    if (goal_ > 0 && score == goal_) end_.complete(assetPool_.name(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void DragToBasketGM::PlayLabel() { startRoutine(_PlayLabel()); }

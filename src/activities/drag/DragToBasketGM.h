@@ -9,6 +9,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
 #include "shell/ContentSlots.h"
 
@@ -54,8 +55,8 @@ public:
     // Speaks the question.
     void PlayLabel();
     // Counts a card dropped outside a basket, or a distractor dropped in one, for the journal.
-    void wrongDrop() { ++wrongDrops_; }
-    int wrongDrops() const { return wrongDrops_; }
+    void wrongDrop() { feedback_.wrong(AnswerFeedback::Sound::Silent); }
+    int wrongDrops() const { return feedback_.wrongAnswers(); }
 
     void validateContent(std::vector<std::string>& problems) const override;
 
@@ -64,12 +65,13 @@ protected:
 
 private:
     void AssetSetup();
+    void hideCards();
     rt::Routine _PlayLabel();
 
     ChosenSlot<ScriptableDragToTheBasketChoices> assetPool_;
     ActivityEnd end_;
     int goal_ = 0;
-    int wrongDrops_ = 0;
+    AnswerFeedback feedback_;
 };
 
 }  // namespace dalawa

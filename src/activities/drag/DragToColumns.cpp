@@ -3,6 +3,7 @@
 #include "core/AudioManager.h"
 #include "platform/Log.h"
 #include "shell/ActivityContext.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/Shuffler.h"
 
 namespace dalawa {
@@ -74,10 +75,10 @@ void DragToColumns::SetupGame() {
     const auto at = static_cast<std::size_t>(currentPoolIndex);
     const ScriptableDragToColumnsChoices* r = at < pool.size() ? pool[at] : nullptr;
     if (!r) {
-        rt::log::error("DragToColumns: content slot " + pool_.name() + " has no record at position " +
-                       std::to_string(currentPoolIndex) + "; the cards are hidden");
         for (auto& card : choicesHandlers)
             if (card) card->gameObject().setActive(false);
+        end_.cannotPlay(pool_.name(),
+                        "content slot " + pool_.name() + " has no record at position " + std::to_string(currentPoolIndex));
         return;
     }
     currentSelected = r;
@@ -118,12 +119,13 @@ void DragToColumns::SetupGame() {
         card->SetHandlerName(columnA ? "ColumnA" : "ColumnB");
         ++goal_;
     }
+    if (goal_ == 0) end_.cannotPlay(pool_.name(), "record " + quotedRecordId(r) + " gives no card to sort");
 }
 
 void DragToColumns::GameEndChecker() {
     ++score;
-    if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
-    if (score == goal_) end_.complete(pool_.name(), wrongDrops_, ActivityEnd::Visit::NotCounted);
+    AnswerFeedback::playRightSound();
+    if (goal_ > 0 && score == goal_) end_.complete(pool_.name(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void DragToColumns::PlayLabelVO(int column) {

@@ -8,6 +8,7 @@
 #include "activities/drag/DragToColumnHandler.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
 #include "shell/ContentSlots.h"
 
@@ -52,8 +53,8 @@ public:
     // Speaks the heading of column 0 (A) or 1 (B).
     void PlayLabelVO(int column);
     // Counts a card dropped on the wrong column or beside them, for the journal.
-    void wrongDrop() { ++wrongDrops_; }
-    int wrongDrops() const { return wrongDrops_; }
+    void wrongDrop() { feedback_.wrong(AnswerFeedback::Sound::Silent); }
+    int wrongDrops() const { return feedback_.wrongAnswers(); }
 
     void validateContent(std::vector<std::string>& problems) const override;
 
@@ -64,7 +65,7 @@ private:
     ChosenSlot<ScriptableDragToColumnsChoices> pool_;
     ActivityEnd end_;
     int goal_ = 0;
-    int wrongDrops_ = 0;
+    AnswerFeedback feedback_;
 };
 
 }  // namespace dalawa

@@ -95,7 +95,7 @@ void DragToFieldsBodyPartsScene::CorrectAnswers() {
         unplaced_.erase(it);
         break;
     }
-    if (correctAnswers == goal_) end_.complete("", wrongDrops_, ActivityEnd::Visit::NotCounted);
+    if (correctAnswers == goal_) end_.complete("", feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 rt::Routine DragToFieldsBodyPartsScene::_SayPart(const rt::AudioClip* clip) {

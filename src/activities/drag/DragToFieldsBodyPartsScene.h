@@ -14,6 +14,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
 
 namespace dalawa {
@@ -32,11 +33,11 @@ public:
     // How many placed cards end the activity: the cards that were given a name.
     int cardsToPlace() const { return goal_; }
     // Cards dropped on a wrong place or on nothing, this visit.
-    int wrongDrops() const { return wrongDrops_; }
+    int wrongDrops() const { return feedback_.wrongAnswers(); }
 
     // Counts a placed card and says its name; ends the activity when every card with a name is placed.
     void CorrectAnswers() override;
-    void wrongDrop() override { ++wrongDrops_; }
+    void wrongDrop() override { feedback_.wrong(AnswerFeedback::Sound::Silent); }
 
     // The picture record that names the part key (any of its names, ignoring case and blanks), or nullptr.
     const ScriptableImageAssets* recordOf(const std::string& key) const;
@@ -51,7 +52,7 @@ private:
 
     ActivityEnd end_;
     int goal_ = 0;
-    int wrongDrops_ = 0;
+    AnswerFeedback feedback_;
     struct Card {
         rt::Ref<DraggingHandler> handler;
         const rt::AudioClip* voice = nullptr;  // the part's name, said when the card is placed

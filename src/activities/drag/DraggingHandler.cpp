@@ -1,11 +1,11 @@
 #include "activities/drag/DraggingHandler.h"
 
 #include "activities/drag/DraggingPair.h"
-#include "core/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Utf8.h"
+#include "shell/AnswerFeedback.h"
 
 namespace dalawa {
 
@@ -73,7 +73,7 @@ void DraggingHandler::fitted(rt::GameObject& target) {
 void DraggingHandler::passed() {
     setEnabled(false);
     transform().setPosition(endPosition);
-    if (AudioManager::instance) AudioManager::instance->PlaySFXClip(AudioManager::instance->correctAnswerSFX, true);
+    AnswerFeedback::playRightSound();
     if (DraggingController* c = controller()) c->CorrectAnswers();
 }
 

@@ -4,10 +4,10 @@
 
 #include "activities/drag/DragItemHandler.h"
 #include "activities/drag/LineHandlerEnd.h"
-#include "core/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "shell/AnswerFeedback.h"
 
 namespace dalawa {
 
@@ -24,10 +24,6 @@ constexpr LineBinding kLineBindings[] = {
     {"MatchingWordsToImageGame", "MatchLinesManager"},
     {"MatchingImageToImageGame", "MatchingImageToImageGame"},
 };
-
-void playSfx(const rt::AudioClip* AudioManager::*clip) {
-    if (AudioManager* am = AudioManager::instance.get()) am->PlaySFXClip(am->*clip, true);
-}
 
 }  // namespace
 
@@ -119,11 +115,11 @@ void LineHandler::onPointerUp(rt::PointerEvent& e) {
         return;
     }
     if (CheckObject(e)) {
-        playSfx(&AudioManager::correctAnswerSFX);
+        AnswerFeedback::playRightSound();
         if (LineMatchController* c = controller()) c->CorrectMatch();
         return;
     }
-    playSfx(&AudioManager::wrongAnswerSFX);
+    AnswerFeedback::playWrongSound();
     collapse();
     if (LineMatchController* c = controller()) c->wrongLine();
 }

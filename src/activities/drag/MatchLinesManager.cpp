@@ -161,11 +161,7 @@ void MatchLinesManager::start() {
                        std::to_string(lineHandlerEndPoints.size()) + " pictures; the pictures without a word are hidden");
     // More words than pictures: the activity ends when every picture holds a line.
     goal_ = std::min(starts, ends);
-    if (goal_ == 0) {
-        // Nothing to match: Next shows at once, so the lesson goes on.
-        rt::log::error("MatchLinesManager: content slot " + chosenSlotName() + " gives nothing to match; the end panel shows");
-        end_.showEndPanel();
-    }
+    if (goal_ == 0) end_.cannotPlay(chosenSlotName(), "content slot " + chosenSlotName() + " gives nothing to match");
 }
 
 void MatchLinesManager::Correct() {
@@ -178,7 +174,7 @@ rt::Routine MatchLinesManager::_GameComplete() {
     for (rt::LineRenderer* line : engine().findAllOfType<rt::LineRenderer>()) line->setEnabled(false);
     // Starts left over (more words than pictures) draw no line over the end panel.
     for (LineHandler* h : engine().findAllOfType<LineHandler>()) h->setEnabled(false);
-    end_.complete(chosenSlotName(), wrongLines_);
+    end_.complete(chosenSlotName(), feedback_.wrongAnswers());
 }
 
 void MatchLinesManager::validateContent(std::vector<std::string>& problems) const {

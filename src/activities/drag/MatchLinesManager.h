@@ -15,6 +15,7 @@
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentRecords.h"
 #include "shell/ContentSlots.h"
 #include "shell/HandlerReports.h"
@@ -46,14 +47,14 @@ public:
     // The lines that end the activity: one per picture laid out (a picture is laid out only beside
     // a word of its entry).
     int linesToMatch() const { return goal_; }
-    int wrongLines() const { return wrongLines_; }
+    int wrongLines() const { return feedback_.wrongAnswers(); }
 
     // Chooses the content slot for the track, lesson and visit count.
     void AssetSetup();
     // Counts a matched line; the last one starts _GameComplete.
     void Correct();
     void CorrectMatch() override { Correct(); }
-    void wrongLine() override { ++wrongLines_; }
+    void wrongLine() override { feedback_.wrong(AnswerFeedback::Sound::Silent); }
 
     void validateContent(std::vector<std::string>& problems) const override;
 
@@ -68,7 +69,7 @@ private:
     ActivityEnd end_;
     rt::RoutineHandle completing_;
     int goal_ = 0;
-    int wrongLines_ = 0;
+    AnswerFeedback feedback_;
 };
 
 }  // namespace dalawa

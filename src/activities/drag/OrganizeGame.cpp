@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/AudioManager.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
 #include "platform/UI.h"
@@ -44,11 +43,11 @@ void OrganizeGame::SetupGame() {
     const std::string visit = std::string(at.fap() ? "FAP" : "CSP") + " lesson " + std::to_string(at.lesson) +
                               ", visit " + std::to_string(at.visit);
     hideField();
-    if (slotName() == "(none)") end_.cannotPlay("no content slot for " + visit + "; the cards and slots are hidden");
+    if (slotName() == "(none)") end_.cannotPlay("", "no content slot for " + visit + "; the cards and slots are hidden");
     else if (records() == 0)
-        end_.cannotPlay("content slot " + slotName() + " is empty for " + visit + "; the cards and slots are hidden");
+        end_.cannotPlay(slotName(), "content slot " + slotName() + " is empty for " + visit + "; the cards and slots are hidden");
     else
-        end_.cannotPlay("content slot " + slotName() + " has nothing to put in order; the cards and slots are hidden");
+        end_.cannotPlay(slotName(), "content slot " + slotName() + " has nothing to put in order; the cards and slots are hidden");
 }
 
 int OrganizeGame::layOut(const rt::Record& r) {
@@ -95,7 +94,7 @@ void OrganizeGame::hideField() {
 }
 
 void OrganizeGame::GameEndChecker() {
-    if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+    AnswerFeedback::playRightSound();
     if (currentPoolIndex < 0 || static_cast<std::size_t>(currentPoolIndex) >= records()) return;
     ++score;
     if (score != goal_) return;
@@ -109,7 +108,7 @@ void OrganizeGame::finish() {
     // SetupGame is bindable: called again after the end, it must not journal the visit twice.
     if (ended_) return;
     ended_ = true;
-    end_.complete(slotName(), wrongDrops_);
+    end_.complete(slotName(), feedback_.wrongAnswers());
 }
 
 rt::Routine OrganizeGame::_DelaySetup() {

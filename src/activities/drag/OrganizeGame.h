@@ -16,6 +16,7 @@
 #include "activities/drag/OrganizeHandler.h"
 #include "platform/Routine.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 
 namespace dalawa {
 
@@ -31,14 +32,14 @@ public:
     // The cards in play for the record being played.
     int cardsToPlace() const { return goal_; }
     // Cards sent back from a wrong slot this visit.
-    int wrongDrops() const { return wrongDrops_; }
+    int wrongDrops() const { return feedback_.wrongAnswers(); }
 
     // Lays out the record at currentPoolIndex.
     void SetupGame();
     // Told by a card after each right drop: counts it, then moves on to the next record or ends.
     void GameEndChecker();
     // Told by a card after each wrong drop.
-    void wrongDrop() { ++wrongDrops_; }
+    void wrongDrop() { feedback_.wrong(AnswerFeedback::Sound::Silent); }
 
 protected:
     // The start of the scene: hide Next, choose and shuffle the content, lay out the first record.
@@ -85,7 +86,7 @@ private:
 
     ActivityEnd end_;
     int goal_ = 0;
-    int wrongDrops_ = 0;
+    AnswerFeedback feedback_;
     int played_ = 0;  // records laid out with something to place
     bool ended_ = false;
 };

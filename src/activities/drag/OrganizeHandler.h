@@ -37,6 +37,8 @@ protected:
     void passed() override;
     void failed() override;
 
+    // A child who taps a card to hear or choose it has not put it anywhere.
+    bool tapsAreAnswers() const override { return false; }
     // The slot marker this card looks for on a hit object, or nullptr.
     virtual OrganizePair* pairOn(rt::GameObject& hit) const = 0;
     // The controller set in the scene data, if it still exists.

@@ -2,8 +2,8 @@
 
 #include "activities/drag/ScrabbleAnswerData.h"
 #include "activities/drag/ScrabbleGameManager.h"
-#include "core/AudioManager.h"
 #include "platform/UI.h"
+#include "shell/AnswerFeedback.h"
 
 namespace dalawa {
 
@@ -58,7 +58,7 @@ void ScrabbleGameHandler::failed() {
     if (rt::Transform* row = choicesRowParent.get(); row && transform().parent() != row) transform().setParent(row, false);
     transform().setAsFirstSibling();
     relayout(choicesRowParent.get());
-    if (AudioManager::instance) AudioManager::instance->WrongAnswerPlay();
+    AnswerFeedback::playWrongSound();
     if (ScrabbleGameManager* gm = scrabbleGameManager.get()) gm->wrongDrop();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics2D.h"
+#include "platform/Tween.h"
 #include "platform/Utf8.h"
 #include "shell/ActivityContext.h"
 #include "shell/HoldToHear.h"
@@ -61,6 +62,9 @@ void ScrabbleGameManager::reflect(rt::TypeBuilder<ScrabbleGameManager>& t) {
     t.field("clueCard", &GM::clueCard);
     t.field("cluePanel", &GM::cluePanel);
     t.field("choicesContainerRect", &GM::choicesContainerRect);
+    t.field("firstRowPicture", &GM::firstRowPicture);
+    t.field("secondRowPicture", &GM::secondRowPicture);
+    t.field("wordDoneSFX", &GM::wordDoneSFX);
     t.op("SetupGame", &GM::SetupGame);
     t.op("GameEndChecker", &GM::GameEndChecker);
     t.op("ShowClueInfo", &GM::ShowClueInfo);
@@ -97,7 +101,7 @@ void ScrabbleGameManager::start() {
     Shuffler::Shuffle(selectedPool());
     if (selectedPool().empty()) {
         const ActivityContext at = ActivityContext::current();
-        end_.cannotPlay("content slot " + selectedPoolName() + " is empty for lesson " + std::to_string(at.lesson));
+        end_.cannotPlay(selectedPoolName(), "content slot " + selectedPoolName() + " is empty for lesson " + std::to_string(at.lesson));
     } else {
         SetupGame();
     }
@@ -141,11 +145,14 @@ void ScrabbleGameManager::SetupGame() {
         // Nothing (more) to lay out: a visit that played a record still ends; one that played none
         // is skipped.
         if (played_ > 0) finish();
-        else end_.cannotPlay("content slot " + selectedPoolName() + " holds no record to play");
+        else end_.cannotPlay(selectedPoolName(), "content slot " + selectedPoolName() + " holds no record to play");
         return;
     }
     currentScrabbleAsset = r;
     ++played_;
+    cheered_[0] = cheered_[1] = false;
+    showRowPicture(firstRowPicture.get(), 0);
+    showRowPicture(secondRowPicture.get(), 1);
     if (wordsOf(*r) > 0) firstRowAnswer = LettersOf(r->answers[0], filipino_);
     if (wordsOf(*r) > 1) secondRowAnswer = LettersOf(r->answers[1], filipino_);
 
@@ -204,6 +211,44 @@ void ScrabbleGameManager::layTile(const std::string& letter) {
     tile.setName("choicesRow-" + letter);
 }
 
+void ScrabbleGameManager::showRowPicture(rt::Image* picture, std::size_t word) {
+    if (!picture) return;
+    const ScriptableScrabbleAssets* r = currentScrabbleAsset;
+    const bool hasWord = r && word < wordsOf(*r);
+    picture->sprite = hasWord && word < r->answersPicture.size() ? r->answersPicture[word] : nullptr;
+    picture->gameObject().setActive(picture->sprite != nullptr);
+    picture->transform().setLocalScale({1, 1, 1});
+    // Held, the picture says its word, as the row beside it does.
+    if (hasWord) SpokenWord::Set(picture->gameObject(), r->answers[word]);
+}
+
+void ScrabbleGameManager::cheerFinishedRows() {
+    rt::Transform* rows[2] = {firstRowParent.get(), secondRowParent.get()};
+    rt::Image* pictures[2] = {firstRowPicture.get(), secondRowPicture.get()};
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (cheered_[i] || !rows[i]) continue;
+        int slots = 0;
+        bool full = true;
+        for (rt::Transform* c : rows[i]->children()) {
+            const auto* slot = c->gameObject().getComponent<ScrabbleAnswerData>();
+            if (!slot || !c->gameObject().activeSelf()) continue;
+            ++slots;
+            full = full && slot->filled;
+        }
+        if (slots == 0 || !full) continue;
+        cheered_[i] = true;
+        if (AudioManager::instance) AudioManager::instance->PlayCongratulatoryClip(wordDoneSFX, true);
+        // A hop: up in size and back, the row and its picture together.
+        for (rt::Transform* t : {rows[i], pictures[i] ? &pictures[i]->transform() : nullptr}) {
+            if (!t) continue;
+            rt::TweenManager& tweens = engine().tweens();
+            tweens.scaleTo(*t, {1.15f, 1.15f, 1}, 0.18f).setEase(rt::Ease::OutQuad).onComplete([&tweens, t] {
+                tweens.scaleTo(*t, {1, 1, 1}, 0.22f).setEase(rt::Ease::OutBack);
+            });
+        }
+    }
+}
+
 void ScrabbleGameManager::fitStrip() {
     // The strip is as wide as the tiles still in it (at least as wide as its viewport), so its width
     // beyond the viewport is how far it scrolls; a strip scrolled further than that comes back.
@@ -228,12 +273,13 @@ void ScrabbleGameManager::fitStrip() {
 
 void ScrabbleGameManager::GameEndChecker() {
     fitStrip();  // the placed tile has left the row
+    cheerFinishedRows();
     startRoutine(_GameEndCheck());
 }
 
 rt::Routine ScrabbleGameManager::_GameEndCheck() {
     ++currentCorrectLetters;
-    if (AudioManager::instance) AudioManager::instance->CorrectAnswerPlay();
+    AnswerFeedback::playRightSound();
     if (currentCorrectLetters != maxCorrectAnswers) co_return;
     ++currentSelectedPoolIndex;
     if (static_cast<std::size_t>(currentSelectedPoolIndex) == selectedPool().size()) {
@@ -249,7 +295,7 @@ rt::Routine ScrabbleGameManager::_GameEndCheck() {
 void ScrabbleGameManager::finish() {
     if (finished_) return;
     finished_ = true;
-    end_.complete(selectedPoolName(), wrongDrops_, ActivityEnd::Visit::NotCounted);
+    end_.complete(selectedPoolName(), feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void ScrabbleGameManager::ShowClueInfo() {
@@ -331,8 +377,9 @@ void ScrabbleGameManager::validateContent(std::vector<std::string>& problems) co
                               std::pair{"choicesRowParent", &choicesRowParent}})
         if (!*ref) problems.push_back(std::string(field) + " names no object");
     if (clueCard && !labelOn(*clueCard, 1)) problems.push_back("clueCard has no text label on its second child");
-    slots().validate(*this, problems, [](const ScriptableScrabbleAssets& r, const std::string& where,
-                                         std::vector<std::string>& out) {
+    const bool rowPictures = firstRowPicture || secondRowPicture;
+    slots().validate(*this, problems, [rowPictures](const ScriptableScrabbleAssets& r, const std::string& where,
+                                                    std::vector<std::string>& out) {
         const std::string record = where + ": record " + quotedRecordId(&r);
         if (r.answers.size() < 2)
             out.push_back(record + " has " + std::to_string(r.answers.size()) + " of its two words");
@@ -343,6 +390,11 @@ void ScrabbleGameManager::validateContent(std::vector<std::string>& problems) co
                               "\" begins or ends with a blank, which becomes a tile");
         if (r.answersClip.size() > r.answers.size())
             out.push_back(record + " has more spoken words than words");
+        // A child who cannot read yet builds the word the picture beside its row shows.
+        if (rowPictures)
+            for (std::size_t w = 0; w < wordsOf(r); ++w)
+                if (w >= r.answersPicture.size() || !r.answersPicture[w])
+                    out.push_back(record + ": word " + std::to_string(w + 1) + " has no picture to stand beside its row");
     });
 }
 

@@ -8,6 +8,10 @@
 // letter and one tile, "NG": the alphabet Filipino children learn counts Ng as a letter of its own
 // (after N and Ñ), and readers sound "ngipin" as ngi-pin, not n-gi-pin. English keeps N and G apart.
 //
+// Pre-readers build what they see: the picture of each word (the record's answersPicture) stands
+// beside its row from the start, and a row whose every slot is filled is cheered with a sound
+// (wordDoneSFX) and a little hop of the row and its picture.
+//
 // Faults of content are mended so the child never waits on nothing: an entry naming no record and a
 // record without a letter to place are passed over; a record with one word plays one row; an empty
 // slot lays out nothing (Back and Home lead away). Each is logged naming the slot and record.
@@ -21,6 +25,7 @@
 #include "platform/Routine.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/ContentSlots.h"
 
 namespace dalawa {
@@ -54,13 +59,17 @@ public:
     rt::Ref<rt::GameObject> cluePanel;
     rt::Ref<rt::RectTransform> choicesContainerRect;
     float containerRectPos = 0;
+    rt::Ref<rt::Image> firstRowPicture, secondRowPicture;  // the picture of each row's word
+    const rt::AudioClip* wordDoneSFX = nullptr;            // the cheer of a finished word
 
     static const Slots& slots();
     // The chosen content slot (its own list, shuffled in place) and its name for messages.
     Slot& selectedPool() { return selectedPool_.list(); }
     const std::string& selectedPoolName() const { return selectedPool_.name(); }
     rt::GameObject* next() const { return end_.next(); }
-    int wrongDrops() const { return wrongDrops_; }
+    int wrongDrops() const { return feedback_.wrongAnswers(); }
+    // Whether the row (0 first, 1 second) of the record laid out has been cheered as finished.
+    bool rowCheered(std::size_t row) const { return row < 2 && cheered_[row]; }
 
     // The tiles of one word, in order: one per letter, upper case ("NG" one letter when filipino).
     static std::vector<std::string> LettersOf(std::string_view word, bool filipino);
@@ -72,7 +81,7 @@ public:
     // A tile was placed: counts it and, after the last letter, moves on (_GameEndCheck).
     void GameEndChecker();
     // A tile was dropped where it does not fit.
-    void wrongDrop() { ++wrongDrops_; }
+    void wrongDrop() { feedback_.wrong(AnswerFeedback::Sound::Silent); }
     // Shows and speaks the two words of the record, one after the other.
     void ShowClueInfo();
     // Scroll the tile strip by 100 units to the left (showing tiles further right) or back.
@@ -95,15 +104,18 @@ private:
     void layTile(const std::string& letter);
     void fitStrip();
     void showClueWord(std::size_t i);
+    void showRowPicture(rt::Image* picture, std::size_t word);
+    void cheerFinishedRows();
     void finish();
 
     ChosenSlot<ScriptableScrabbleAssets> selectedPool_;
     ActivityEnd end_;
     rt::RoutineHandle clue_;
-    int wrongDrops_ = 0;
+    AnswerFeedback feedback_;
     int played_ = 0;  // records laid out this visit
     bool filipino_ = false;
     bool finished_ = false;
+    bool cheered_[2] = {false, false};
 };
 
 }  // namespace dalawa

@@ -112,8 +112,8 @@ void CompleteTheSentenceScene::start() {
         blank->setActive(false);
     }
     if (goal_ == 0) {
-        rt::log::error(typeName() + ": " + record + " lays out no word; the end panel shows at once");
-        finish();
+        done_ = true;
+        end_.cannotPlay(field_, record + " lays out no word");
     }
 }
 
@@ -125,7 +125,7 @@ void CompleteTheSentenceScene::CorrectAnswers() {
 
 void CompleteTheSentenceScene::finish() {
     done_ = true;
-    end_.complete(field_, wrongDrops_, ActivityEnd::Visit::NotCounted);
+    end_.complete(field_, feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
 }
 
 void CompleteTheSentenceScene::validateContent(std::vector<std::string>& problems) const {

@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "shell/ActivityEnd.h"
+#include "shell/AnswerFeedback.h"
 #include "shell/HandlerReports.h"
 
 namespace dalawa {
@@ -45,13 +46,13 @@ public:
     // A word was dropped into its own blank; the last one completes the activity.
     void CorrectAnswers() override;
     // A word came back from a wrong place: counted for the journal.
-    void wrongDrop() override { ++wrongDrops_; }
+    void wrongDrop() override { feedback_.wrong(AnswerFeedback::Sound::Silent); }
 
     // The record laid out, or nullptr.
     const ScriptableCompleteTheSentence* shownRecord() const { return shown_; }
     // How many right drops complete the activity: the words laid out on a label with a blank.
     int wordsToPlace() const { return goal_; }
-    int wrongDrops() const { return wrongDrops_; }
+    int wrongDrops() const { return feedback_.wrongAnswers(); }
     bool complete() const { return done_; }
 
     void validateContent(std::vector<std::string>& problems) const override;
@@ -65,7 +66,7 @@ private:
     const ScriptableCompleteTheSentence* shown_ = nullptr;
     std::string field_;
     int goal_ = 0;
-    int wrongDrops_ = 0;
+    AnswerFeedback feedback_;
     bool done_ = false;
 };
 

@@ -59,15 +59,14 @@ void ConversationGameGM::start() {
     } else {
         slotName_ = "selectedPool";
     }
-    if (selectedPool.empty()) {
-        // Nothing to say: both sides stay empty and the panel's tap ends the activity.
-        rt::log::error(typeName() + ": content slot " + slotName_ + " has no lines for lesson " +
-                       std::to_string(at.lesson) + "; the conversation panel ends the activity");
+    if (!anyRecord(selectedPool)) {
         showSide(true, false);
         showSide(false, false);
         if (l_character) l_character->gameObject().setActive(false);
         if (character) character->gameObject().setActive(false);
-        if (conversationalPanel) conversationalPanel->setActive(true);
+        if (conversationalPanel) conversationalPanel->setActive(false);
+        finished_ = true;
+        end_.cannotPlay(slotName_, "content slot " + slotName_ + " has no lines for lesson " + std::to_string(at.lesson));
         return;
     }
     SetupGame();
@@ -130,12 +129,6 @@ void ConversationGameGM::ConversationPanelClick() {
 
 rt::Routine ConversationGameGM::_StartConversation() {
     if (conversationalPanel) conversationalPanel->setActive(false);
-    if (selectedPool.empty()) {
-        finished_ = true;
-        speaking_ = false;
-        end_.complete(slotName_, 0, ActivityEnd::Visit::NotCounted);
-        co_return;
-    }
     const bool left = IsLeftCharacterSpeaking;
     showSide(left, true);
     if (currentDialogueVO) {

@@ -45,11 +45,18 @@ std::string lineIn(const std::vector<std::string>& lines, int language, const rt
 void ConversationScene::start() {
     end_.hideNext(*this);
     const ScriptableConversationScene* r = scriptableConversationScene;
-    if (!r) rt::log::error(typeName() + ": scriptableConversationScene names no conversation; the bubbles stay empty");
+    if (!r) {
+        for (auto& b : conversationBubbles)
+            if (b) b->setActive(false);
+        if (conversationalPanel) conversationalPanel->setActive(false);
+        finished_ = true;
+        end_.cannotPlay("scriptableConversationScene", "scriptableConversationScene names no conversation");
+        return;
+    }
     const int language = ActivityContext::current().languageIndex();
-    if (background) background->sprite = r ? r->background : nullptr;
-    if (character1Lines) character1Lines->setText(r ? lineIn(r->character1Lines, language, r, "character1Lines") : "");
-    if (character2Lines) character2Lines->setText(r ? lineIn(r->character2Lines, language, r, "character2Lines") : "");
+    if (background) background->sprite = r->background;
+    if (character1Lines) character1Lines->setText(lineIn(r->character1Lines, language, r, "character1Lines"));
+    if (character2Lines) character2Lines->setText(lineIn(r->character2Lines, language, r, "character2Lines"));
     if (conversationBubbles.size() < 2)
         rt::log::error(typeName() + ": conversationBubbles holds " + std::to_string(conversationBubbles.size()) +
                        " bubbles, not two; a tap goes on without them");

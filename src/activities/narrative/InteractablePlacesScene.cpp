@@ -46,7 +46,7 @@ void InteractablePlacesScene::start() {
                        std::to_string(locationImageContainer.size()) + " pictures");
     if (goal_ == 0) {
         done_ = true;
-        end_.cannotPlay("interactableSound names no place");
+        end_.cannotPlay("interactableSound", "interactableSound names no place");
     }
 }
 

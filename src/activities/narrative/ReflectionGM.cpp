@@ -77,11 +77,10 @@ void ReflectionGM::start() {
     chosen_ = slots().choose(*this, at);
     const ScriptableReflectionQuestion* first = selectedPassage().empty() ? nullptr : selectedPassage().front();
     if (!first) {
-        // Nothing to show: the label stays blank and the play control ends the activity after the pause.
-        rt::log::error(typeName() + ": content slot " + chosen_.name() + " has no question for lesson " +
-                       std::to_string(at.lesson) + ", visit " + std::to_string(at.visit) +
-                       "; the play control ends the activity");
         if (questionLabel) questionLabel->setText("");
+        finished_ = true;
+        end_.cannotPlay(chosen_.name(), "content slot " + chosen_.name() + " has no question for lesson " +
+                                            std::to_string(at.lesson) + ", visit " + std::to_string(at.visit));
         return;
     }
     if (questionLabel) questionLabel->setText(first->question);

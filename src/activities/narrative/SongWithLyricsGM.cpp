@@ -65,30 +65,29 @@ void SongWithLyricsGM::start() {
         scriptableSong = Csp1_1[static_cast<std::size_t>(language)];
     else if (!Csp1_1.empty() && Csp1_1.front())
         scriptableSong = Csp1_1.front();
-    if (!scriptableSong)
-        rt::log::error(typeName() + ": Csp1_1 names no song; the activity ends after a short pause");
     shownLyrics_ = scriptableSong ? songLyricsShown(scriptableSong->lyricsText) : std::string();
     if (songTitle) songTitle->setText(scriptableSong ? scriptableSong->titleText : std::string());
     if (songLyrics) songLyrics->setText(shownLyrics_);
+    // Without its clip there is no song to sing along to, only words.
+    if (!scriptableSong || !scriptableSong->songFile) {
+        finished_ = true;
+        end_.cannotPlay("Csp1_1", scriptableSong ? "song " + quotedRecordId(scriptableSong) + " has no clip"
+                                                 : std::string("Csp1_1 names no song"));
+        return;
+    }
     startSingleRoutine(playing_, _GameEnd());
 }
 
 rt::Routine SongWithLyricsGM::_GameEnd() {
     AudioManager* audio = AudioManager::instance.get();
-    const rt::AudioClip* song = scriptableSong ? scriptableSong->songFile : nullptr;
-    if (song) {
-        if (audio) {
-            audio->PlaySongClip(song);
-            musicPaused_ = true;
-        }
-        if (!scriptableSong->lineStartTimes.empty()) startSingleRoutine(following_, _FollowLyrics(rt::Time::now()));
-        // Only the song's own end ends the activity: it has the music channel to itself.
-        co_await rt::wait(song->length);
-    } else {
-        if (scriptableSong)
-            rt::log::error(typeName() + ": song " + quotedRecordId(scriptableSong) + " has no clip; the activity ends after a short pause");
-        co_await rt::wait(kMissingSongPause);
+    const rt::AudioClip* song = scriptableSong->songFile;  // start() plays no song without its clip
+    if (audio) {
+        audio->PlaySongClip(song);
+        musicPaused_ = true;
     }
+    if (!scriptableSong->lineStartTimes.empty()) startSingleRoutine(following_, _FollowLyrics(rt::Time::now()));
+    // Only the song's own end ends the activity: it has the music channel to itself.
+    co_await rt::wait(song->length);
     resumeMusic();
     line_ = -1;
     if (songLyrics) songLyrics->setText(shownLyrics_);

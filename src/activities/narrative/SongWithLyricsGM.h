@@ -48,9 +48,6 @@ public:
     rt::Ref<rt::Text> songTitle;
     rt::Ref<rt::Text> songLyrics;
 
-    // How long a song without a clip keeps its lyrics on screen before the activity ends.
-    static constexpr double kMissingSongPause = 2.0;
-
     bool musicPaused() const { return musicPaused_; }
     bool finished() const { return finished_; }
     // The lyrics line highlighted now, -1 for none.

@@ -1,7 +1,9 @@
 #include "activities/narrative/StepByStepScene.h"
 
 #include "core/AudioManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Tween.h"
 
 namespace dalawa {
 
@@ -76,6 +78,7 @@ void StepByStepScene::reflect(rt::TypeBuilder<StepByStepScene>& t) {
     t.field("stepImage", &StepByStepScene::stepImage);
     t.field("stepDescription", &StepByStepScene::stepDescription);
     t.field("nextStepPanel", &StepByStepScene::nextStepPanel);
+    t.field("speakingMark", &StepByStepScene::speakingMark);
     t.op("LoadNextStep", &StepByStepScene::LoadNextStep);
     t.op("Setup", &StepByStepScene::Setup);
 }
@@ -91,12 +94,13 @@ void StepByStepScene::start() {
     } else {
         slotName_ = "selectedPool";
     }
-    if (selectedPool.empty())
-        // Nothing to show: the panel stays blank and its tap ends the activity after the pause.
-        rt::log::error(typeName() + ": content slot " + slotName_ + " has no steps for lesson " +
-                       std::to_string(at.lesson) + ", visit " + std::to_string(at.visit) +
-                       "; the step panel ends the activity");
     Setup();
+    if (!anyRecord(selectedPool)) {
+        finished_ = true;  // the step panel stays off
+        if (nextStepPanel) nextStepPanel->interactable = false;
+        end_.cannotPlay(slotName_, "content slot " + slotName_ + " has no steps for lesson " + std::to_string(at.lesson) +
+                                       ", visit " + std::to_string(at.visit));
+    }
 }
 
 const ScriptableImageAssets* StepByStepScene::stepAt(int i) const {
@@ -107,7 +111,7 @@ void StepByStepScene::Setup() {
     const ScriptableImageAssets* step = stepAt(currentStep);
     currentClip = nullptr;
     if (!step) {
-        if (!selectedPool.empty())
+        if (anyRecord(selectedPool))
             rt::log::error(typeName() + ": content slot " + slotName_ + " has no step at position " +
                            std::to_string(currentStep) + "; the step stays blank");
         if (stepImage) stepImage->sprite = nullptr;
@@ -126,6 +130,21 @@ void StepByStepScene::LoadNextStep() {
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
     narrating_ = true;
     startSingleRoutine(loading_, _LoadingStep());
+    if (narrating_) startSingleRoutine(beat_, _BeatWhileSpeaking());
+}
+
+rt::Routine StepByStepScene::_BeatWhileSpeaking() {
+    rt::GameObject* mark = speakingMark.get();
+    if (!mark) co_return;
+    rt::TweenManager& tweens = engine().tweens();
+    while (narrating_ && speakingMark) {
+        tweens.scaleTo(mark->transform(), {1.25f, 1.25f, 1}, 0.25f);
+        co_await rt::wait(0.25);
+        if (!speakingMark) co_return;
+        tweens.scaleTo(mark->transform(), {1, 1, 1}, 0.25f);
+        co_await rt::wait(0.25);
+    }
+    if (speakingMark) mark->transform().setLocalScale({1, 1, 1});
 }
 
 rt::Routine StepByStepScene::_LoadingStep() {

@@ -38,6 +38,9 @@ public:
     int currentStep = 0;
     int currentLanguage = 0;
     rt::Ref<rt::Button> nextStepPanel;
+    // A mark on the panel (its speaker) that beats while a step is spoken, so the child sees the card
+    // is talking rather than switched off.
+    rt::Ref<rt::GameObject> speakingMark;
     const rt::AudioClip* currentClip = nullptr;
 
     // The pause after a step's voice-over, before the next step appears.
@@ -65,10 +68,12 @@ protected:
 
 private:
     rt::Routine _LoadingStep();
+    rt::Routine _BeatWhileSpeaking();
     const ScriptableImageAssets* stepAt(int i) const;
 
     ActivityEnd end_;
     rt::RoutineHandle loading_;
+    rt::RoutineHandle beat_;
     std::string slotName_ = "(none)";
     bool narrating_ = false;
     bool finished_ = false;

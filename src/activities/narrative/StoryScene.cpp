@@ -72,15 +72,14 @@ void StoryScene::reflect(rt::TypeBuilder<StoryScene>& t) {
 void StoryScene::start() {
     end_.hideNext(*this);
     chosen_ = slots().choose(*this, ActivityContext::current());
-    if (selectedPool().empty()) {
-        // Nothing to read: the page stays blank and the page control ends the activity at once.
+    if (!anyRecord(selectedPool())) {
         const ActivityContext at = ActivityContext::current();
-        rt::log::error(typeName() + ": content slot " + chosen_.name() + " has no pages for lesson " +
-                       std::to_string(at.lesson) + ", visit " + std::to_string(at.visit) +
-                       "; the page control ends the story");
         if (title) title->setText("");
         if (storyDescription) storyDescription->setText("");
         if (storyImage) storyImage->sprite = nullptr;
+        finished_ = true;
+        end_.cannotPlay(chosen_.name(), "content slot " + chosen_.name() + " has no pages for lesson " +
+                                            std::to_string(at.lesson) + ", visit " + std::to_string(at.visit));
         return;
     }
     SetupThePlayingField();

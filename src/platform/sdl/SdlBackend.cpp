@@ -3,16 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
@@ -24,7 +19,9 @@
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlPainter.h"
+#include "platform/sdl/SdlRendererChoice.h"
 #include "platform/sdl/SdlText.h"
 
 namespace dalawa::sdl {
@@ -63,23 +60,6 @@ bool savePng(SDL_Surface* surface, const std::string& file, std::string& error) 
     return ok;
 }
 
-// The renderer SDL_RENDER_DRIVER names, else the accelerated one unless it must not be, else the
-// software one.
-SDL_Renderer* createRenderer(SDL_Window* window, bool preferSoftware) {
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool software = preferSoftware || (driver && SDL_strcasecmp(driver, "software") == 0);
-    SDL_Renderer* renderer = nullptr;
-    if (!software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-        // On X11 the window's pixels would otherwise go through an OpenGL texture, which costs a
-        // GL context (tens of MB and a thread pool under a software GL) for nothing.
-        const char* video = SDL_GetCurrentVideoDriver();
-        if (video && std::strcmp(video, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    return renderer;
-}
-
 class Window final : public WindowBackend {
 public:
     Window(SDL_Window* window, SDL_Renderer* renderer, std::string font)
@@ -107,9 +87,13 @@ public:
 
     bool pollEvents(rt::Engine& engine) override {
         syncTextInput(engine);
+        rt::EventSystem& events = engine.events();
+        const detail::InputSink sink{[&](const rt::PointerInput& p) { events.queue(p); },
+                                     [&](rt::Key k) { events.queueKey(k); },
+                                     [&](const std::string& t) { events.queueText(t); }};
         SDL_Event e;
         bool quit = false;
-        while (SDL_PollEvent(&e)) handle(e, engine, quit);
+        while (SDL_PollEvent(&e)) handle(e, sink, quit);
         return !quit;
     }
 
@@ -315,47 +299,17 @@ private:
         }
     }
 
-    // Window coordinates to canvas pixels (origin bottom-left, y up); false on a letterbox bar.
-    bool toScreen(float windowX, float windowY, rt::Vec2& screen) const {
-        int ww = 0, wh = 0, ow = 0, oh = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        outputSize(ow, oh);
-        const float px = ww > 0 ? windowX * ow / ww : windowX;
-        const float py = wh > 0 ? windowY * oh / wh : windowY;
-        rt::Vec2 canvas;
-        const bool inside = Letterbox::fit(ow, oh).toCanvas(px, py, canvas);
-        canvas.x = std::min(std::max(canvas.x, 0.0f), rt::kCanvasWidth);
-        canvas.y = std::min(std::max(canvas.y, 0.0f), rt::kCanvasHeight);
-        screen = {canvas.x, rt::kCanvasHeight - canvas.y};
-        return inside;
+    detail::WindowGeometry geometry() const {
+        detail::WindowGeometry g;
+        SDL_GetWindowSize(window_, &g.windowWidth, &g.windowHeight);
+        outputSize(g.outputWidth, g.outputHeight);
+        return g;
     }
 
-    void pointer(rt::Engine& engine, rt::PointerAction action, rt::Vec2 screen) {
-        lastScreen_ = screen;
-        engine.events().queue(rt::PointerInput{action, screen});
-    }
-
-    void handle(const SDL_Event& e, rt::Engine& engine, bool& quit) {
-        rt::Vec2 screen;
+    void handle(const SDL_Event& e, const detail::InputSink& sink, bool& quit) {
+        if (input_.handle(e, geometry(), sink)) return;
         switch (e.type) {
         case SDL_QUIT: quit = true; break;
-        case SDL_KEYDOWN:
-            switch (e.key.keysym.sym) {
-            case SDLK_ESCAPE:
-            case SDLK_AC_BACK:
-                // The app decides what back means (a lesson must not end with its work lost); a held
-                // key asks once. With a field focused the key only lets the field go.
-                if (!e.key.repeat) engine.events().queueKey(rt::Key::Escape);
-                break;
-            case SDLK_BACKSPACE: engine.events().queueKey(rt::Key::Backspace); break;  // held: repeats
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-                if (!e.key.repeat) engine.events().queueKey(rt::Key::Enter);
-                break;
-            default: break;
-            }
-            break;
-        case SDL_TEXTINPUT: engine.events().queueText(e.text.text); break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_EXPOSED:
@@ -363,15 +317,6 @@ private:
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             case SDL_WINDOWEVENT_RESTORED:
             case SDL_WINDOWEVENT_MAXIMIZED: dirty_ = true; break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-            case SDL_WINDOWEVENT_LEAVE:
-                // A press whose release will never come here (another window took the pointer, or the
-                // mouse left the window) is cancelled, so nothing is dropped where it happened to be.
-                if (mouse_ || finger_) {
-                    mouse_ = finger_ = false;
-                    pointer(engine, rt::PointerAction::Cancel, lastScreen_);
-                }
-                break;
             default: break;
             }
             break;
@@ -381,49 +326,6 @@ private:
             painter_ = std::make_unique<Painter>(renderer_, font_);
             dirty_ = true;
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            // Touches also arrive as fingers; presses on the bars are ignored.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || finger_ || mouse_) break;
-            if (toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen)) {
-                mouse_ = true;
-                pointer(engine, rt::PointerAction::Down, screen);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (!mouse_ || e.motion.which == SDL_TOUCH_MOUSEID) break;
-            toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), screen);
-            pointer(engine, rt::PointerAction::Move, screen);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (!mouse_ || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y), screen);
-            mouse_ = false;
-            pointer(engine, rt::PointerAction::Up, screen);
-            break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // One pointer: the first finger down is followed until it lifts; others are ignored.
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(window_, &ww, &wh);
-            const bool inside = toScreen(e.tfinger.x * ww, e.tfinger.y * wh, screen);
-            if (e.type == SDL_FINGERDOWN) {
-                if (finger_ && e.tfinger.fingerId != fingerId_) {
-                    // A second finger cancels the press: the child is not dragging on purpose.
-                    finger_ = false;
-                    pointer(engine, rt::PointerAction::Cancel, lastScreen_);
-                    break;
-                }
-                if (finger_ || mouse_ || !inside) break;
-                finger_ = true;
-                fingerId_ = e.tfinger.fingerId;
-                pointer(engine, rt::PointerAction::Down, screen);
-            } else if (finger_ && e.tfinger.fingerId == fingerId_) {
-                if (e.type == SDL_FINGERUP) finger_ = false;
-                pointer(engine, e.type == SDL_FINGERUP ? rt::PointerAction::Up : rt::PointerAction::Move, screen);
-            }
-            break;
-        }
         default: break;
         }
     }
@@ -437,139 +339,37 @@ private:
     bool dirty_ = true;
     long frames_ = 0;
     int firstFrameFd_ = -1;
-    bool mouse_ = false;
-    bool finger_ = false;
+    detail::InputTranslator input_;
     bool textInput_ = false;
     rt::Rect textArea_;
-    SDL_FingerID fingerId_ = 0;
-    rt::Vec2 lastScreen_;
 };
 
 }  // namespace
-
-bool isSoftwareRasteriser(std::string_view glRenderer) {
-    std::string lower(glRenderer);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
-        if (lower.find(name) != std::string::npos) return true;
-    return false;
-}
-
-namespace {
-
-// Makes an OpenGL context on a hidden window of its own (the program's window never becomes an
-// OpenGL one) and reads its GL_RENDERER.
-std::string probeHere() {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!probe) return {};
-    std::string name;
-    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-        using GetString = const unsigned char* (*)(unsigned int);
-        constexpr unsigned int kGlRenderer = 0x1F01;
-        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString")))
-            if (const unsigned char* text = getString(kGlRenderer)) name = reinterpret_cast<const char*>(text);
-        SDL_GL_DeleteContext(context);
-    }
-    SDL_DestroyWindow(probe);
-    return name;
-}
-
-// The same in a child process: a software rasteriser keeps its threads and its tens of MB in the
-// process that made a context, long after the context is gone, which is what the probe must spare.
-// It can start only before video starts here (a child must not share the parent's display
-// connection); the parent goes on meanwhile and reads the answer with finishProbe.
-struct Probe {
-    pid_t pid = -1;
-    int fd = -1;
-};
-
-Probe startProbe() {
-    int fds[2];
-    if (SDL_WasInit(SDL_INIT_VIDEO) || ::pipe(fds) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return {};
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        ::setenv("LP_NUM_THREADS", "0", 1);  // llvmpipe still names itself, without starting its threads
-        const std::string found = probeHere();
-        if (::write(fds[1], found.data(), found.size()) < 0) ::_exit(1);
-        ::_exit(0);  // none of the parent's exit handlers
-    }
-    ::close(fds[1]);
-    return {pid, fds[0]};
-}
-
-std::string finishProbe(Probe& probe) {
-    std::string name;
-    pollfd p{probe.fd, POLLIN, 0};
-    char buf[256];
-    while (::poll(&p, 1, 5000) > 0) {
-        const ssize_t n = ::read(probe.fd, buf, sizeof buf);
-        if (n <= 0) break;
-        name.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(probe.fd);
-    int status = 0;
-    if (::waitpid(probe.pid, &status, WNOHANG) == 0) {
-        ::kill(probe.pid, SIGKILL);  // a probe that hangs says nothing
-        ::waitpid(probe.pid, &status, 0);
-    }
-    probe = {};
-    return name;
-}
-
-// Whether the OpenGL here draws on the CPU, once known; asked once a run, by the first window.
-std::optional<bool> g_openGlOnTheCpu;
-
-}  // namespace
-
-std::string probeOpenGlRenderer() {
-#ifdef __EMSCRIPTEN__
-    return probeHere();  // no processes in a browser
-#endif
-    Probe probe = startProbe();
-    return probe.pid > 0 ? finishProbe(probe) : probeHere();
-}
 
 std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A phone's back key arrives as a key press instead of closing the app.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-    // Unless a renderer is named (SDL_RENDER_DRIVER), the OpenGL here is probed while the window opens.
-    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-#ifdef __EMSCRIPTEN__
-    const bool choose = false;  // the browser's WebGL: no process to probe it in, and it is the GPU's
-#else
-    const bool choose = !driver || !*driver;
-#endif
-    Probe probe;
-    if (choose && !g_openGlOnTheCpu) probe = startProbe();
+    // Before video starts: the choice may probe the OpenGL here in a child process meanwhile.
+    detail::RendererChoice renderers;
     // Video is initialised once for the process and not quit with a window: quitting unloads the
     // X11 libraries SDL opened, and reopening them for every window costs for nothing.
     SDL_Window* window = nullptr;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
-    } else {
-        initImages();
-        const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                             (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
-        if (!window) error = SDL_GetError();
-        else SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+        return nullptr;
     }
-    if (choose && !g_openGlOnTheCpu) {
-        const std::string gl = probe.pid > 0 ? finishProbe(probe) : probeHere();
-        g_openGlOnTheCpu = isSoftwareRasteriser(gl);
-        if (*g_openGlOnTheCpu) rt::log::info("OpenGL here draws on the CPU (" + gl + "): drawing with SDL's software renderer");
+    initImages();
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
+    if (!window) {
+        error = SDL_GetError();
+        return nullptr;
     }
-    if (!window) return nullptr;
-    SDL_Renderer* renderer = createRenderer(window, choose && *g_openGlOnTheCpu);
+    SDL_SetWindowMinimumSize(window, kMinimumWindowWidth, kMinimumWindowHeight);
+    SDL_Renderer* renderer = renderers.createFor(window);
     if (!renderer) {
         error = std::string("no renderer: ") + SDL_GetError();
         SDL_DestroyWindow(window);

@@ -301,8 +301,8 @@ TEST_F(WheelTest, BrokenContentIsLoggedAndLeavesTheWayOut) {
         bool spins;
     };
     const Case cases[] = {
-        {"one member", {"mother"}, false, 2, "has 1 such members and will not spin", false},
-        {"no members", {}, false, 2, "has 0 such members and will not spin", false},
+        {"one member", {"mother"}, false, 2, "it has 1 such members; the activity is skipped", false},
+        {"no members", {}, false, 2, "it has 0 such members; the activity is skipped", false},
         {"a member without a name", {"mother", "father"}, true, 2, "Record \"things/mother\": objectName has no entry 0", false},
         {"more members than places", {"mother", "father", "baby"}, false, 2,
          "names 3 family members for 2 places on the wheel", true},
@@ -313,6 +313,7 @@ TEST_F(WheelTest, BrokenContentIsLoggedAndLeavesTheWayOut) {
         if (k.dropFirstName) const_cast<ScriptableImageAssets*>(c.scriptableImageAssets[0])->objectName.clear();
         step();
         EXPECT_TRUE(logs.containsError(k.error)) << k.what;
+        EXPECT_EQ(logs.containsError("the activity is skipped"), !k.spins) << k.what;
         run("tap TestCanvas/SpinPanel");
         advance(1);
         EXPECT_EQ(c.spinning() || asking(c), k.spins) << k.what;

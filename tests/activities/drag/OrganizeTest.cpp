@@ -320,6 +320,41 @@ TEST_F(OrganizeTest, TwinKeysFitEachOthersSlots) {
     EXPECT_FALSE(second->enabled());
 }
 
+// A tap on a card (a press that barely moves) puts it nowhere: no wrong drop, no sound, the card
+// stays; a real drag that misses still counts as wrong.
+TEST_F(OrganizeTest, APlainTapOnACardIsNoAnswer) {
+    openScene(kWords, true, 22);
+    auto& words = wordsField(3, 3);
+    words.slotData.list("assetPoolFap22_2") = {sentence("tap", {"I", "can", "run"})};
+    step();
+    OrganizeHandler& card = keyed(words.wordsHandler, "can");
+    const rt::Vec2 home = canvasPosOf(card);
+    struct Press {
+        const char* what;
+        rt::Vec2 wobble;  // where the finger drifts before it lifts
+    };
+    for (const Press& p : {Press{"a still tap", {0, 0}}, Press{"a tap that wobbles", {6, -5}}}) {
+        SCOPED_TRACE(p.what);
+        engine().events().queue({rt::PointerAction::Down, screenOf(home)});
+        step();
+        if (p.wobble.length() > 0) {
+            engine().events().queue({rt::PointerAction::Move, screenOf(home + p.wobble)});
+            step();
+        }
+        engine().events().queue({rt::PointerAction::Up, screenOf(home + p.wobble)});
+        step();
+        EXPECT_EQ(words.wrongDrops(), 0);
+        EXPECT_TRUE(sounds().empty());
+        EXPECT_TRUE(card.enabled());
+        EXPECT_NEAR(canvasPosOf(card).x, home.x, 0.01);
+        EXPECT_NEAR(canvasPosOf(card).y, home.y, 0.01);
+    }
+    dragTo(home, {0, -450});  // dragged away from any slot and let go
+    EXPECT_EQ(words.wrongDrops(), 1);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"wrong"});
+    EXPECT_NEAR(canvasPosOf(card).x, home.x, 0.01);
+}
+
 // The visit count picks the slot on FAP lesson 37; a fourth visit has none: the field is hidden, the
 // error names the lesson and visit, and Home still leads away.
 TEST_F(OrganizeTest, VisitsOfLessonThirtySevenPlayTheirOwnSlots) {

@@ -13,6 +13,7 @@
 #include "activities/drag/ScrabbleScrollHandler.h"
 #include "core/Journal.h"
 #include "platform/Physics2D.h"
+#include "shell/HoldToHear.h"
 
 namespace dalawa::testing {
 namespace {
@@ -148,6 +149,19 @@ protected:
     bool filled(const ScrabbleAnswerData& s) {
         const rt::Text* t = s.transform().child(0)->gameObject().getComponent<rt::Text>();
         return t->enabled() && s.gameObject().getComponent<rt::Image>()->sprite == done_;
+    }
+    // Drops a tile of each slot's letter on the slots of one row, in order, calling before() ahead of each.
+    template <class F>
+    void fillRow(rt::GameObject& row, F before) {
+        for (ScrabbleAnswerData* slot : slotsOf(row)) {
+            before();
+            ScrabbleGameHandler* tile = nullptr;
+            for (auto* t : tiles())
+                if (t->handlerName == slot->letter) tile = t;
+            ASSERT_TRUE(tile) << "no tile left for " << slot->letter;
+            dragTo(canvasPosOf(*tile), canvasPosOf(*slot));
+            ASSERT_TRUE(filled(*slot)) << slot->letter;
+        }
     }
     // Drops a tile of each slot's letter on that slot, slot by slot, first row first.
     void fillEverySlot() {
@@ -395,6 +409,66 @@ TEST_F(ScrabbleTest, TheClueShowsAndSpeaksBothWordsInTurn) {
         gm().LoadScene(1);
         settle();
     }
+}
+
+// Each row's word is shown as its picture from the start (none where the record has none); a row is
+// cheered once, with its sound and a hop, when its last slot is filled, and not before; the next
+// record brings its own pictures and cheers again.
+TEST_F(ScrabbleTest, EachRowShowsItsPictureAndAFinishedWordIsCheered) {
+    ScrabbleGameManager& sg = openField(true, 21);
+    rt::Image& firstPicture = uiObject("FirstPicture", nullptr, {-700, 300}, {120, 120}).addComponent<rt::Image>();
+    rt::Image& secondPicture = uiObject("SecondPicture", nullptr, {-700, 120}, {120, 120}).addComponent<rt::Image>();
+    sg.firstRowPicture = &firstPicture;
+    sg.secondRowPicture = &secondPicture;
+    sg.wordDoneSFX = clip("cheer", 0.6);
+    auto* one = words("one", {"ox", "bee"});
+    one->answersPicture = {sprite("things/ox"), sprite("things/bee")};
+    auto* two = words("two", {"hen", "cow"});
+    two->answersPicture = {sprite("things/hen")};  // none for its second word
+    sg.slotData.list("Fap21") = {one, two};
+    step(2);
+    auto cheers = [&] { return played("AudioManager#3").size(); };
+    auto picturesMatch = [&](const ScriptableScrabbleAssets& r) {
+        for (std::size_t w : {0u, 1u}) {
+            rt::Image& p = w == 0 ? firstPicture : secondPicture;
+            const rt::Sprite* expected = w < r.answersPicture.size() ? r.answersPicture[w] : nullptr;
+            EXPECT_EQ(p.sprite, expected) << r.id << " word " << w;
+            EXPECT_EQ(p.gameObject().activeSelf(), expected != nullptr) << r.id << " word " << w;
+            ASSERT_TRUE(p.gameObject().getComponent<SpokenWord>()) << r.id << " word " << w;
+            EXPECT_EQ(p.gameObject().getComponent<SpokenWord>()->text, r.answers[w]) << r.id << " word " << w;
+        }
+    };
+    for (int record = 0; record < 2; ++record) {
+        const ScriptableScrabbleAssets* r = sg.currentScrabbleAsset;
+        ASSERT_TRUE(r);
+        picturesMatch(*r);
+        EXPECT_FALSE(sg.rowCheered(0));
+        EXPECT_FALSE(sg.rowCheered(1));
+        const std::size_t before = cheers();
+        fillRow(*first_, [&] { EXPECT_EQ(cheers(), before) << r->id << ": cheered before the word's last letter"; });
+        EXPECT_EQ(cheers(), before + 1) << r->id;
+        EXPECT_EQ(played("AudioManager#3").back().clip, "cheer");
+        EXPECT_TRUE(sg.rowCheered(0));
+        EXPECT_FALSE(sg.rowCheered(1));
+        advance(0.15);
+        EXPECT_GT(first_->transform().localScale().x, 1.05f) << r->id << ": the finished row hops";
+        EXPECT_FLOAT_EQ(second_->transform().localScale().x, 1.0f) << r->id;
+        advance(0.5);
+        EXPECT_FLOAT_EQ(first_->transform().localScale().x, 1.0f) << r->id << ": and lands";
+        fillRow(*second_, [] {});
+        EXPECT_EQ(cheers(), before + 2) << r->id;
+        EXPECT_TRUE(sg.rowCheered(1));
+        if (record == 0) timeWhen([&] { return sg.currentScrabbleAsset != r; });
+        step();  // the new rows are laid out
+    }
+
+    // The validator asks for a picture of every word once the scene has row pictures.
+    std::vector<std::string> problems;
+    sg.validateContent(problems);
+    std::erase_if(problems, [](const std::string& p) { return p.find("picture") == std::string::npos; });
+    const std::size_t at = sg.slotData.list("Fap21")[0] == two ? 0 : 1;
+    EXPECT_EQ(problems, std::vector<std::string>{"content slot Fap21[" + std::to_string(at) +
+                                                 "]: record \"scrabble/two\": word 2 has no picture to stand beside its row"});
 }
 
 // The strip is as wide as its tiles; the arrows move it 100 units while it is within its bounds

@@ -164,18 +164,20 @@ TEST_F(ConversationGameTest, MissingClipsLanguagesAndLinesDoNotStallTheConversat
     EXPECT_TRUE(panel.gameObject().activeSelf());
 }
 
-TEST_F(ConversationGameTest, EmptyLineListIsLoggedAndThePanelEndsTheActivity) {
+// Nothing to say: both sides and the panel are put away and the activity is skipped at once.
+TEST_F(ConversationGameTest, EmptyLineListIsSkippedWithNextShown) {
     startLesson(card(true, 17, {"ConversationGame"}));
     auto& panel = endPanel({phrase("Great job!", 1.0)}, {});
     rt::LogCapture logs;
     auto& c = controller();
     step();
-    EXPECT_TRUE(logs.containsError("ConversationGameGM: content slot FAP17_1 has no lines for lesson 17"));
+    EXPECT_TRUE(logs.containsError("ConversationGameGM: content slot FAP17_1 has no lines for lesson 17; the activity is skipped"));
     EXPECT_FALSE(c.l_dialogueContainer->activeSelf());
     EXPECT_FALSE(c.dialogueContainer->activeSelf());
-    ASSERT_TRUE(tapPanel(c));
-    step();
+    EXPECT_FALSE(c.conversationalPanel->activeSelf());
     EXPECT_TRUE(panel.gameObject().activeSelf());
+    EXPECT_TRUE(c.finished());
+    EXPECT_TRUE(completions().empty());
 }
 
 TEST_F(ConversationGameTest, SlotTableByTrackAndLesson) {

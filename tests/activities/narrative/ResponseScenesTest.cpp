@@ -265,7 +265,7 @@ TEST_F(ResponseTest, SentenceShortOfWordsBlanksOrHandlersLeavesNoWordUnplaceable
         {2, 3, {"hands", "soap"}, 0, 2, {"Blank3"}, "blank 3 of 3 (record \"sentences/2hands\") gets no word"},
         {3, 2, {"hands", "soap", "water"}, 0, 2, {"Card?"}, "has no blank with a DraggingPair; it is hidden"},
         {2, 2, {"hands", "soap", "water"}, 0, 2, {}, "has 3 words for 2 labels"},
-        {2, 2, {}, 0, 0, {"Card1", "Card2", "Blank1", "Blank2"}, "lays out no word; the end panel shows at once"},
+        {2, 2, {}, 0, 0, {"Card1", "Card2", "Blank1", "Blank2"}, "lays out no word; the activity is skipped"},
         {2, 2, {"hands", "soap"}, 3, 2, {}, "Language index 3 names no language; playing in Filipino"},
     };
     for (const Case& k : cases) {

@@ -166,8 +166,7 @@ TEST_F(SongTest, SongByLanguageAndMissingSongs) {
         gm().LoadScene(1);
         settle();
     }
-    // No song, or a song without its clip: logged, the lyrics stay a moment, and the activity ends
-    // with the music untouched.
+    // No song, or a song without its clip: skipped at once, with the music untouched.
     for (bool withRecord : {false, true}) {
         startLesson(card(false, 1, {"SongWithLyrics"}));
         auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
@@ -176,7 +175,6 @@ TEST_F(SongTest, SongByLanguageAndMissingSongs) {
         step();
         EXPECT_TRUE(logs.containsError(withRecord ? "song \"songs/mute\" has no clip" : "Csp1_1 names no song")) << withRecord;
         EXPECT_TRUE(music().isPlaying());
-        advance(SongWithLyricsGM::kMissingSongPause + 0.1);
         EXPECT_TRUE(panel.gameObject().activeSelf()) << withRecord;
         gm().LoadScene(1);
         settle();

@@ -1,6 +1,8 @@
 // The step-by-step activity in a running app on the virtual clock: each step spoken on a tap, the
 // next one half a second after its voice-over, the end after the last; missing clips, languages and
 // steps; which steps a lesson and visit read.
+#include <algorithm>
+
 #include "../../shell/ActivityScene.h"
 #include "activities/narrative/StepByStepScene.h"
 
@@ -72,6 +74,30 @@ TEST_F(StepByStepTest, EachStepWaitsForItsClipAndHalfASecond) {
     EXPECT_EQ(spoken().size(), 3u);
 }
 
+// While a step is spoken the panel's speaker beats; it rests again once the step is said.
+TEST_F(StepByStepTest, TheSpeakerBeatsWhileAStepIsSpoken) {
+    startLesson(card(true, 36, {"StepByStep"}));
+    gm().GameLanguage(0);
+    auto& c = controller();
+    rt::GameObject& mark = uiObject("Speaker", nullptr, {500, 300}, {100, 100});
+    c.speakingMark = &mark;
+    c.slotData.list("Fap36_1") = {thing("wet", "basa", 2), thing("soap", "sabon", 2)};
+    step();
+    advance(0.5);
+    EXPECT_FLOAT_EQ(mark.transform().localScale().x, 1.0f) << "still before the tap";
+    ASSERT_TRUE(c.nextStepPanel->click());
+    float largest = 1;
+    const double end = now() + 2;
+    while (now() < end) {
+        step();
+        largest = std::max(largest, mark.transform().localScale().x);
+    }
+    EXPECT_GT(largest, 1.15f);
+    timeWhen([&] { return !c.narrating(); });
+    advance(0.6);
+    EXPECT_FLOAT_EQ(mark.transform().localScale().x, 1.0f);
+}
+
 TEST_F(StepByStepTest, TapsWhileAStepIsSpokenAreIgnored) {
     startLesson(card(true, 36, {"StepByStep"}));
     gm().GameLanguage(0);
@@ -119,18 +145,21 @@ TEST_F(StepByStepTest, MissingClipOrLanguageDoesNotStallTheSequence) {
     EXPECT_NEAR(ended - second, StepByStepScene::kMissingClipLength + 0.5, 2 * kFrame);
 }
 
-TEST_F(StepByStepTest, EmptyStepListIsLoggedAndTheTapEndsTheActivity) {
+// No steps: the panel takes no tap and the activity is skipped at once, its visit not counted.
+TEST_F(StepByStepTest, EmptyStepListIsSkippedWithNextShown) {
     startLesson(card(true, 36, {"StepByStep"}));
     auto& panel = endPanel({phrase("Great job!", 1.0)}, {});
     rt::LogCapture logs;
     auto& c = controller();
     step();
-    EXPECT_TRUE(logs.containsError("StepByStepScene: content slot Fap36_1 has no steps for lesson 36, visit 0"));
+    EXPECT_TRUE(logs.containsError("StepByStepScene: content slot Fap36_1 has no steps for lesson 36, visit 0; the activity is skipped"));
     EXPECT_EQ(caption(c), "");
-    c.nextStepPanel->click();
-    advance(1.2);
     EXPECT_TRUE(panel.gameObject().activeSelf());
-    EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 1);
+    EXPECT_FALSE(c.nextStepPanel->interactable);
+    c.LoadNextStep();
+    advance(1.2);
+    EXPECT_TRUE(completions().empty());
+    EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 0);
 }
 
 TEST_F(StepByStepTest, LeavingWithHomeOrBackEndsTheStepsVoice) {

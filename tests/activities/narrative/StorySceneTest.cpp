@@ -120,7 +120,7 @@ TEST_F(StoryTest, BodyTextEscapes) {
     EXPECT_EQ(c.storyDescription->text(), "Ana\tran.\nThe end.");
 }
 
-TEST_F(StoryTest, EmptyStoryIsLoggedAndThePageControlEndsIt) {
+TEST_F(StoryTest, EmptyStoryIsBlankAndSkippedWithNextShown) {
     startLesson(card(false, 43, {"Story"}));
     auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
     rt::LogCapture logs;
@@ -128,12 +128,13 @@ TEST_F(StoryTest, EmptyStoryIsLoggedAndThePageControlEndsIt) {
     c.slotData.list("CSP43_1") = {};
     c.title->setText("old");
     step();
-    EXPECT_TRUE(logs.containsError("StoryScene: content slot CSP43_1 has no pages for lesson 43, visit 0"));
+    EXPECT_TRUE(logs.containsError("StoryScene: content slot CSP43_1 has no pages for lesson 43, visit 0; the activity is skipped"));
     EXPECT_EQ(c.title->text(), "");
     EXPECT_EQ(c.storyImage->sprite, nullptr);
-    c.MoveToNextPage();
     EXPECT_TRUE(panel.gameObject().activeSelf());
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 1);
+    c.MoveToNextPage();
+    EXPECT_TRUE(completions().empty());
+    EXPECT_EQ(gm().repeatableScenesDict["Story"], 0);
 }
 
 TEST_F(StoryTest, MissingPageEntryLeavesABlankPageAndTheStoryGoesOn) {
