@@ -18,6 +18,13 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDALAWA_SDL=ON -
   echo "bench/run.sh: the build failed (see $build/bench-build.log)" >&2
   exit 1
 fi
+# The click probe exists where the X test extension's library was found.
+if cmake --build "$build" --target help 2>/dev/null | grep -Eq '^(\.\.\. )?bench_click(:|$)'; then
+  cmake --build "$build" --target bench_click -j"$(nproc)" >>"$build/bench-build.log" 2>&1 ||
+    { echo "bench/run.sh: the click probe did not build (see $build/bench-build.log)" >&2; exit 1; }
+else
+  echo "bench/run.sh: no click probe (the build found no XTest library: apt-get install libxtst-dev)" >&2
+fi
 
 work=$(mktemp -d)
 xpid=""
@@ -42,9 +49,11 @@ status=0
 "$build/bench/bench_measure" --bare "$build/bench/bench_bare" --runtime "$build/bench/bench_window" \
   --pictures "$work/pictures" --program "$build/dalawa" --content "$root/content/demo" || status=1
 
-# From a click to its answer on screen: a real click through XTest, the pixel under it read back
-# until it changes. The bare program toggles a rectangle; the program answers the first question
-# of FAP lesson 1 (its first answer button turns red or green), one click per start.
+# From a click to its answer on screen: a real click through XTest, the pixels around it read back
+# until they change. The bare program toggles a rectangle (many clicks in one start); the program
+# answers the first question of FAP lesson 1 (its first answer button turns red or green and stays
+# so: one click per start). The script prints where that button is once its screen is up, which is
+# when the probe clicks. BENCH_CLICKS sets the number of clicks of each (30 by default).
 if [ -x "$build/bench/bench_click" ]; then
   cat >"$work/question.txt" <<'SCRIPT'
 expect-scene Start
@@ -56,21 +65,54 @@ wait-scene FAPSelectionScreen
 wait 0.5
 tap text:"Lesson 1"
 wait-scene MCOneImageThreeChoices
+wait 0.5
+where Canvas/Answers/Answer1
 wait 60
 SCRIPT
   mkdir -p "$work/click-data"
+  clicks=${BENCH_CLICKS:-30}
   click() { "$build/bench/bench_click" "$@" 2>&1 | tail -n 1; }
-  bare_click=$(click --clicks 20 --settle 0.5 -- "$build/bench/bench_bare" --click on)
+  bare_click=$(click --clicks "$clicks" --settle 0.5 --strip 101 -- "$build/bench/bench_bare" --click on)
   # A fresh data folder per start; exec keeps the process whose window is clicked.
-  app_click=$(click --runs "${BENCH_CLICK_RUNS:-10}" --settle 8 --canvas 1070,430 -- /bin/sh -c \
+  app_click=$(click --runs "$clicks" --settle 1 --ready --strip 101 -- /bin/sh -c \
     'exec "$1" --content "$2" --data-dir "$(mktemp -d -p "$3")" --seed 3 --script "$4"' sh \
     "${BENCH_PROGRAM:-$build/dalawa}" "$root/content/demo" "$work/click-data" "$work/question.txt")
   awk -v bare="$bare_click" -v app="$app_click" 'BEGIN {
     nb = split(bare, b, " "); na = split(app, a, " ")
-    if (nb < 4 || na < 4 || b[4] == 0 || a[4] == 0) { printf "| %-38s | %-11s | %s / %s |\n", "click to visible answer", "default", bare, app; exit 1 }
+    if (nb < 5 || na < 5 || b[4] == 0 || a[4] == 0) { printf "| %-38s | %-11s | %s / %s |\n", "click to visible answer", "default", bare, app; exit 1 }
     printf "| %-38s | %-11s | %9.2f ms  | %9.2f ms  | %6.2fx | %-10s | %-4s |\n", "click to visible answer (median)", "default", b[2], a[2], a[2] / b[2], "< 17 ms", (a[2] < 17 ? "ok" : "MISS")
     printf "| %-38s | %-11s | %9.2f ms  | %9.2f ms  | %6.2fx | %-10s | %-4s |\n", "click to visible answer (p90)", "default", b[3], a[3], a[3] / b[3], "< 20 ms", (a[3] < 20 ? "ok" : "MISS")
+    printf "| %-38s | %-11s | %9d of %d | %6d of %d | %7s | %-10s | %-4s |\n", "clicks answered", "default", b[4], b[4] + b[5], a[4], a[4] + a[5], "-", "all", (a[5] == 0 && b[5] == 0 ? "ok" : "MISS")
+    exit (a[5] > 0 || b[5] > 0 || a[2] >= 17 || a[3] >= 20)
   }' || status=1
+fi
+
+# Resident memory of the program after ten lessons against after one: the first screen of each of
+# ten English lessons entered in turn (Home in between), sampled once each has run for 3 s. The
+# script prints a line at that moment, which is when /proc is read.
+{
+  printf 'expect-scene Start\ntap #Start\nwait-scene MainSelection\nwait 0.5\ntap #FSP\nwait-scene FAPSelectionScreen\nwait 0.5\n'
+  for lesson in 1 2 3 4 5 8 9 10 11 12; do
+    printf 'tap text:"Lesson %s"\nwait 3\nwhere #HomeButton\ntap #HomeButton\nwait-scene FAPSelectionScreen\nwait 0.5\n' "$lesson"
+  done
+} >"$work/lessons.txt"
+mkfifo "$work/lessons.out"
+"${BENCH_PROGRAM:-$build/dalawa}" --content "$root/content/demo" --data-dir "$(mktemp -d -p "$work")" --seed 3 \
+  --script "$work/lessons.txt" >"$work/lessons.out" 2>/dev/null &
+lessons_pid=$!
+resident=()
+while read -r line; do
+  [[ $line =~ ^-?[0-9.]+\ -?[0-9.]+$ ]] || continue
+  resident+=("$(awk '/^VmRSS:/ { print $2 / 1024 }' "/proc/$lessons_pid/status" 2>/dev/null)")
+done <"$work/lessons.out"
+wait "$lessons_pid" || true
+if [ "${#resident[@]}" -eq 10 ]; then
+  awk -v one="${resident[0]}" -v ten="${resident[9]}" 'BEGIN {
+    printf "| %-38s | %-11s | %9.2f MB  | %9.2f MB  | %6.2fx | %-10s | %-4s |\n", "memory: lesson 1 | after lesson 10", "default", one, ten, ten / one, "<= 1.02x", (ten <= one * 1.02 ? "ok" : "MISS")
+  }'
+else
+  echo "| memory after ten lessons               | default     | the script reached ${#resident[@]} of 10 lessons |"
+  status=1
 fi
 
 # One frame of 60 pictures and 20 labels: Google Benchmark's wall time per frame.

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no audio device: %s\n", error.c_str());
         return 1;
     }
-    dalawa::rt::AudioClip song{"song", "song", argv[2], 0};
+    dalawa::rt::AudioClip song{"song", "song", argv[2], dalawa::rt::ClipLength(0)};
     song.length = mode == "stream" ? 1e6 : 0;  // over or under the threshold, whatever the file's length
     const long before = rssKib();
     device->play(1, song, 1.0f, false, true);

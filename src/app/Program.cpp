@@ -317,7 +317,7 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         }
     }
     std::vector<rt::ContentError> contentErrors;
-    std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(contentDir, contentErrors);
+    std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(contentDir, contentErrors, rt::ContentPack::Parsing::WhenUsed);
     for (const auto& e : contentErrors) rt::log::error(e.str());
     if (!pack) {
         err << "dalawa: cannot load the content pack " << contentDir << " (name another with --content DIR)\n";

@@ -366,11 +366,13 @@ const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) 
     clip->id = "players/" + key;
     clip->name = key;
     clip->path = file.string();
-    if (!rt::readClipInfo(clip->path, clip->length, error)) {
+    double seconds = 0;
+    if (!rt::readClipInfo(clip->path, seconds, error)) {
         rt::log::error("The spoken name " + clip->path + " cannot be read: " + error);
         std::filesystem::remove(file, ec);  // made again next time
         return nullptr;
     }
+    clip->length = seconds;
     forgetNameVoices(documentId, file);  // the voices of earlier names are not needed any more
     return nameClips_.emplace(key, std::move(clip)).first->second.get();
 }

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Log.h"
+#include "platform/Reflect.h"
+#include "platform/Resources.h"
+
 namespace dalawa::rt {
 
 namespace {
@@ -211,6 +215,16 @@ bool readClipInfo(const std::string& path, double& seconds, std::string& error) 
     if (magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0) return oggLength(in, fileSize, seconds, error);
     error = magic.size() < 12 ? "file too short for a sound file" : "not a WAV or Ogg Vorbis file";
     return false;
+}
+
+void ClipLength::readNow() const {
+    const std::string file = std::move(unreadFile_);
+    unreadFile_.clear();
+    std::string why;
+    if (!readClipInfo(file, seconds_, why)) {
+        seconds_ = 0;
+        log::error(ContentError{file, "", why}.str());
+    }
 }
 
 }  // namespace dalawa::rt

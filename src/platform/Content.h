@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -60,7 +61,9 @@ public:
     // no build list to run (no folder, build.json missing or unreadable).
     // With Parsing::AtLoad every file is parsed at once and its syntax errors come with the
     // pack's other errors, in the order of the files (the validator's report).
-    enum class Parsing { WhenBuilt, AtLoad };
+    // With Parsing::WhenUsed (a run's start) a record file is read, and a clip's length, when it is
+    // first asked for; the problems found then are logged instead of appended to errors.
+    enum class Parsing { WhenBuilt, AtLoad, WhenUsed };
     static std::unique_ptr<ContentPack> load(const std::string& dir, std::vector<ContentError>& errors,
                                              Parsing parsing = Parsing::WhenBuilt);
 
@@ -88,7 +91,10 @@ public:
     const T* record(const std::string& id) const {
         return dynamic_cast<const T*>(record(id));
     }
+    // Every record's id; with Parsing::WhenUsed this reads every record not read yet.
     std::vector<std::string> recordIds() const;
+    // How many record files are still to be read (Parsing::WhenUsed: none is read before it is asked for).
+    std::size_t unreadRecords() const { return unreadRecords_.size(); }
     std::vector<std::string> resourceIds() const;  // prefabs, sorted
     bool hasResource(const std::string& id) const;
 
@@ -122,7 +128,9 @@ private:
     std::map<std::string, std::unique_ptr<Sprite>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>> clips_;
     std::map<std::string, std::unique_ptr<Font>> fonts_;
-    std::map<std::string, std::unique_ptr<Record>> records_;
+    mutable std::map<std::string, std::unique_ptr<Record>> records_;
+    // Record files not read yet, by id: {relative path, file}.
+    mutable std::map<std::string, std::pair<std::string, std::string>> unreadRecords_;
     std::map<std::string, std::unique_ptr<Document>> documents_;  // by relative path
     std::map<std::string, std::string> resources_;                // id -> relative path
 };

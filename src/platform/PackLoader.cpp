@@ -5,6 +5,7 @@
 
 #include "platform/ClipInfo.h"
 #include "platform/ContentInternal.h"
+#include "platform/Log.h"
 #include "platform/PictureInfo.h"
 
 namespace dalawa::rt {
@@ -20,10 +21,12 @@ public:
     bool readBuildList();
     void readSettings();
     void scanPictures();
-    void scanClips();
+    // now: every clip's length is read here; else each when it is first asked for.
+    void scanClips(bool now);
     void scanFonts();
     void parseDocuments(bool now);
-    void readRecords();
+    // now: every record file is read here; else each when it is first asked for.
+    void readRecords(bool now);
 
 private:
     void error(const std::string& rel, const std::string& path, const std::string& message) {
@@ -222,7 +225,7 @@ void PackLoader::scanPictures() {
     }
 }
 
-void PackLoader::scanClips() {
+void PackLoader::scanClips(bool now) {
     for (const FoundFile& f : listFiles(root_, root_ / "clips")) {
         if (!accepted("clips", f, {".wav", ".ogg"}, "clip")) continue;
         const std::string rel = "clips/" + f.rel;
@@ -234,12 +237,16 @@ void PackLoader::scanClips() {
         c->id = f.id;
         c->name = fs::path(f.id).filename().string();
         c->path = pack_.pathOf(rel);
-        std::string why;
-        // Like a bad picture: reported once here, the clip stays known (with no length).
-        if (!readClipInfo(f.full.string(), c->length, why)) {
-            c->length = 0;
-            error(rel, "", why);
+        if (!now) {
+            c->length = ClipLength::readWhenAsked(c->path);
+            pack_.clips_[f.id] = std::move(c);
+            continue;
         }
+        std::string why;
+        double seconds = 0;
+        // Like a bad picture: reported once here, the clip stays known (with no length).
+        if (!readClipInfo(f.full.string(), seconds, why)) error(rel, "", why);
+        c->length = seconds;
         pack_.clips_[f.id] = std::move(c);
     }
 }
@@ -295,57 +302,78 @@ void PackLoader::parseDocuments(bool now) {
     }
 }
 
-void PackLoader::readRecords() {
-    struct Pending {
-        Record* record;
-        Json json;
-        std::string file;
-    };
-    std::deque<Pending> pending;  // stable addresses while the second pass reads
+namespace {
+// A record file read as far as its type: the record exists (so that others may refer to it) but its
+// fields are still to be read.
+struct StartedRecord {
+    Record* record;
+    Json json;
+    std::string file;
+};
+
+bool startRecord(const ContentPack& pack, std::map<std::string, std::unique_ptr<Record>>& records,
+                 const std::string& id, const std::string& rel, const fs::path& full,
+                 std::vector<ContentError>& errors, StartedRecord& out) {
+    Json j;
+    ContentError e;
+    if (!parseJsonFile(fs::path(pack.dir()), full, pack.pathOf(rel), j, e)) {
+        addError(errors, e);
+        return false;
+    }
+    if (!j.is_object()) {
+        addError(errors, {pack.pathOf(rel), "$", "expected an object with \"type\", found " + detail::jsonKind(j)});
+        return false;
+    }
+    auto t = j.find("type");
+    if (t == j.end() || !t->is_string()) {
+        addError(errors, {pack.pathOf(rel), "$.type", "missing \"type\" (a record type name)"});
+        return false;
+    }
+    const std::string typeName = t->get<std::string>();
+    const TypeInfo* type = Registry::get().find(typeName);
+    if (!type || type->kind != TypeKind::Record || !creatableByContent(*type)) {
+        addError(errors, {pack.pathOf(rel), "$.type",
+                          "unknown record type " + shown(typeName) + suggestion(typeName, creatableTypes(TypeKind::Record))});
+        return false;
+    }
+    std::unique_ptr<Record> r = type->makeRecord();
+    r->id = id;
+    out = {r.get(), std::move(j), pack.pathOf(rel)};
+    records[id] = std::move(r);
+    return true;
+}
+
+// The fields, references resolved against the whole pack.
+void readRecordFields(const ContentPack& pack, const StartedRecord& s, std::vector<ContentError>& errors) {
+    PackContext ctx(pack);
+    ctx.errors = &errors;
+    ctx.file = s.file;
+    readFields(s.record->typeInfo(), static_cast<void*>(s.record), s.json, ctx, "$", s.record->typeInfo().name,
+               {"type", "$schema"});
+}
+
+void checkRecord(const StartedRecord& s, std::vector<ContentError>& errors) {
+    std::vector<std::string> problems;
+    s.record->validateContent(problems);
+    for (const auto& problem : problems) addError(errors, {s.file, "$", problem, false});
+}
+}  // namespace
+
+void PackLoader::readRecords(bool now) {
+    std::deque<StartedRecord> started;  // stable addresses while the second pass reads
     // First pass: every record exists with its type, so that records may refer to each other.
     for (const FoundFile& f : listFiles(root_, root_ / "records")) {
         if (!accepted("records", f, {".json"}, "record")) continue;
         const std::string rel = "records/" + f.rel;
-        Json j;
-        ContentError e;
-        if (!parseJsonFile(root_, f.full, pack_.pathOf(rel), j, e)) {
-            addError(errors_, e);
+        if (!now) {
+            pack_.unreadRecords_[f.id] = {rel, f.full.string()};
             continue;
         }
-        if (!j.is_object()) {
-            error(rel, "$", "expected an object with \"type\", found " + detail::jsonKind(j));
-            continue;
-        }
-        auto t = j.find("type");
-        if (t == j.end() || !t->is_string()) {
-            error(rel, "$.type", "missing \"type\" (a record type name)");
-            continue;
-        }
-        const std::string typeName = t->get<std::string>();
-        const TypeInfo* type = Registry::get().find(typeName);
-        if (!type || type->kind != TypeKind::Record || !creatableByContent(*type)) {
-            error(rel, "$.type", "unknown record type " + shown(typeName) + suggestion(typeName, creatableTypes(TypeKind::Record)));
-            continue;
-        }
-        std::unique_ptr<Record> r = type->makeRecord();
-        r->id = f.id;
-        Record* raw = r.get();
-        pack_.records_[f.id] = std::move(r);
-        pending.push_back({raw, std::move(j), pack_.pathOf(rel)});
+        StartedRecord s;
+        if (startRecord(pack_, pack_.records_, f.id, rel, f.full, errors_, s)) started.push_back(std::move(s));
     }
-    // Second pass: the fields, references resolved against the whole pack.
-    PackContext ctx(pack_);
-    ctx.errors = &errors_;
-    for (const Pending& p : pending) {
-        ctx.file = p.file;
-        readFields(p.record->typeInfo(), static_cast<void*>(p.record), p.json, ctx, "$", p.record->typeInfo().name,
-                   {"type", "$schema"});
-    }
-    for (const Pending& p : pending) {
-        std::vector<std::string> problems;
-        p.record->validateContent(problems);
-        for (const auto& problem : problems) addError(errors_, {p.file, "$", problem, false});
-    }
+    for (const StartedRecord& s : started) readRecordFields(pack_, s, errors_);
+    for (const StartedRecord& s : started) checkRecord(s, errors_);
 }
 
 // ---- ContentPack ----
@@ -365,10 +393,10 @@ std::unique_ptr<ContentPack> ContentPack::load(const std::string& dir, std::vect
     if (!loader.readBuildList()) return nullptr;
     loader.readSettings();
     loader.scanPictures();
-    loader.scanClips();
+    loader.scanClips(parsing != Parsing::WhenUsed);
     loader.scanFonts();
     loader.parseDocuments(parsing == Parsing::AtLoad);
-    loader.readRecords();
+    loader.readRecords(parsing != Parsing::WhenUsed);
     return pack;
 }
 
@@ -412,9 +440,28 @@ const Sprite* ContentPack::sprite(const std::string& id) const { return lookup(s
 const AudioClip* ContentPack::clip(const std::string& id) const { return lookup(clips_, id); }
 const Font* ContentPack::font(const std::string& id) const { return lookup(fonts_, id); }
 const Font* ContentPack::defaultFont() const { return settings_.defaultFont.empty() ? nullptr : font(settings_.defaultFont); }
-const Record* ContentPack::record(const std::string& id) const { return lookup(records_, id); }
+const Record* ContentPack::record(const std::string& id) const {
+    if (const Record* r = lookup(records_, id)) return r;
+    auto unread = unreadRecords_.find(id);
+    if (unread == unreadRecords_.end()) return nullptr;
+    // Copied first: id may be a key of the map the entry leaves.
+    const std::string own = id;
+    const auto [rel, full] = unread->second;
+    unreadRecords_.erase(unread);  // first: a record that refers back to this one finds it started
+    // Found late, its problems are logged as they would have been at load.
+    std::vector<ContentError> errors;
+    StartedRecord s;
+    if (startRecord(*this, records_, own, rel, full, errors, s)) {
+        readRecordFields(*this, s, errors);
+        checkRecord(s, errors);
+    }
+    for (const ContentError& e : errors) log::error(e.str());
+    return lookup(records_, own);
+}
 
 std::vector<std::string> ContentPack::recordIds() const {
+    // Every record is read: the list holds only the files that are records.
+    while (!unreadRecords_.empty()) record(unreadRecords_.begin()->first);
     std::vector<std::string> out;
     for (const auto& [id, r] : records_) out.push_back(id);
     return out;

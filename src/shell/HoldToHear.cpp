@@ -230,11 +230,13 @@ const rt::AudioClip* HoldToHear::synthesized(const std::string& key, int languag
     clip->id = std::string("spoken/") + languageCode(language) + "/" + key;
     clip->name = key;
     clip->path = file.string();
-    if (!rt::readClipInfo(clip->path, clip->length, error)) {
+    double seconds = 0;
+    if (!rt::readClipInfo(clip->path, seconds, error)) {
         rt::log::error("The spoken word " + clip->path + " cannot be read: " + error);
         std::filesystem::remove(file, ec);  // made again next time
         return nullptr;
     }
+    clip->length = seconds;
     return made.emplace(file.string(), std::move(clip)).first->second.get();
 }
 

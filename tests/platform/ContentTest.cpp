@@ -540,6 +540,77 @@ TEST(ContentPack, ScenesAreParsedWhenBuiltAndLetGoAfter) {
     EXPECT_EQ(errors.size(), 1u);
 }
 
+// A run's start (Parsing::WhenUsed) reads no record file and no clip: each is read when it is first
+// asked for, records that refer to each other still find each other, and a problem found then is
+// logged as the same content error the load reports, once, with a safe result (no record, a clip of
+// no length).
+TEST(ContentPack, RecordsAndClipLengthsAreReadWhenFirstAskedFor) {
+    {
+        std::vector<ContentError> errors;
+        auto pack = ContentPack::load(kObjectsPack, errors, ContentPack::Parsing::WhenUsed);
+        ASSERT_TRUE(pack);
+        EXPECT_TRUE(errors.empty()) << errors.front().str();
+        const AudioClip* beep = pack->clip("beep");
+        ASSERT_TRUE(beep);
+        EXPECT_TRUE(beep->length.unread());
+        EXPECT_NEAR(beep->length, 0.1, 1e-6);
+        EXPECT_FALSE(beep->length.unread());
+        // Asked for second, banana was already read as apple's "next": the cycle closes.
+        const auto* apple = pack->record<ContentProbeRecord>("items/apple");
+        const auto* banana = pack->record<ContentProbeRecord>("items/banana");
+        ASSERT_TRUE(apple && banana);
+        EXPECT_EQ(apple->next, banana);
+        EXPECT_EQ(banana->next, apple);
+        EXPECT_EQ(banana->value, 2);
+        EXPECT_EQ(pack->record<ContentNoteRecord>("notes/hello")->item, banana);
+        EXPECT_EQ(pack->record("items/cherry"), nullptr);
+        EXPECT_EQ(pack->recordIds(), (std::vector<std::string>{"items/apple", "items/banana", "notes/hello"}));
+        // Listing the ids of a pack none of whose records was read yet reads them all.
+        auto fresh = ContentPack::load(kObjectsPack, errors, ContentPack::Parsing::WhenUsed);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->unreadRecords(), 3u);
+        EXPECT_EQ(fresh->recordIds(), (std::vector<std::string>{"items/apple", "items/banana", "notes/hello"}));
+        EXPECT_EQ(fresh->unreadRecords(), 0u);
+        EXPECT_EQ(fresh->record<ContentProbeRecord>("items/banana")->next, fresh->record("items/apple"));
+    }
+    struct Case {
+        std::string file, text;
+        bool recordKept;  // a record with a bad field is there, without it; a file that is no record is not
+    };
+    const Case cases[] = {
+        {"records/x.json", R"({"type": "Nope"})", false},
+        {"records/x.json", R"({"type": "ContentProbeRecord", "value": 1, "next": "n"})", true},
+        {"records/x.json", R"({"type": "ContentProbeRecord", "picture": "nothing"})", true},
+        {"records/x.json", R"({"type": "ContentProbeRecord", )", false},
+        {"clips/x.wav", "RIFF", false},
+        {"clips/x.ogg", "OggS and then nothing a page needs", false},
+    };
+    for (const Case& c : cases) {
+        auto files = basePack();
+        files[c.file] = c.text;
+        TempPack tmp(files);
+        std::vector<ContentError> atLoad;
+        ASSERT_TRUE(ContentPack::load(tmp.dir(), atLoad, ContentPack::Parsing::AtLoad));
+        ASSERT_EQ(atLoad.size(), 1u) << c.text;
+
+        std::vector<ContentError> atStart;
+        auto pack = ContentPack::load(tmp.dir(), atStart, ContentPack::Parsing::WhenUsed);
+        ASSERT_TRUE(pack);
+        EXPECT_TRUE(atStart.empty()) << c.text << ": " << atStart.front().str();
+        LogCapture log;
+        for (int asked = 0; asked < 2; ++asked) {
+            if (c.file.starts_with("clips/")) {
+                const AudioClip* clip = pack->clip("x");
+                ASSERT_TRUE(clip);
+                EXPECT_EQ(static_cast<double>(clip->length), 0.0) << c.text;
+            } else {
+                EXPECT_EQ(pack->record<ContentProbeRecord>("x") != nullptr, c.recordKept) << c.text;
+            }
+        }
+        EXPECT_EQ(log.errors(), std::vector<std::string>{atLoad[0].str()}) << c.text;
+    }
+}
+
 TEST(ContentPack, NoBuildListNoPack) {
     for (const auto& [name, files] : std::vector<std::pair<std::string, std::map<std::string, std::string>>>{
              {"missing build.json", {{"settings.json", "{}"}}},

@@ -98,8 +98,8 @@ TEST_F(SdlAudio, ClipSamplesReachTheOutputAtTheSourcesVolumeUntilStopped) {
     ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     const auto shortClip = writeWav(dir_ / "short.wav", kRate / 10, 1);
     const auto loopClip = writeWav(dir_ / "loop.wav", kRate / 10, 2);
-    const rt::AudioClip shortAudio{"short", "short", (dir_ / "short.wav").string(), 0.1};
-    const rt::AudioClip loopAudio{"loop", "loop", (dir_ / "loop.wav").string(), 0.1};
+    const rt::AudioClip shortAudio{"short", "short", (dir_ / "short.wav").string(), rt::ClipLength(0.1)};
+    const rt::AudioClip loopAudio{"loop", "loop", (dir_ / "loop.wav").string(), rt::ClipLength(0.1)};
     std::size_t samplesAtStop = 0;
     {
         std::string error;
@@ -133,8 +133,8 @@ TEST_F(SdlAudio, ANewMainSoundEndsThePreviousOneButOneShotsOverlap) {
     ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     const auto first = writeWav(dir_ / "first.wav", kRate, 3);
     const auto second = writeWav(dir_ / "second.wav", kRate / 10, 4);
-    const rt::AudioClip firstAudio{"first", "first", (dir_ / "first.wav").string(), 1.0};
-    const rt::AudioClip secondAudio{"second", "second", (dir_ / "second.wav").string(), 0.1};
+    const rt::AudioClip firstAudio{"first", "first", (dir_ / "first.wav").string(), rt::ClipLength(1.0)};
+    const rt::AudioClip secondAudio{"second", "second", (dir_ / "second.wav").string(), rt::ClipLength(0.1)};
     std::size_t samplesAtSecond = 0;
     {
         std::string error;
@@ -175,7 +175,7 @@ TEST_F(SdlAudio, OggVorbisClipsAreDecodedAndHeard) {
     const fs::path output = dir_ / "out.raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    const rt::AudioClip tone{"tone", "tone", fixture("tone.ogg"), 0.3};  // a 440 Hz sine at half scale
+    const rt::AudioClip tone{"tone", "tone", fixture("tone.ogg"), rt::ClipLength(0.3)};  // a 440 Hz sine at half scale
     {
         std::string error;
         auto device = sdl::createAudioDevice(error);
@@ -212,7 +212,7 @@ TEST_F(SdlAudio, ASynthesizedNameIsHeardWhole) {
     {
         auto device = sdl::createAudioDevice(error);
         ASSERT_TRUE(device) << error;
-        device->play(1, rt::AudioClip{"name", "name", file.string(), seconds}, 1.0f, false, false);
+        device->play(1, rt::AudioClip{"name", "name", file.string(), rt::ClipLength(seconds)}, 1.0f, false, false);
         sleepFor(seconds + 0.4);
     }
     const auto out = readRaw(output);
@@ -238,8 +238,8 @@ TEST_F(SdlAudio, WithTheDummyDriverPlayingWorksAndAMissingFileIsLoggedOnce) {
     auto device = sdl::createAudioDevice(error);
     ASSERT_TRUE(device) << error;
     writeWav(dir_ / "a.wav", kRate / 20, 5);
-    const rt::AudioClip clip{"a", "a", (dir_ / "a.wav").string(), 0.05};
-    const rt::AudioClip missing{"gone", "gone", (dir_ / "gone.ogg").string(), 1};
+    const rt::AudioClip clip{"a", "a", (dir_ / "a.wav").string(), rt::ClipLength(0.05)};
+    const rt::AudioClip missing{"gone", "gone", (dir_ / "gone.ogg").string(), rt::ClipLength(1)};
     for (int i = 0; i < 40; ++i) device->play(static_cast<std::uint32_t>(i % 3), clip, 0.7f, false, true);
     device->play(5, missing, 1, false, false);
     device->play(5, missing, 1, true, false);
@@ -256,9 +256,9 @@ TEST_F(SdlAudio, StreamedClipsReachTheOutputSampleForSampleAndStop) {
     ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
     const auto song = writeWav(dir_ / "song.wav", kRate / 2, 6);
     const auto loop = writeWav(dir_ / "loop.wav", kRate / 10, 7);
-    const rt::AudioClip songAudio{"song", "song", (dir_ / "song.wav").string(), 0.5};
-    const rt::AudioClip loopAudio{"loop", "loop", (dir_ / "loop.wav").string(), 0.1};
-    const rt::AudioClip tone{"tone", "tone", fixture("tone.ogg"), 0.3};
+    const rt::AudioClip songAudio{"song", "song", (dir_ / "song.wav").string(), rt::ClipLength(0.5)};
+    const rt::AudioClip loopAudio{"loop", "loop", (dir_ / "loop.wav").string(), rt::ClipLength(0.1)};
+    const rt::AudioClip tone{"tone", "tone", fixture("tone.ogg"), rt::ClipLength(0.3)};
     std::size_t samplesAtStop = 0;
     int streamsWhilePlaying = 0, streamsAfterStop = 0;
     {

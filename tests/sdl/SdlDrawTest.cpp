@@ -2,6 +2,9 @@
 // (needs no display): pictures, text and lines, and what happens with missing files.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <limits>
 #include <vector>
 
@@ -330,6 +333,43 @@ TEST_F(SdlDraw, TextIsCachedAcrossFramesAndOldLabelsAreDropped) {
     canvas_.cacheSizes(pictures, texts);
     EXPECT_LT(texts, 100u);
     EXPECT_GE(texts, 1u);
+}
+
+// Decoded pictures not drawn for a while are let go once they outgrow their budget (the pictures of
+// screens left behind), and come back whole when drawn again; under the budget they all stay.
+TEST_F(SdlDraw, PicturesNotDrawnForAWhileAreLetGoAndComeBackWhole) {
+    const std::string file = (dir_ / "big.png").string();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1024, 1024, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surface);
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 0, 200, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(surface, file.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+    // Each sprite is its own decoded picture of 4 MB; the budget is 12 MB: of six, the three drawn
+    // longest ago go, oldest first, until the rest fit.
+    for (const auto& [count, kept] : {std::pair<std::size_t, std::size_t>{2, 2}, {6, 3}}) {
+        SCOPED_TRACE(count);
+        sdl::OffscreenCanvas canvas("");
+        const std::vector<rt::Sprite> sprites(count, rt::Sprite{"big", file, 1024, 1024});
+        rt::DrawList list;
+        std::string error;
+        for (const rt::Sprite& sprite : sprites) {
+            list.items = {quadItem(100, 100, 400, 400, rt::Color::white(), &sprite)};
+            ASSERT_TRUE(canvas.render(list, "", error)) << error;
+        }
+        std::size_t pictures = 0, texts = 0;
+        canvas.cacheSizes(pictures, texts);
+        EXPECT_EQ(pictures, count);
+        for (int frame = 0; frame < 200; ++frame) ASSERT_TRUE(canvas.render(list, "", error)) << error;
+        canvas.cacheSizes(pictures, texts);
+        EXPECT_EQ(pictures, kept);
+
+        list.items = {quadItem(100, 100, 400, 400, rt::Color::white(), &sprites[0])};
+        const std::string shot = (dir_ / "again.png").string();
+        ASSERT_TRUE(canvas.render(list, shot, error)) << error;
+        sdl::Pixels px;
+        ASSERT_TRUE(sdl::readPicture(shot, px, error)) << error;
+        EXPECT_TRUE(near(px.at(300, 300), {0, 200, 0}, 10)) << show(px.at(300, 300));
+    }
 }
 
 TEST_F(SdlDraw, LinesTaperAndBlendTheirColours) {

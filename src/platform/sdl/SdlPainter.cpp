@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/Log.h"
 
@@ -15,6 +18,11 @@ namespace {
 constexpr long kTextIdleFrames = 60;
 constexpr std::size_t kTextKeep = 64;
 constexpr std::size_t kTextMax = 1024;
+// Decoded pictures not drawn for this many drawn frames go once all of them hold more than this
+// many bytes: the pictures of screens left behind are let go (and decoded again if a screen comes
+// back), so that memory after many lessons stays what one lesson needs.
+constexpr long kPictureIdleFrames = 120;
+constexpr std::size_t kPictureBudget = std::size_t{12} << 20;
 constexpr float kMiterLimit = 4;
 
 std::uint8_t byteOf(float v) { return static_cast<std::uint8_t>(rt::clamp01(v) * 255.0f + 0.5f); }
@@ -157,6 +165,7 @@ void Painter::draw(const rt::DrawList& list, int outputWidth, int outputHeight) 
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     evictTexts();
+    evictPictures();
 }
 
 void Painter::geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Color color, const float uv[8]) {
@@ -206,14 +215,18 @@ void Painter::geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Colo
 
 const Painter::Picture& Painter::picture(const rt::Sprite& sprite) {
     auto it = pictures_.find(&sprite);
-    if (it != pictures_.end() && it->second.path == sprite.path) return it->second;
+    if (it != pictures_.end() && it->second.path == sprite.path) {
+        it->second.lastUsed = frame_;
+        return it->second;
+    }
     if (it != pictures_.end()) {
         // Another sprite now lives at this address.
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        forget(it->second);
         pictures_.erase(it);
     }
     Picture p;
     p.path = sprite.path;
+    p.lastUsed = frame_;
     const std::string name = sprite.path.empty() ? sprite.id : sprite.path;
     if (sprite.path.empty()) {
         if (badPictures_.insert(name).second)
@@ -227,6 +240,7 @@ const Painter::Picture& Painter::picture(const rt::Sprite& sprite) {
             SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
             SDL_QueryTexture(p.texture, nullptr, nullptr, &p.width, &p.height);
+            pictureBytes_ += pictureSize(p);
         }
     }
     return pictures_.emplace(&sprite, std::move(p)).first->second;
@@ -404,6 +418,37 @@ void Painter::drawLine(const rt::DrawLine& l) {
     }
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+}
+
+std::size_t Painter::pictureSize(const Picture& p) {
+    return p.texture ? static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4 : 0;
+}
+
+void Painter::forget(Picture& p) {
+    pictureBytes_ -= pictureSize(p);
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+}
+
+void Painter::evictPictures() {
+    if (pictureBytes_ <= kPictureBudget) return;
+    bool freed = false;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        // A picture that did not load stays: its placeholder costs nothing and it is not tried again.
+        if (it->second.texture && frame_ - it->second.lastUsed > kPictureIdleFrames) {
+            forget(it->second);
+            it = pictures_.erase(it);
+            freed = true;
+        } else {
+            ++it;
+        }
+    }
+#if defined(__GLIBC__)
+    // Pictures of a few hundred kB come from the heap, which keeps freed pages unless asked.
+    if (freed) malloc_trim(0);
+#else
+    (void)freed;
+#endif
 }
 
 void Painter::evictTexts() {

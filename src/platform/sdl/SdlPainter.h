@@ -48,6 +48,7 @@ private:
         std::string path;
         SDL_Texture* texture = nullptr;  // nullptr: the file did not load (drawn as a placeholder)
         int width = 0, height = 0;
+        long lastUsed = 0;
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;  // nullptr: nothing visible
@@ -62,12 +63,16 @@ private:
     const TextEntry* text(const rt::DrawText& t, int pixelSize, const TextBox& box, HAlign align);
     void geometry(SDL_Texture* texture, const rt::Vec2 corners[4], SDL_Color color, const float uv[8]);
     void evictTexts();
+    void evictPictures();
+    static std::size_t pictureSize(const Picture& p);
+    void forget(Picture& p);  // frees the picture's texture
 
     SDL_Renderer* renderer_;
     FontBook fonts_;
     Letterbox box_;
     long frame_ = 0;
     std::unordered_map<const rt::Sprite*, Picture> pictures_;
+    std::size_t pictureBytes_ = 0;  // the pixels of the decoded pictures
     std::unordered_set<std::string> badPictures_;  // logged once
     std::unordered_map<std::string, TextEntry> texts_;
     bool noFontLogged_ = false;
