@@ -123,6 +123,10 @@ void GameManager::start() {
             useRecord(std::move(last));
         }
         journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath());
+        // The journal's durations in the app's own time, as the record's session times are: the
+        // wall's in the window, the virtual clock's in a headless run. The journal goes with this
+        // manager, before the engine.
+        journal_->setClock([&clock = engine().clock()] { return clock.now(); });
         // A run cut short just after a lesson end leaves the lesson in the record but not in the journal.
         if (lastRead) journal_->recoverFiledLessons(*lastRead);
         if (playerData && (!lastRead || lastRead->documentId != playerData->documentId))

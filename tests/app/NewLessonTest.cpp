@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -187,6 +188,26 @@ TEST_F(NewLessonTest, LessonsFiftyOfBothTracksNeedOnlyContent) {
     ASSERT_TRUE(in) << "no PlayerData.json";
     const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(record.find("\"StepByStep\""), std::string::npos) << record;
+
+    // The journal times each lesson in the app's own time, as the record does: the scripts wait at
+    // least 15 s of it in each lesson, which a headless run plays in far less time on the wall.
+    const ProgramResult report = runProgram({"report", "--data-dir", (root_ / "data").string(), "--format", "csv"});
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    std::istringstream rows(report.out);
+    std::string row;
+    std::getline(rows, row);
+    ASSERT_EQ(row.substr(0, row.find(",seconds,")), "document_id,player,track,lesson,times_done,last_done_utc");
+    int lessons = 0;
+    while (std::getline(rows, row)) {
+        std::vector<std::string> cells;
+        std::istringstream cellsOf(row);
+        for (std::string cell; std::getline(cellsOf, cell, ',');) cells.push_back(cell);
+        ASSERT_GT(cells.size(), 6u) << row;
+        if (cells[3] != "50") continue;
+        ++lessons;
+        EXPECT_GE(std::stod(cells[6]), 15.0) << row;
+    }
+    EXPECT_EQ(lessons, 2) << report.out;
 }
 
 // A row that names a lesson the pack does not have, or a slot that is not there, is reported; a
