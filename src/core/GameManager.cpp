@@ -318,7 +318,9 @@ bool GameManager::RenamePlayer(const std::string& documentId, const std::string&
     return true;
 }
 
-std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string& documentId, std::string& error) {
+std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string& id, std::string& error) {
+    // A copy: the caller's string may be the players list's own, which the removal frees.
+    const std::string documentId = id;
     std::optional<std::filesystem::path> copy = players_.remove(documentId, error);
     if (!copy) return copy;
     if (currentPlayer_ == documentId) PlayAsGuest();

@@ -192,7 +192,9 @@ bool Players::rename(const std::string& documentId, const std::string& typed, co
     return true;
 }
 
-std::optional<std::filesystem::path> Players::remove(const std::string& documentId, std::string& error) {
+std::optional<std::filesystem::path> Players::remove(const std::string& id, std::string& error) {
+    // A copy: the caller's string may be the entry's own, which the removal frees.
+    const std::string documentId = id;
     auto it = place(documentId);
     if (it == file_.players.end()) {
         error = "That player is not on this device any more.";
