@@ -8,6 +8,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/Journal.h"
+#include "core/Language.h"
 #include "core/LoadingManager.h"
 #include "core/SyncClient.h"
 #include "platform/Application.h"
@@ -147,7 +148,7 @@ std::string GrownUpsCorner::lessonNumber(int lessonIndex) {
 
 int GrownUpsCorner::language() const {
     const GameManager* gm = GameManager::instance.get();
-    return gm ? gm->GameLanguage() : 0;
+    return gm ? gm->GameLanguage() : indexOf(kDefaultLanguage);
 }
 
 std::string GrownUpsCorner::say(const ScriptableLabel* label) const {
