@@ -36,18 +36,6 @@ std::string defaultFont(const rt::Engine& engine) {
     return {};
 }
 
-HAlign horizontal(rt::TextAlign a) {
-    switch (a) {
-    case rt::TextAlign::UpperLeft:
-    case rt::TextAlign::MiddleLeft:
-    case rt::TextAlign::LowerLeft: return HAlign::Left;
-    case rt::TextAlign::UpperRight:
-    case rt::TextAlign::MiddleRight:
-    case rt::TextAlign::LowerRight: return HAlign::Right;
-    default: return HAlign::Center;
-    }
-}
-
 // Windows of both shapes the app meets: phones and laptops (16:9), tablets (4:3).
 struct Window {
     const char* name;
@@ -118,8 +106,8 @@ TEST(DemoScenes, TextsFitTheirBoxesAndNothingCoversTheWayOut) {
                 TextBox inBox = all;
                 inBox.maxHeight = boxH;
                 const auto runs = sdl::detail::parseRichText(t.text, t.color);
-                SDL_Surface* s = sdl::detail::renderTextBlock(font, runs, all, horizontal(t.align));
-                SDL_Surface* shown = sdl::detail::renderTextBlock(font, runs, inBox, horizontal(t.align));
+                SDL_Surface* s = sdl::detail::renderTextBlock(font, runs, all, sdl::detail::horizontal(t.align));
+                SDL_Surface* shown = sdl::detail::renderTextBlock(font, runs, inBox, sdl::detail::horizontal(t.align));
                 if (!s || !shown) {
                     SDL_FreeSurface(s);
                     SDL_FreeSurface(shown);

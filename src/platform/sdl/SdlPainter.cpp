@@ -50,18 +50,6 @@ bool sameItem(const rt::DrawItem& a, const rt::DrawItem& b) {
     return false;
 }
 
-HAlign horizontal(rt::TextAlign a) {
-    switch (a) {
-    case rt::TextAlign::UpperLeft:
-    case rt::TextAlign::MiddleLeft:
-    case rt::TextAlign::LowerLeft: return HAlign::Left;
-    case rt::TextAlign::UpperRight:
-    case rt::TextAlign::MiddleRight:
-    case rt::TextAlign::LowerRight: return HAlign::Right;
-    default: return HAlign::Center;
-    }
-}
-
 // 0 top, 1 middle, 2 bottom.
 int vertical(rt::TextAlign a) {
     switch (a) {

@@ -116,6 +116,18 @@ void composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, std::uint8_t 
 
 }  // namespace
 
+HAlign horizontal(rt::TextAlign a) {
+    switch (a) {
+    case rt::TextAlign::UpperLeft:
+    case rt::TextAlign::MiddleLeft:
+    case rt::TextAlign::LowerLeft: return HAlign::Left;
+    case rt::TextAlign::UpperRight:
+    case rt::TextAlign::MiddleRight:
+    case rt::TextAlign::LowerRight: return HAlign::Right;
+    default: return HAlign::Center;
+    }
+}
+
 TextRun plainRun(std::string_view text, const rt::Color& base) {
     return {utf8::valid(text) ? std::string(text) : utf8::repaired(text), toByte(base.r), toByte(base.g), toByte(base.b),
             toByte(base.a)};

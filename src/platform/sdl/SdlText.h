@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/Render.h"
 
 namespace dalawa::sdl::detail {
 
@@ -28,6 +29,9 @@ std::vector<TextRun> parseRichText(std::string_view text, const rt::Color& base)
 TextRun plainRun(std::string_view text, const rt::Color& base);
 
 enum class HAlign { Left, Center, Right };
+
+// The column of a label's alignment.
+HAlign horizontal(rt::TextAlign align);
 
 // Opens fonts by file and pixel size, with fallbacks: a font file that cannot be opened is logged
 // once and replaced by the default font, then by the system fallbacks.
