@@ -80,17 +80,26 @@ Json sceneJson() {
               {{"name", "World"}, {"children", bodies}}}}};
 }
 
-// The pack, written once to a temporary folder and loaded (parsing is not part of entering).
+// The pack's folder, kept for the run: a scene file is read when the scene is first built.
+struct PackFolder {
+    const fs::path dir = fs::temp_directory_path() / ("dalawa-bench-logic-" + std::to_string(::getpid()));
+    ~PackFolder() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+// The pack, written once to a temporary folder and loaded.
 const rt::ContentPack& pack() {
+    static PackFolder folder;
     static std::unique_ptr<rt::ContentPack> loaded = [] {
-        const fs::path dir = fs::temp_directory_path() / ("dalawa-bench-logic-" + std::to_string(::getpid()));
+        const fs::path& dir = folder.dir;
         fs::create_directories(dir / "scenes");
         std::ofstream(dir / "build.json") << R"({"scenes": [{"index": 0, "name": "Big", "file": "scenes/Big.json"}]})";
         std::ofstream(dir / "settings.json") << R"({"tags": []})";
         std::ofstream(dir / "scenes" / "Big.json") << sceneJson().dump();
         std::vector<rt::ContentError> errors;
         auto p = rt::ContentPack::load(dir.string(), errors);
-        fs::remove_all(dir);
         for (const auto& e : errors) rt::log::error(e.str());
         return p;
     }();
