@@ -58,10 +58,13 @@ set(DALAWA_PROGRAM_SOURCES
   src/app/Validator.cpp
 )
 
-# The school's sync service and the class report: PostgreSQL's client library and cpp-httplib.
+# The school's sync service, the class report and the sync client's HTTP transport: PostgreSQL's
+# client library and cpp-httplib. The program loads them as a module (src/app/ClassSyncModule.cpp).
 set(DALAWA_CLASS_SYNC_SOURCES
   src/app/ClassDatabase.cpp
+  src/app/ClassReport.cpp
   src/app/SyncServer.cpp
+  src/core/SyncHttp.cpp
 )
 
 set(DALAWA_SDL_SOURCES

@@ -17,4 +17,7 @@ int runReport(const std::string& dataDir, ReportFormat format, std::ostream& out
 // err when the database cannot be reached or read.
 int runClassReport(const std::string& databaseUrl, ReportFormat format, std::ostream& out, std::ostream& err);
 
+// The end of either: 0 when the report went out whole; otherwise 1, with the line that says so.
+int reportWrittenWhole(std::ostream& out, std::ostream& err);
+
 }  // namespace dalawa::app
