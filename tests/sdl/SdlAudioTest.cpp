@@ -171,6 +171,55 @@ TEST_F(SdlAudio, ANewMainSoundEndsThePreviousOneButOneShotsOverlap) {
     EXPECT_TRUE(silent);
 }
 
+// The decoded clips kept for playing again stay within their budget: the least recently played
+// go, a sounding clip is never cut, and a clip let go plays again from its file.
+TEST_F(SdlAudio, DecodedClipsKeptStayWithinTheBudgetAndASoundingOneIsNotCut) {
+    const fs::path output = dir_ / "out.raw";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    const auto loop = writeWav(dir_ / "loop.wav", kRate / 10, 11);
+    const rt::AudioClip loopAudio{"loop", "loop", (dir_ / "loop.wav").string(), rt::ClipLength(0.1)};
+    std::vector<rt::AudioClip> words;
+    std::vector<std::vector<std::int16_t>> wordSamples;
+    for (int i = 0; i < 5; ++i) {
+        const fs::path file = dir_ / ("word" + std::to_string(i) + ".wav");
+        wordSamples.push_back(writeWav(file, kRate / 10, 20 + static_cast<std::uint32_t>(i)));
+        words.push_back({"w", "w", file.string(), rt::ClipLength(0.1)});
+    }
+    const std::size_t clipBytes = static_cast<std::size_t>(kRate / 10) * 4;  // stereo 16-bit at the output's rate
+    rt::LogCapture log;
+    std::size_t samplesAfterTrims = 0;
+    std::vector<std::size_t> kept;
+    {
+        std::string error;
+        auto device = sdl::createAudioDevice(error);
+        ASSERT_TRUE(device) << error;
+        auto* mixer = dynamic_cast<sdl::detail::MixerDevice*>(device.get());
+        ASSERT_NE(mixer, nullptr);
+        mixer->setClipCacheBudget(clipBytes * 5 / 2);  // the loop and one word, not two
+        mixer->play(1, loopAudio, 1.0f, true, false);
+        for (const rt::AudioClip& word : words) {
+            mixer->play(2, word, 1.0f, false, false);
+            mixer->stop(2);
+            kept.push_back(mixer->cachedClipBytes());
+        }
+        samplesAfterTrims = readRaw(output).size();
+        sleepFor(0.4);
+        mixer->stop(1);
+        sleepFor(0.1);
+        mixer->play(2, words[0], 1.0f, false, false);  // let go above: decoded again
+        sleepFor(0.3);
+    }
+    for (std::size_t bytes : kept) EXPECT_LE(bytes, clipBytes * 5 / 2);
+    EXPECT_GE(kept.back(), clipBytes) << "the sounding loop was let go";
+    const auto out = readRaw(output);
+    ASSERT_GT(out.size(), samplesAfterTrims);
+    const std::vector<std::int16_t> after(out.begin() + static_cast<std::ptrdiff_t>(samplesAfterTrims), out.end());
+    EXPECT_TRUE(contains(after, loop, 128)) << "the loop stopped when the cache let clips go";
+    EXPECT_TRUE(contains(after, wordSamples[0], 128)) << "the clip let go did not play again";
+    EXPECT_TRUE(log.errors().empty());
+}
+
 TEST_F(SdlAudio, OggVorbisClipsAreDecodedAndHeard) {
     const fs::path output = dir_ / "out.raw";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);

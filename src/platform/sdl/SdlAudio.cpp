@@ -61,8 +61,8 @@ std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
 MixerDevice::~MixerDevice() {
     Mix_HaltChannel(-1);  // frees the streams too
     if (silenceChunk_) Mix_FreeChunk(silenceChunk_);
-    for (auto& [path, c] : chunks_)
-        if (c) Mix_FreeChunk(c);
+    for (auto& [path, cached] : chunks_)
+        if (cached.chunk) Mix_FreeChunk(cached.chunk);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -70,14 +70,42 @@ MixerDevice::~MixerDevice() {
 
 Mix_Chunk* MixerDevice::chunk(const rt::AudioClip& clip) {
     auto it = chunks_.find(clip.path);
-    if (it != chunks_.end()) return it->second;
+    if (it != chunks_.end()) {
+        it->second.lastPlayed = ++plays_;
+        return it->second.chunk;
+    }
     Mix_Chunk* c = clip.path.empty() ? nullptr : Mix_LoadWAV(clip.path.c_str());
     if (!c) {
         rt::log::error("Sound " + (clip.path.empty() ? clip.id : clip.path) + " cannot be played (" +
                        (clip.path.empty() ? std::string("no file") : std::string(Mix_GetError())) + ")");
     }
-    chunks_.emplace(clip.path, c);
+    chunks_.emplace(clip.path, CachedChunk{c, ++plays_});
+    if (c) {
+        cachedBytes_ += c->alen;
+        trimClipCache(c);
+    }
     return c;
+}
+
+bool MixerDevice::chunkSounding(const Mix_Chunk* c) const {
+    for (std::size_t i = 0; i < channels_.size(); ++i)
+        if (Mix_Playing(static_cast<int>(i)) && Mix_GetChunk(static_cast<int>(i)) == c) return true;
+    return false;
+}
+
+void MixerDevice::trimClipCache(const Mix_Chunk* keep) {
+    while (cachedBytes_ > cacheBudget_) {
+        auto oldest = chunks_.end();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            const Mix_Chunk* c = it->second.chunk;
+            if (!c || c == keep || chunkSounding(c)) continue;
+            if (oldest == chunks_.end() || it->second.lastPlayed < oldest->second.lastPlayed) oldest = it;
+        }
+        if (oldest == chunks_.end()) return;  // all that is left is sounding: over budget until they end
+        cachedBytes_ -= oldest->second.chunk->alen;
+        Mix_FreeChunk(oldest->second.chunk);
+        chunks_.erase(oldest);
+    }
 }
 
 bool MixerDevice::channelFree(int index) {

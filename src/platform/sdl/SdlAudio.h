@@ -1,5 +1,6 @@
 // Sound through SDL2_mixer: each audio source is a channel group. Short clips are decoded whole and
-// cached; a clip longer than the stream threshold (a song, long music) is decoded piece by piece
+// cached, the cache bounded (the least recently played clips that are not sounding go first); a
+// clip longer than the stream threshold (an instruction, a song, music) is decoded piece by piece
 // while it plays (ClipStream), so its memory does not grow with its length.
 #pragma once
 
@@ -31,11 +32,17 @@ public:
     void stop(std::uint32_t source) override;
     void setVolume(std::uint32_t source, float volume) override;
 
-    // Clips longer than this many seconds are streamed; 0 streams every clip that can be.
+    // Clips longer than this many seconds are streamed; 0 streams every clip that can be. Short
+    // ones (a word, a chime) stay whole, ready at once when played again.
     void setStreamThreshold(double seconds) { streamAbove_ = seconds; }
-    static constexpr double kDefaultStreamThreshold = 20;
-    // Streams playing now (for tests and measurements).
+    static constexpr double kDefaultStreamThreshold = 3;
+    // The decoded clips kept for playing again, in bytes; past it the least recently played that
+    // are not sounding are let go (decoded again when next played).
+    void setClipCacheBudget(std::size_t bytes) { cacheBudget_ = bytes; }
+    static constexpr std::size_t kDefaultClipCacheBudget = std::size_t{2} << 20;  // about 12 s of sound
+    // Streams playing now, and the bytes of decoded clips kept (for tests and measurements).
     int streamsPlaying() const;
+    std::size_t cachedClipBytes() const { return cachedBytes_; }
 
 private:
     // Who owns a mixer channel; a finished channel keeps its record until it is handed out again.
@@ -47,6 +54,10 @@ private:
         std::shared_ptr<std::atomic<bool>> streamEnded;
     };
     Mix_Chunk* chunk(const rt::AudioClip& clip);
+    // Lets go of the least recently played clips not sounding until the cache fits its budget; keep
+    // stays (it is about to play).
+    void trimClipCache(const Mix_Chunk* keep);
+    bool chunkSounding(const Mix_Chunk* c) const;
     // Starts clip streamed on a free channel; false when it cannot be streamed (then it is decoded whole).
     bool playStreamed(std::uint32_t source, const rt::AudioClip& clip, float volume, bool loop, bool oneShot, float scale);
     // A channel not sounding: idle, or its stream over (halted here).
@@ -54,7 +65,14 @@ private:
     int freeChannel();
     static int groupOf(std::uint32_t source) { return static_cast<int>(source & 0x3fffffffu); }
 
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // by file; nullptr: failed, logged once
+    struct CachedChunk {
+        Mix_Chunk* chunk = nullptr;  // nullptr: failed, logged once
+        std::uint64_t lastPlayed = 0;
+    };
+    std::unordered_map<std::string, CachedChunk> chunks_;  // by file
+    std::uint64_t plays_ = 0;
+    std::size_t cachedBytes_ = 0;
+    std::size_t cacheBudget_ = kDefaultClipCacheBudget;
     std::vector<Channel> channels_;
     std::unordered_map<std::uint32_t, float> volumes_;
     double streamAbove_ = kDefaultStreamThreshold;
