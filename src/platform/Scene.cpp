@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/Content.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -49,6 +53,11 @@ void SceneManager::enter(const SceneInfo& info, const std::vector<GameObject*>& 
         auto fn = it->second;
         fn(info);
     }
+#if defined(__GLIBC__)
+    // The scene left behind was freed: its pages go back to the system instead of waiting in the
+    // heap (a scene or two of objects, which the next scene reuses only in part).
+    malloc_trim(0);
+#endif
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::requestLoad(int buildIndex, const std::string& name, bool byName) {

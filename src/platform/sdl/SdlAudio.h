@@ -39,7 +39,7 @@ public:
     // The decoded clips kept for playing again, in bytes; past it the least recently played that
     // are not sounding are let go (decoded again when next played).
     void setClipCacheBudget(std::size_t bytes) { cacheBudget_ = bytes; }
-    static constexpr std::size_t kDefaultClipCacheBudget = std::size_t{2} << 20;  // about 12 s of sound
+    static constexpr std::size_t kDefaultClipCacheBudget = std::size_t{1} << 20;  // about 6 s of sound
     // Streams playing now, and the bytes of decoded clips kept (for tests and measurements).
     int streamsPlaying() const;
     std::size_t cachedClipBytes() const { return cachedBytes_; }

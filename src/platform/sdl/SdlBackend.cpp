@@ -8,6 +8,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <unistd.h>
 
 #ifdef __EMSCRIPTEN__
@@ -347,6 +351,13 @@ private:
 }  // namespace
 
 std::unique_ptr<WindowBackend> openWindow(const WindowOptions& options, std::string& error) {
+#if defined(__GLIBC__)
+    // Decoded pictures, text surfaces and clips (128 kB and more) each get pages of their own that
+    // go back to the system when freed. Left to itself, glibc raises this threshold to the largest
+    // block freed so far and serves the next ones from the heap, which a window that decodes and
+    // lets go of pictures scene after scene then fragments and grows.
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A phone's back key arrives as a key press instead of closing the app.
