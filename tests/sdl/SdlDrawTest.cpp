@@ -243,6 +243,27 @@ TEST_F(SdlDraw, TextWrapsInsideItsRectangleAndKeepsBreaksAndTabs) {
     EXPECT_LT(tabbed.height(), sameLine.height() + 5);
 }
 
+// One font open per file, at the size last asked for: each size gets its own metrics back, and
+// finding the file alone leaves the size as it was.
+TEST(SdlFontBook, KeepsOneFontPerFileAtTheSizeAskedFor) {
+    sdl::detail::FontBook fonts("");
+    std::string used;
+    TTF_Font* small = fonts.get("", 20, used);
+    ASSERT_TRUE(small);
+    const int smallSkip = TTF_FontLineSkip(small);
+    TTF_Font* large = fonts.get("", 60, used);
+    EXPECT_EQ(large, small);
+    const int largeSkip = TTF_FontLineSkip(large);
+    EXPECT_GT(largeSkip, 2 * smallSkip);
+    EXPECT_EQ(fonts.resolve(""), used);
+    EXPECT_EQ(TTF_FontLineSkip(large), largeSkip);
+    EXPECT_EQ(TTF_FontLineSkip(fonts.get("", 20, used)), smallSkip);
+    int width20 = 0, width60 = 0;
+    TTF_SizeUTF8(fonts.get(used, 20, used), "salita", &width20, nullptr);
+    TTF_SizeUTF8(fonts.get(used, 60, used), "salita", &width60, nullptr);
+    EXPECT_NEAR(width60, 3 * width20, width20 / 4);
+}
+
 // Text longer than its rectangle: the block never outgrows the box, whatever the text.
 TEST(SdlTextBlock, StaysInsideItsBoxHoweverLongTheText) {
     sdl::detail::FontBook fonts("");

@@ -271,9 +271,9 @@ void Painter::drawQuad(const rt::DrawQuad& q) {
 }
 
 const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, const TextBox& box, HAlign align) {
-    std::string fontPath;
-    TTF_Font* font = fonts_.get(t.font ? t.font->path : std::string(), pixelSize, fontPath);
-    if (!font) {
+    // The file first: a label already drawn is found without setting its font's size.
+    std::string fontPath = fonts_.resolve(t.font ? t.font->path : std::string());
+    if (fontPath.empty()) {
         if (!noFontLogged_) rt::log::error("No font can be opened: text is not drawn");
         noFontLogged_ = true;
         return nullptr;
@@ -290,6 +290,8 @@ const Painter::TextEntry* Painter::text(const rt::DrawText& t, int pixelSize, co
     key += t.text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
+        TTF_Font* font = fonts_.get(fontPath, pixelSize, fontPath);
+        if (!font) return nullptr;
         TextEntry e;
         // The label's alpha is applied when drawing, so fades reuse the texture.
         const rt::Color base{t.color.r, t.color.g, t.color.b, 1};

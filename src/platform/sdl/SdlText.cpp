@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kAndika = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr std::size_t kMaxOpenFonts = 24;
+// The size a font is first opened at when only its file is asked for.
+constexpr int kResolveSize = 32;
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(rt::clamp01(v) * 255.0f + 0.5f); }
 
@@ -155,11 +157,20 @@ FontBook::~FontBook() {
 bool FontBook::usable(const std::string& path) { return !path.empty() && !failed_.count(path); }
 
 TTF_Font* FontBook::open(const std::string& path, int pixelSize) {
+    // One open font per file, set to the size asked for: each open font keeps its own copy of the
+    // file's shaping tables and glyph caches (a few hundred kB), which one per size multiplied.
     for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
-        if (it->size == pixelSize && it->path == path) {
-            fonts_.splice(fonts_.begin(), fonts_, it);
-            return it->font;
+        if (it->path != path) continue;
+        if (it->size != pixelSize) {
+            if (TTF_SetFontSize(it->font, pixelSize) != 0) {  // opened anew below
+                TTF_CloseFont(it->font);
+                fonts_.erase(it);
+                break;
+            }
+            it->size = pixelSize;
         }
+        fonts_.splice(fonts_.begin(), fonts_, it);
+        return it->font;
     }
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font) {
@@ -186,6 +197,17 @@ TTF_Font* FontBook::get(const std::string& path, int pixelSize, std::string& res
         }
     }
     return nullptr;
+}
+
+std::string FontBook::resolve(const std::string& path) {
+    if (!ttfReady_) return {};
+    for (const std::string& candidate : {path, default_, std::string(kAndika), std::string(kDejaVu)}) {
+        if (!usable(candidate)) continue;
+        for (const Entry& e : fonts_)
+            if (e.path == candidate) return candidate;
+        if (open(candidate, kResolveSize)) return candidate;
+    }
+    return {};
 }
 
 SDL_Surface* renderTextBlock(TTF_Font* font, const std::vector<TextRun>& runs, const TextBox& box, HAlign align) {

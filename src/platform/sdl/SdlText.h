@@ -34,7 +34,8 @@ enum class HAlign { Left, Center, Right };
 HAlign horizontal(rt::TextAlign align);
 
 // Opens fonts by file and pixel size, with fallbacks: a font file that cannot be opened is logged
-// once and replaced by the default font, then by the system fallbacks.
+// once and replaced by the default font, then by the system fallbacks. A file is open once, set to
+// the size last asked for: a font returned is good until the next get().
 class FontBook {
 public:
     explicit FontBook(std::string defaultFontPath);
@@ -45,6 +46,8 @@ public:
     // The font for path (empty: the default) at pixelSize; nullptr when no font at all opens.
     // resolvedPath tells which file was used (part of text cache keys).
     TTF_Font* get(const std::string& path, int pixelSize, std::string& resolvedPath);
+    // The file get() would use for path, without changing any font's size; empty when none opens.
+    std::string resolve(const std::string& path);
 
 private:
     struct Entry {
