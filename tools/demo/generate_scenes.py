@@ -136,9 +136,9 @@ LESSON_TITLES = {
     "flows/CSP2": ("Usapan", "things/happy"),
     "flows/CSP3": ("Dalawang salita", "things/egg"),
     "flows/CSP4": ("Basket ng prutas", "things/basket"),
-    "flows/CSP5": ("Pagsunud-sunurin", "things/sunrise"),
+    "flows/CSP5": ("Ayusin", "things/sunrise"),
     "flows/CSP7": ("Mga tanong", "things/sun"),
-    "flows/CSP10": ("Pagbukud-bukurin", "things/dog"),
+    "flows/CSP10": ("Pangkatin", "things/dog"),
     "flows/CSP12": ("Piliin ang tama", "things/cat"),
     "flows/CSP13": ("Paikutin ang gulong", "family/father"),
     "flows/CSP14": ("Mga kard", "things/bird"),
@@ -248,50 +248,59 @@ def write(relative, data):
     OUTPUT[relative] = data
 
 
-def lesson_card(rid, index, caption, x, y, width, height, color):
-    """A lesson card: its picture on the left, its title beside it and its number small below the
-    title. The title and picture come from the flow record (the card fills them in); a lesson without
-    a title shows its caption in the title's place."""
+# Every lesson card of every selection screen has one size and one title size, so a grown-up reads
+# them alike: five columns of five rows at most, between the screen's title and its bottom row of
+# buttons. The title may take two lines beside the picture; the number sits small under the picture.
+CARD_COLUMNS, CARD_ROWS = 5, 5
+CARD_WIDTH, CARD_HEIGHT, CARD_GAP = 356, 126, 20
+CARD_TITLE_SIZE, CARD_NUMBER_SIZE = 30, 22
+# The cards' top edge, 20 below the screen's title, and the top of the bottom row of buttons.
+GRID_TOP, BUTTON_ROW_TOP = 350, -380
+assert GRID_TOP - CARD_ROWS * CARD_HEIGHT - (CARD_ROWS - 1) * CARD_GAP >= BUTTON_ROW_TOP + CARD_GAP
+assert CARD_COLUMNS * (CARD_WIDTH + CARD_GAP) - CARD_GAP <= 1920 - 60
+# Inside a card: the picture and, below it, the number in a column wide enough for "Lesson 30.1";
+# the title beside them, clear of the done mark centred on the card's top-right corner.
+CARD_PICTURE_COLUMN, CARD_NUMBER_BOX, CARD_DONE_SIDE = 132, 30, 40
+CARD_TITLE_LEFT = 8 + CARD_PICTURE_COLUMN + 6
+CARD_TITLE_WIDTH = CARD_WIDTH - CARD_TITLE_LEFT - CARD_DONE_SIDE // 2 - 2
+
+
+def lesson_card(rid, caption, x, y, color):
+    """A lesson card: its picture at the top left with its number small below it, and its title beside
+    them. The title and picture come from the flow record (the card fills them in); a lesson without a
+    title shows its caption in the title's place."""
     titled = rid in LESSON_TITLES
     title = LESSON_TITLES[rid][0] if titled else caption
-    side = height - 24
-    text_left = side + 24 if titled else 12
-    text_width = width - text_left - 12
-    # One line if it fits at a good size, else two, the longest word on one line: the letters of the
-    # font are up to two thirds as wide as they are tall, and a line is about 1.75 times the size high.
-    # Both are judged with a little room to spare: in a small window the font's pixel size and the
-    # box are rounded, and a title that only just fits would lose its last line there.
-    box = height - 40
-    longest = max(len(w) for w in title.split())
-    one_line = min(44, box / 1.75, text_width / (0.72 * max(1, len(title))))
-    two_lines = min(44, box / 3.7, 1.8 * text_width / (0.64 * max(1, len(title))), text_width / (0.66 * max(1, longest)))
-    size = int(max(one_line, two_lines))
+    side = CARD_HEIGHT - 8 - CARD_NUMBER_BOX - 8
     children = []
     if titled:
-        children.append({"name": "Picture", "rect": rect(12, 0, side, side, anchor=(0, 0.5), pivot=(0, 0.5)),
+        children.append({"name": "Picture", "rect": rect(8 + (CARD_PICTURE_COLUMN - side) // 2, -8, side, side,
+                                                          anchor=(0, 1), pivot=(0, 1)),
                          "components": [{"type": "Image", "preserveAspect": True, "raycastTarget": False}]})
-    children.append({"name": "Title", "rect": rect(text_left, 14, text_width, box, anchor=(0, 0.5), pivot=(0, 0.5)),
-                     "components": [{"type": "Text", "text": title, "fontSize": size, "color": INK,
+    left, width = (CARD_TITLE_LEFT, CARD_TITLE_WIDTH) if titled else (12, CARD_WIDTH - 12 - CARD_DONE_SIDE // 2 - 2)
+    children.append({"name": "Title", "rect": rect(left, 0, width, CARD_HEIGHT - 12, anchor=(0, 0.5), pivot=(0, 0.5)),
+                     "components": [{"type": "Text", "text": title, "fontSize": CARD_TITLE_SIZE, "color": INK,
                                      "alignment": "MiddleCenter"}]})
     if titled:
-        children.append({"name": "Number", "rect": rect(text_left, 8, text_width, 30, anchor=(0, 0), pivot=(0, 0)),
-                         "components": [{"type": "Text", "text": caption, "fontSize": 22, "color": "#37474F",
-                                         "alignment": "LowerCenter"}]})
+        children.append({"name": "Number", "rect": rect(8, 6, CARD_PICTURE_COLUMN, CARD_NUMBER_BOX, anchor=(0, 0),
+                                                         pivot=(0, 0)),
+                         "components": [{"type": "Text", "text": caption, "fontSize": CARD_NUMBER_SIZE,
+                                         "color": "#37474F", "alignment": "LowerCenter"}]})
     name = "Card" + rid.split("/")[-1][3:]  # "Card9", "Card10b": unique on the screen
-    children.append(done_mark(min(48, height * 2 // 5)))
+    children.append(done_mark(CARD_DONE_SIDE))
     card = {"type": "SelectionCard", "flowData": rid, "doneMark": "Canvas/%s/Done" % name, "celebrationStar": "ui/star",
             "celebrationLayer": "Canvas/Celebration"}
     if titled:
         card.update({"titleText": "Canvas/%s/Title" % name, "pictureImage": "Canvas/%s/Picture" % name})
     components = [rounded(color), {"type": "Button"}, {"type": "NavigationManager"}, card]
-    return {"name": name, "tag": "SelectionCard", "rect": rect(x, y, width, height),
+    return {"name": name, "tag": "SelectionCard", "rect": rect(x, y, CARD_WIDTH, CARD_HEIGHT),
             "components": components, "children": children}
 
 
 def done_mark(side):
     """The tick a card shows once the current player has done its lesson, hidden until the card says:
-    a badge over the card's top-right corner, clear of the title below it."""
-    return {"name": "Done", "active": False, "rect": rect(-side // 6, -side // 6, side, side, anchor=(1, 1)),
+    a badge centred on the card's top-right corner, clear of the title beside it."""
+    return {"name": "Done", "active": False, "rect": rect(0, 0, side, side, anchor=(1, 1)),
             "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]}
 
 
@@ -310,10 +319,11 @@ def sub_selection_button(name, tag, x, screen, lessons_on):
     path = "Canvas/" + name
     caption, picture = SUB_SCREENS[screen]
     flows = [lesson[0] for lesson in lessons_on.get(screen, [])]
-    b = button(name, tag, caption, x, -270, 420, 130, BUTTON["track"], 40)
+    # In the screen's bottom row, beside Back, below the cards.
+    b = button(name, tag, caption, x, -440, 420, 120, BUTTON["track"], 40)
     b["components"].append({"type": "LessonGroupProgress", "flows": flows, "countText": path + "/Count"})
     b["children"] = [
-        {"name": "Picture", "rect": rect(14, 0, 104, 104, anchor=(0, 0.5), pivot=(0, 0.5)),
+        {"name": "Picture", "rect": rect(14, 0, 96, 96, anchor=(0, 0.5), pivot=(0, 0.5)),
          "components": [{"type": "Image", "sprite": picture, "preserveAspect": True, "raycastTarget": False}]},
         text("Label", caption, 38, 62, 18, 280, 70),
         {"name": "Tick", "rect": rect(32, 8, 30, 30, anchor=(0.5, 0), pivot=(0.5, 0)),
@@ -399,23 +409,17 @@ def grown_ups_gate():
 
 
 def card_grid(lessons, csp):
-    cards = []
-    # More lessons make the grid wider, then its rows lower; it keeps to the band between the title
-    # and the screen's buttons, with cards no lower than a child's touch target.
+    """The screen's lesson cards in lesson-number order, as a grown-up looks for them, row by row
+    from the top; a screen of few cards centres its one row."""
     n = len(lessons)
-    assert n <= 24, "a selection screen holds at most 24 lesson cards; move some to a sub-selection screen"
-    columns = 3 if n <= 6 else 4 if n <= 12 else 5 if n <= 15 else 6
-    spacing = {3: 480, 4: 440, 5: 360, 6: 300}[columns]
-    rows = (n + columns - 1) // columns
-    top, bottom = 300, -195
-    step = min(200, (top - bottom) // max(1, rows))
-    # In lesson-number order, as a grown-up looks for them.
-    for i, (rid, is_fap, index, caption, _scenes, _screen) in enumerate(sorted(lessons, key=lambda l: l[2])):
-        col, row = i % columns, i // columns
-        x = (col - (min(columns, n) - 1) / 2) * spacing
-        y = top - step / 2 - row * step
-        cards.append(lesson_card(rid, index, caption, x, y, spacing - 40, step - 20,
-                                 BUTTON["cardcsp" if csp else "card"]))
+    assert n <= CARD_COLUMNS * CARD_ROWS, \
+        "a selection screen holds at most %d lesson cards; move some to a sub-selection screen" % (CARD_COLUMNS * CARD_ROWS)
+    cards = []
+    for i, (rid, _is_fap, _index, caption, _scenes, _screen) in enumerate(sorted(lessons, key=lambda l: l[2])):
+        col, row = i % CARD_COLUMNS, i // CARD_COLUMNS
+        x = (col - (min(CARD_COLUMNS, n) - 1) / 2) * (CARD_WIDTH + CARD_GAP)
+        y = GRID_TOP - CARD_HEIGHT / 2 - row * (CARD_HEIGHT + CARD_GAP)
+        cards.append(lesson_card(rid, caption, x, y, BUTTON["cardcsp" if csp else "card"]))
     return cards
 
 
@@ -427,7 +431,7 @@ def celebration_layer():
 
 
 def selection_screen(title, background, lessons, csp, extra_buttons):
-    return scene([camera(), canvas(background, [text("Title", title, 90, 0, 400)] + card_grid(lessons, csp) +
+    return scene([camera(), canvas(background, [text("Title", title, 80, 0, 440, 1400, 140)] + card_grid(lessons, csp) +
                                    extra_buttons + [celebration_layer(), settings_panel(background)])])
 
 
@@ -678,9 +682,9 @@ def generate():
          "children": [label("Back", 40, "labels/back", both=True)]},
     ])]))
     write_scene("FAPSelectionScreen", selection_screen("English lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
-        sub_selection_button("Lessons6", "SubSelection6", -480, "FAP6SelectionScreen", lessons_on),
-        sub_selection_button("Lessons7", "SubSelection7", 0, "FAP7SelectionScreen", lessons_on),
-        sub_selection_button("Lessons30", "SubSelection30", 480, "FAP30SelectionScreen", lessons_on),
+        sub_selection_button("Lessons6", "SubSelection6", -330, "FAP6SelectionScreen", lessons_on),
+        sub_selection_button("Lessons7", "SubSelection7", 130, "FAP7SelectionScreen", lessons_on),
+        sub_selection_button("Lessons30", "SubSelection30", 590, "FAP30SelectionScreen", lessons_on),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
     ]))
     write_scene("CSPSelectionScreen", selection_screen("Mga aralin sa Filipino", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
