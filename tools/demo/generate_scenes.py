@@ -21,7 +21,18 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corner_scene  # noqa: E402
 import pack_json  # noqa: E402
 
-PACK = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "demo"))
+SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+PACK = os.path.join(SOURCE, "content", "demo")
+
+# The scene catalogue's built-in entries, the data file the program is built with: the pack is laid
+# out by them (which screen shows a lesson, which build indices lead Home to which screen), so the
+# program and the pack never disagree, and nothing here repeats them.
+with open(os.path.join(SOURCE, "src", "core", "SceneCatalogue.json"), encoding="utf-8") as _f:
+    CATALOGUE = json.load(_f)
+# The sub-selection screens in the catalogue's order, each with the first and last FAP lesson it shows.
+SUB_SCREEN_LESSONS = {e["name"]: tuple(e["lessons"]) for e in CATALOGUE["scenes"] if "lessons" in e}
+# The build indices whose Home leads to a selection screen, by that screen's build index.
+HOME_RANGES = {h["home"]: tuple(h["buildIndices"]) for h in CATALOGUE["homes"]}
 
 # Folders of the pack that only this script writes, and its single file.
 OWNED = ["scenes/generated", "records/flows", "resources/Prefabs/Managers"]
@@ -30,8 +41,11 @@ OWNED_FILES = ["build.json"]
 # The shared activity frame: camera, Back, Home, instructions, guide, end and feedback panels.
 FRAME = "UI/ActivityFrame"
 
-# Build list: 0 first scene, 1 main selection, 2 FAP selection, 3 CSP selection, 4..22 activity
-# scenes whose Home leads to the FAP screen, 23..32 to the CSP screen, then scenes loaded by name.
+# Build list: 0 first scene, 1 main selection, 2 FAP selection, 3 CSP selection, then the activity
+# scenes whose Home leads to the FAP screen and those whose Home leads to the CSP screen (filling the
+# catalogue's ranges of build indices for the two), then the sub-selection screens and the other
+# scenes loaded by name.
+SELECTION_SCREENS = ["Start", "MainSelection", "FAPSelectionScreen", "CSPSelectionScreen"]
 FAP_ACTIVITIES = [
     "MCOneImageThreeChoices", "MCOneImageTwoChoices", "MCOneQuestionThreeImages", "MCOneQuestionTwoImage",
     "MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices", "TouchTheImages", "SelectTheCorrectImages",
@@ -43,67 +57,76 @@ CSP_ACTIVITIES = [
     "Story", "StepByStep", "Conversation", "ReflectionGame", "SongWithLyrics", "MatchingImageToImageGame",
     "Csp1_DragToFields", "CSP8_DragToFields", "ConversationGame", "Csp1_1_SharePlay",
 ]
-assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
-BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "FeelingCheck",
-           "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore", "PlayerPicker",
-           "GrownUpsGate", "GrownUps"]
+BY_NAME = list(SUB_SCREEN_LESSONS) + [
+    "DebugginScene", "Fap4_1_Play", "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet",
+    "FeelingCheck", "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore", "PlayerPicker",
+    "GrownUpsGate", "GrownUps"]
 
-# Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
+
+def build_order():
+    """The build list's scene names, each activity where the catalogue's ranges send its Home."""
+    order = SELECTION_SCREENS + FAP_ACTIVITIES + CSP_ACTIVITIES + BY_NAME
+    for screen, activities in (("FAPSelectionScreen", FAP_ACTIVITIES), ("CSPSelectionScreen", CSP_ACTIVITIES)):
+        first, last = HOME_RANGES[order.index(screen)]
+        assert order[first:last + 1] == activities, \
+            "the %s activities must fill build indices %d to %d, the catalogue's range for it" % (screen, first, last)
+    return order
+
+# Lessons: (record id, track is FAP, lesson index, card label, scenes). The screen that shows a
+# lesson's card is the catalogue's (lesson_screen).
 LESSONS = [
-    ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"], "FAPSelectionScreen"),
-    ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
-    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
-    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame"], "FAP6SelectionScreen"),
-    ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"], "FAP7SelectionScreen"),
-    ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
-    ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"], "CSPSelectionScreen"),
+    ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"]),
+    ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"]),
+    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"]),
+    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame"]),
+    ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"]),
+    ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"]),
+    ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"]),
     # The talk about a sunny morning, then a question about it (the reflection has no CSP 2 slot).
-    ("flows/CSP2", False, 2, "Aralin 2", ["Conversation", "MCQuestionnaireThreeChoices"], "CSPSelectionScreen"),
-    ("flows/CSP23", False, 23, "Aralin 23", ["ReflectionGame"], "CSPSelectionScreen"),
-    ("flows/FAP5", True, 5, "Lesson 5", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
-    ("flows/FAP9", True, 9, "Lesson 9", ["MCOneImageThreeChoices"], "FAPSelectionScreen"),
-    ("flows/FAP10", True, 10, "Lesson 10", ["ReflectionGame", "SelectTheCorrectImages"], "FAPSelectionScreen"),
-    ("flows/FAP36", True, 36, "Lesson 36", ["Story", "StepByStep"], "FAPSelectionScreen"),
-    ("flows/FAP702", True, 702, "Lesson 7.2", ["MCOneImageThreeChoices", "MCOneImageThreeChoices"], "FAP7SelectionScreen"),
-    ("flows/CSP3", False, 3, "Aralin 3", ["MCOneImageTwoChoices"], "CSPSelectionScreen"),
-    ("flows/CSP21", False, 21, "Aralin 21", ["MCOneImageTwoChoices", "MCOneImageThreeChoices"], "CSPSelectionScreen"),
-    ("flows/FAP8", True, 8, "Lesson 8", ["DragToBasketGame"], "FAPSelectionScreen"),
-    ("flows/CSP4", False, 4, "Aralin 4", ["DragToBasketGame", "MCOneQuestionThreeImages"], "CSPSelectionScreen"),
-    ("flows/FAP24", True, 24, "Lesson 24", ["DragToColumnsGame"], "FAPSelectionScreen"),
-    ("flows/CSP10", False, 10, "Aralin 10", ["DragToColumnsGame"], "CSPSelectionScreen"),
-    ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"], "FAPSelectionScreen"),
-    ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"], "CSPSelectionScreen"),
-    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play", "Fap4_3_Explore"], "FAPSelectionScreen"),
-    ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"], "CSPSelectionScreen"),
-    ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"], "FAPSelectionScreen"),
-    ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"], "FAPSelectionScreen"),
-    ("flows/CSP13", False, 13, "Aralin 13", ["SpinTheWheel"], "CSPSelectionScreen"),
-    ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices", "MemoryGame"],
-     "CSPSelectionScreen"),
-    ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
-    ("flows/FAP12", True, 12, "Lesson 12", ["FlashingCards", "MemoryGame"], "FAPSelectionScreen"),
-    ("flows/CSP14", False, 14, "Aralin 14", ["FlashingCards"], "CSPSelectionScreen"),
-    ("flows/FAP18", True, 18, "Lesson 18", ["Conversation", "ConversationGame"], "FAPSelectionScreen"),
-    ("flows/CSP9", False, 9, "Aralin 9", ["ConversationGame"], "CSPSelectionScreen"),
-    ("flows/FAP14", True, 14, "Lesson 14", ["Presentation", "SongWithLyrics", "SongSheet"], "FAPSelectionScreen"),
-    ("flows/CSP1", False, 1, "Aralin 1", ["Presentation", "SongWithLyrics"], "CSPSelectionScreen"),
-    ("flows/FAP37", True, 37, "Lesson 37", ["OrganizeTheItemsGame", "OrganizeTheItemsGame"], "FAPSelectionScreen"),
-    ("flows/FAP22", True, 22, "Lesson 22", ["OrganizeTheWordsGame", "OrganizeTheWordsGame"], "FAPSelectionScreen"),
-    ("flows/CSP5", False, 5, "Aralin 5", ["OrganizeTheItemsGame", "OrganizeTheWordsGame"], "CSPSelectionScreen"),
+    ("flows/CSP2", False, 2, "Aralin 2", ["Conversation", "MCQuestionnaireThreeChoices"]),
+    ("flows/CSP23", False, 23, "Aralin 23", ["ReflectionGame"]),
+    ("flows/FAP5", True, 5, "Lesson 5", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"]),
+    ("flows/FAP9", True, 9, "Lesson 9", ["MCOneImageThreeChoices"]),
+    ("flows/FAP10", True, 10, "Lesson 10", ["ReflectionGame", "SelectTheCorrectImages"]),
+    ("flows/FAP36", True, 36, "Lesson 36", ["Story", "StepByStep"]),
+    ("flows/FAP702", True, 702, "Lesson 7.2", ["MCOneImageThreeChoices", "MCOneImageThreeChoices"]),
+    ("flows/CSP3", False, 3, "Aralin 3", ["MCOneImageTwoChoices"]),
+    ("flows/CSP21", False, 21, "Aralin 21", ["MCOneImageTwoChoices", "MCOneImageThreeChoices"]),
+    ("flows/FAP8", True, 8, "Lesson 8", ["DragToBasketGame"]),
+    ("flows/CSP4", False, 4, "Aralin 4", ["DragToBasketGame", "MCOneQuestionThreeImages"]),
+    ("flows/FAP24", True, 24, "Lesson 24", ["DragToColumnsGame"]),
+    ("flows/CSP10", False, 10, "Aralin 10", ["DragToColumnsGame"]),
+    ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"]),
+    ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"]),
+    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play", "Fap4_3_Explore"]),
+    ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"]),
+    ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"]),
+    ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"]),
+    ("flows/CSP13", False, 13, "Aralin 13", ["SpinTheWheel"]),
+    ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices", "MemoryGame"]),
+    ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"]),
+    ("flows/FAP12", True, 12, "Lesson 12", ["FlashingCards", "MemoryGame"]),
+    ("flows/CSP14", False, 14, "Aralin 14", ["FlashingCards"]),
+    ("flows/FAP18", True, 18, "Lesson 18", ["Conversation", "ConversationGame"]),
+    ("flows/CSP9", False, 9, "Aralin 9", ["ConversationGame"]),
+    ("flows/FAP14", True, 14, "Lesson 14", ["Presentation", "SongWithLyrics", "SongSheet"]),
+    ("flows/CSP1", False, 1, "Aralin 1", ["Presentation", "SongWithLyrics"]),
+    ("flows/FAP37", True, 37, "Lesson 37", ["OrganizeTheItemsGame", "OrganizeTheItemsGame"]),
+    ("flows/FAP22", True, 22, "Lesson 22", ["OrganizeTheWordsGame", "OrganizeTheWordsGame"]),
+    ("flows/CSP5", False, 5, "Aralin 5", ["OrganizeTheItemsGame", "OrganizeTheWordsGame"]),
     # Letter tiles: FAP 21 plays the English slot Fap21; every CSP lesson plays Fap22_2, which holds
     # the Filipino words (so the FAP lessons the table does not name, which play it too, list none).
-    ("flows/FAP21", True, 21, "Lesson 21", ["ScrabbleGame"], "FAPSelectionScreen"),
-    ("flows/CSP22", False, 22, "Aralin 22", ["ScrabbleGame"], "CSPSelectionScreen"),
-    ("flows/FAP11", True, 11, "Lesson 11", ["FapPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "FAPSelectionScreen"),
-    ("flows/CSP11", False, 11, "Aralin 11", ["CspPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "CSPSelectionScreen"),
-    ("flows/FAP13", True, 13, "Lesson 13", ["Csp1_DragToFields"], "FAPSelectionScreen"),
-    ("flows/CSP16", False, 16, "Aralin 16", ["Csp1_DragToFields"], "CSPSelectionScreen"),
+    ("flows/FAP21", True, 21, "Lesson 21", ["ScrabbleGame"]),
+    ("flows/CSP22", False, 22, "Aralin 22", ["ScrabbleGame"]),
+    ("flows/FAP11", True, 11, "Lesson 11", ["FapPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"]),
+    ("flows/CSP11", False, 11, "Aralin 11", ["CspPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"]),
+    ("flows/FAP13", True, 13, "Lesson 13", ["Csp1_DragToFields"]),
+    ("flows/CSP16", False, 16, "Aralin 16", ["Csp1_DragToFields"]),
     ("flows/FAP25", True, 25, "Lesson 25", ["MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore",
-                                              "Fap2_DragToFields"], "FAPSelectionScreen"),
-    ("flows/CSP6", False, 6, "Aralin 6", ["Csp1_2_Explore", "MatchingImageToImageGame"], "CSPSelectionScreen"),
-    ("flows/CSP8", False, 8, "Aralin 8", ["CSP8_DragToFields", "MatchingImageToImageGame"], "CSPSelectionScreen"),
-    ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"], "CSPSelectionScreen"),
+                                              "Fap2_DragToFields"]),
+    ("flows/CSP6", False, 6, "Aralin 6", ["Csp1_2_Explore", "MatchingImageToImageGame"]),
+    ("flows/CSP8", False, 8, "Aralin 8", ["CSP8_DragToFields", "MatchingImageToImageGame"]),
+    ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"]),
 ]
 
 # What each lesson's card shows and says: a short title in the track's language, a picture, and the
@@ -159,6 +182,17 @@ LESSON_TITLES = {
     "flows/CSP8": ("Hanapin ang anino", "things/house"),
     "flows/CSP35": ("Salita at larawan", "things/tree"),
 }
+
+
+def lesson_screen(is_fap, index):
+    """The selection screen that shows a lesson's card, where its end returns: the sub-selection screen
+    whose lessons hold a FAP lesson, else the track's screen."""
+    if is_fap:
+        for name, (first, last) in SUB_SCREEN_LESSONS.items():
+            if first <= index <= last:
+                return name
+        return "FAPSelectionScreen"
+    return "CSPSelectionScreen"
 
 
 def title_clip(rid):
@@ -313,6 +347,9 @@ SUB_SCREENS = {
 }
 
 
+assert list(SUB_SCREENS) == list(SUB_SCREEN_LESSONS), "give each sub-selection screen of the catalogue a title and picture"
+
+
 def sub_selection_button(name, tag, x, screen, lessons_on):
     """A button to a screen of more lessons: that screen's picture and title, and under the title a
     tick and how many of its lessons the current player has done."""
@@ -415,7 +452,7 @@ def card_grid(lessons, csp):
     assert n <= CARD_COLUMNS * CARD_ROWS, \
         "a selection screen holds at most %d lesson cards; move some to a sub-selection screen" % (CARD_COLUMNS * CARD_ROWS)
     cards = []
-    for i, (rid, _is_fap, _index, caption, _scenes, _screen) in enumerate(sorted(lessons, key=lambda l: l[2])):
+    for i, (rid, _is_fap, _index, caption, _scenes) in enumerate(sorted(lessons, key=lambda l: l[2])):
         col, row = i % CARD_COLUMNS, i // CARD_COLUMNS
         x = (col - (min(CARD_COLUMNS, n) - 1) / 2) * (CARD_WIDTH + CARD_GAP)
         y = GRID_TOP - CARD_HEIGHT / 2 - row * (CARD_HEIGHT + CARD_GAP)
@@ -654,7 +691,7 @@ def generate():
         assert len(pictures) == len(set(pictures)), "two %s lessons share a picture; give each its own" % track
     lessons_on = {}
     for lesson in LESSONS:
-        lessons_on.setdefault(lesson[5], []).append(lesson)
+        lessons_on.setdefault(lesson_screen(lesson[1], lesson[2]), []).append(lesson)
 
     write_scene("Start", scene([
         camera(),
@@ -703,10 +740,10 @@ def generate():
     for name in CSP_ACTIVITIES:
         write_scene(name, placeholder(name, False))
 
-    order = ["Start", "MainSelection", "FAPSelectionScreen", "CSPSelectionScreen"] + FAP_ACTIVITIES + CSP_ACTIVITIES + BY_NAME
+    order = build_order()
     write("build.json", {"scenes": [{"index": i, "name": n, "file": scene_file(n)} for i, n in enumerate(order)]})
 
-    for rid, is_fap, index, _caption, scenes, _screen in LESSONS:
+    for rid, is_fap, index, _caption, scenes in LESSONS:
         flow = {"type": "ScriptableFlow", "isFAP": is_fap, "gameFlowIndex": index, "nameOfScenesInFlow": scenes}
         if rid in LESSON_TITLES:
             title, picture = LESSON_TITLES[rid]
