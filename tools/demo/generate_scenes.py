@@ -72,6 +72,7 @@ def build_order():
             "the %s activities must fill build indices %d to %d, the catalogue's range for it" % (screen, first, last)
     return order
 
+
 # Lessons: (record id, track is FAP, lesson index, card label, scenes). The screen that shows a
 # lesson's card is the catalogue's (lesson_screen).
 LESSONS = [
