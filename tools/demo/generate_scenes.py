@@ -372,6 +372,18 @@ def sub_selection_button(name, tag, x, screen, lessons_on):
     return b
 
 
+def sub_selection_buttons(lessons_on):
+    """The FAP screen's buttons to its sub-selection screens, the catalogue's, in its order, in the
+    bottom row beside Back. Screen "FAP<n>SelectionScreen" opens with the navigation tag
+    "SubSelection<n>"."""
+    assert len(SUB_SCREEN_LESSONS) <= 3, "the bottom row holds three sub-selection buttons beside Back"
+    buttons = []
+    for i, screen in enumerate(SUB_SCREEN_LESSONS):
+        n = screen[len("FAP"):-len("SelectionScreen")]
+        buttons.append(sub_selection_button("Lessons" + n, "SubSelection" + n, -330 + 460 * i, screen, lessons_on))
+    return buttons
+
+
 def player_picker():
     """The player picker: the picker makes one card per player from the hidden template."""
     template = {"name": "Template", "active": False, "rect": rect(0, 0, 380, 460),
@@ -720,9 +732,7 @@ def generate():
          "children": [label("Back", 40, "labels/back", both=True)]},
     ])]))
     write_scene("FAPSelectionScreen", selection_screen("English lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
-        sub_selection_button("Lessons6", "SubSelection6", -330, "FAP6SelectionScreen", lessons_on),
-        sub_selection_button("Lessons7", "SubSelection7", 130, "FAP7SelectionScreen", lessons_on),
-        sub_selection_button("Lessons30", "SubSelection30", 590, "FAP30SelectionScreen", lessons_on),
+        *sub_selection_buttons(lessons_on),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
     ]))
     write_scene("CSPSelectionScreen", selection_screen("Mga aralin sa Filipino", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
