@@ -8,6 +8,7 @@ list(APPEND DALAWA_APP_SOURCES
   src/shell/AnswerFeedback.cpp
   src/shell/ContentRecords.cpp
   src/shell/ContentSlots.cpp
+  src/shell/CornerReport.cpp
   src/shell/SlotTables.cpp
   src/shell/DebuggingGM.cpp
   src/shell/FeedbackManager.cpp

@@ -91,6 +91,8 @@ void GrownUpsCorner::reflect(rt::TypeBuilder<GrownUpsCorner>& t) {
     t.op("RemovePlayer", &GrownUpsCorner::RemovePlayer);
     t.op("ConfirmRemove", &GrownUpsCorner::ConfirmRemove);
     t.op("CancelRemove", &GrownUpsCorner::CancelRemove);
+    t.field("report", &GrownUpsCorner::report);
+    t.op("OpenReport", &GrownUpsCorner::OpenReport);
     t.op("SaveReportCsv", &GrownUpsCorner::SaveReportCsv);
     t.op("SaveReportHtml", &GrownUpsCorner::SaveReportHtml);
     t.op("OpenSync", &GrownUpsCorner::OpenSync);
@@ -513,6 +515,16 @@ void GrownUpsCorner::CancelRemove() {
 }
 
 // ---- the rest ----
+
+void GrownUpsCorner::OpenReport() {
+    GameManager* gm = GameManager::instance.get();
+    if (!report || !gm) return;
+    if (AudioManager::instance) AudioManager::instance->ButtonClick();
+    const PlayerEntry* p = gm->players().find(selected_);
+    const bool guest = !p && !selected_.empty() && selected_ == guestId_;
+    if (!p && !guest) return;
+    report->Open(selected_, guest ? say(guestName) : p->name, journalRead_ ? &lessons_ : nullptr);
+}
 
 void GrownUpsCorner::saveReport(ReportFormat format) {
     std::filesystem::path written;

@@ -14,6 +14,7 @@
 #include "platform/GameObject.h"
 #include "platform/InputField.h"
 #include "platform/UI.h"
+#include "shell/CornerReport.h"
 
 namespace dalawa {
 
@@ -107,6 +108,9 @@ public:
     void RemovePlayer();
     void ConfirmRemove();
     void CancelRemove();
+    // The chosen player's report, drawn on the screen.
+    rt::Ref<CornerReport> report;
+    void OpenReport();
     void SaveReportCsv() { saveReport(ReportFormat::Csv); }
     void SaveReportHtml() { saveReport(ReportFormat::Html); }
     // The school's dialog: opened with what is set, saved for the running sync client to follow.

@@ -2,7 +2,9 @@
 // the cards do, and it keeps the school's sync address and key.
 #include "../core/AppFixture.h"
 #include "core/GameManager.h"
+#include "core/Journal.h"
 #include "core/SyncClient.h"
+#include "shell/CornerReport.h"
 #include "shell/GrownUpsCorner.h"
 #include "shell/GrownUpsGate.h"
 #include "platform/Camera.h"
@@ -256,6 +258,106 @@ TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {
         EXPECT_TRUE(inDialog) << "a tap on " << name << " behind the dialog reaches " << hit->path();
     }
     EXPECT_EQ(rows, 2);
+}
+
+// The report drawn in the corner is the chosen player's, per track: the guest's filed lesson is a
+// row with its time plotted beside it; a player who played nothing sees "Nothing yet" and no row.
+TEST_F(GrownUpsCornerTest, TheReportPanelShowsTheChosenPlayersLessons) {
+    gm().GameLanguage(0);
+    startLesson(card(true, 2, {"FlashingCards"}));
+    next();  // the guest finishes FAP lesson 2
+    std::string error;
+    ASSERT_TRUE(gm().AddPlayer("Ana", "", error)) << error;
+    gm().LoadScene(0);
+    settle();
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GameManager::instance->GameLanguage(0);
+    CornerReport* report = engine().findAllOfType<CornerReport>().front();
+    ASSERT_FALSE(report->isOpen());
+
+    run("tap Canvas/Corner/Guest");
+    run("tap Canvas/Corner/Report");
+    ASSERT_TRUE(report->isOpen());
+    run("expect-text Canvas/Corner/ReportPanel/Box/Title \"Guest: the report\"");
+    EXPECT_TRUE(report->showsFap());
+    ASSERT_EQ(report->shownRows().size(), 1u);
+    run("expect-text Canvas/Corner/ReportPanel/Box/Row1/Lesson \"2\"");
+    run("expect-text Canvas/Corner/ReportPanel/Box/Row1/Done \"1x\"");
+    EXPECT_EQ(report->shownBars().size(), 1u);
+    EXPECT_FALSE(report->nothingYet->gameObject().activeSelf());
+    EXPECT_FALSE(report->nextButton->activeSelf()) << "one page holds one row";
+    run("tap Canvas/Corner/ReportPanel/Box/Csp");
+    EXPECT_TRUE(report->shownRows().empty()) << "the guest played no CSP lesson";
+    EXPECT_TRUE(report->nothingYet->gameObject().activeSelf());
+    run("tap Canvas/Corner/ReportPanel/Box/Back");
+    EXPECT_FALSE(report->isOpen());
+
+    run("tap Canvas/Corner/Player1");
+    run("tap Canvas/Corner/Report");
+    ASSERT_TRUE(report->isOpen());
+    run("expect-text Canvas/Corner/ReportPanel/Box/Title \"Ana: the report\"");
+    EXPECT_TRUE(report->shownRows().empty()) << "Ana did not play lesson 2";
+    EXPECT_TRUE(report->shownBars().empty());
+    ASSERT_TRUE(report->nothingYet->gameObject().activeSelf());
+    EXPECT_NE(report->nothingYet->text().find("Nothing yet"), std::string::npos) << report->nothingYet->text();
+    // The panel follows the corner's language.
+    GameManager::instance->GameLanguage(1);
+    step();
+    run("expect-text Canvas/Corner/ReportPanel/Box/Title \"Ana: ang ulat\"");
+    EXPECT_NE(report->nothingYet->text().find("Wala pa"), std::string::npos) << report->nothingYet->text();
+}
+
+// A player with more lessons than a page holds reads them page by page: no row or bar leaves the
+// panel, the last page holds the rest, and the pages' bars share one scale.
+TEST_F(GrownUpsCornerTest, ManyLessonsArePagedInsideTheReportPanel) {
+    std::string error;
+    const auto ana = gm().AddPlayer("Ana", "", error);
+    ASSERT_TRUE(ana) << error;
+    Journal* journal = gm().journal();
+    ASSERT_TRUE(journal);
+    constexpr int kLessons = 19;
+    for (int i = 1; i <= kLessons; ++i) {
+        journal->lessonStarted(ana->documentId, "Ana", true, i);
+        journal->lessonFiled(ana->documentId);
+    }
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GameManager::instance->GameLanguage(0);
+    CornerReport* report = engine().findAllOfType<CornerReport>().front();
+    run("tap Canvas/Corner/Player1");
+    run("tap Canvas/Corner/Report");
+    ASSERT_TRUE(report->isOpen());
+    const int perPage = report->rowsPerPage;
+    ASSERT_GT(kLessons, 2 * perPage);
+    EXPECT_EQ(report->pageCount(), (kLessons + perPage - 1) / perPage);
+    run("expect-text Canvas/Corner/ReportPanel/Box/Page \"Page 1 of 3\"");
+    rt::Vec2 box[4];
+    report->reportPanel->transform().find("Box")->gameObject().rectTransform()->worldCorners(box);
+    auto inside = [&](const rt::GameObject& o) {
+        rt::Vec2 c[4];
+        o.rectTransform()->worldCorners(c);
+        return c[0].x >= box[0].x && c[0].y >= box[0].y && c[2].x <= box[2].x && c[2].y <= box[2].y;
+    };
+    std::vector<std::string> seen;
+    for (int page = 0; page < report->pageCount(); ++page) {
+        EXPECT_EQ(report->page(), page);
+        const std::size_t expected = page + 1 < report->pageCount() ? static_cast<std::size_t>(perPage)
+                                                                    : static_cast<std::size_t>(kLessons - page * perPage);
+        ASSERT_EQ(report->shownRows().size(), expected) << "page " << page;
+        EXPECT_EQ(report->shownBars().size(), expected) << "page " << page;
+        for (const auto& row : report->shownRows()) {
+            EXPECT_TRUE(inside(*row)) << row->path() << " leaves the panel";
+            seen.push_back(row->transform().find("Lesson")->gameObject().getComponent<rt::Text>()->text());
+        }
+        for (const auto& bar : report->shownBars()) EXPECT_TRUE(inside(*bar)) << bar->path() << " leaves the panel";
+        run("tap Canvas/Corner/ReportPanel/Box/Next");
+    }
+    EXPECT_EQ(report->page(), report->pageCount() - 1) << "Next stops at the last page";
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kLessons));
+    for (int i = 1; i <= kLessons; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i - 1)], std::to_string(i));
+    run("tap Canvas/Corner/ReportPanel/Box/Previous");
+    EXPECT_EQ(report->page(), report->pageCount() - 2);
 }
 
 TEST(GrownUpsCornerText, LessonsAreNumberedAsOnTheirCardsAndPlaceholdersFilled) {
