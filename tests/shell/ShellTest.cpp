@@ -145,7 +145,7 @@ protected:
         g.scriptableActivitiesCSP = std::move(csp);
         return g;
     }
-    const ScriptableActivityInformation* info(int number, std::string guideText, std::string activity) {
+    ScriptableActivityInformation* info(int number, std::string guideText, std::string activity) {
         auto* r = record<ScriptableActivityInformation>("guides/" + std::to_string(number));
         r->activityNumber = number;
         r->guideText = std::move(guideText);
@@ -177,6 +177,44 @@ TEST_F(GuideTest, TextsByTrackAndLesson) {
         gm().LoadScene(1);
         settle();
     }
+}
+
+// A record opens in its track's language; the switch shows its translation and back, its caption
+// naming the language it shows next. A text the translation lacks stays as it is; a record without
+// a translation has no switch, and the switch does nothing then.
+TEST_F(GuideTest, TheSwitchShowsTheTranslationAndBack) {
+    startLesson(card(false, 4, {"MemoryGame"}));
+    auto* own = info(4, "Hayaang makinig muna", "1. Ilagay sa basket");
+    own->CSP = true;
+    own->translatedGuideText = "Let the child listen first";
+    auto* plain = info(5, "Sabihin nang malakas", "1. Isang larawan");
+    plain->CSP = true;
+    auto* caption = record<ScriptableLabel>("labels/guide-language");
+    caption->text = {"In English", "Sa Filipino"};
+    auto& g = guide({}, {own, plain});
+    g.languageButtonText = &answerButton("Switch", {-600, 300});
+    rt::GameObject& switchObject = *engine().findByPath("TestCanvas/Switch");
+    g.languageButton = switchObject.getComponent<rt::Button>();
+    g.languageCaption = caption;
+    step();
+    EXPECT_EQ(g.guideText->text(), "Hayaang makinig muna");
+    EXPECT_EQ(g.shownLanguage(), Language::Filipino);
+    EXPECT_TRUE(switchObject.activeSelf());
+    EXPECT_EQ(g.languageButtonText->text(), "In English");
+    run("tap TestCanvas/Switch");
+    EXPECT_EQ(g.guideText->text(), "Let the child listen first");
+    EXPECT_EQ(g.activityText->text(), "1. Ilagay sa basket") << "no translation of it: kept";
+    EXPECT_EQ(g.shownLanguage(), Language::English);
+    EXPECT_EQ(g.languageButtonText->text(), "Sa Filipino");
+    g.SwitchLanguage();
+    EXPECT_EQ(g.guideText->text(), "Hayaang makinig muna");
+    g.SwitchLanguage();
+    g.LoadActivityInformation(plain);
+    EXPECT_EQ(g.guideText->text(), "Sabihin nang malakas") << "a new record opens in its own language";
+    EXPECT_FALSE(switchObject.activeSelf());
+    g.SwitchLanguage();
+    EXPECT_EQ(g.guideText->text(), "Sabihin nang malakas");
+    EXPECT_EQ(g.shownLanguage(), Language::Filipino);
 }
 
 TEST_F(GuideTest, IconOpensCloseClosesAndATabComesToTheFront) {
