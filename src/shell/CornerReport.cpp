@@ -6,6 +6,7 @@
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
 #include "core/Language.h"
+#include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "shell/GrownUpsCorner.h"
@@ -32,11 +33,15 @@ void CornerReport::reflect(rt::TypeBuilder<CornerReport>& t) {
     t.field("noJournal", &CornerReport::noJournal);
     t.field("pageLabel", &CornerReport::pageLabel);
     t.field("notDone", &CornerReport::notDone);
+    t.field("reportSaved", &CornerReport::reportSaved);
+    t.field("reportNotSaved", &CornerReport::reportNotSaved);
     t.op("ShowFap", &CornerReport::ShowFap);
     t.op("ShowCsp", &CornerReport::ShowCsp);
     t.op("NextPage", &CornerReport::NextPage);
     t.op("PreviousPage", &CornerReport::PreviousPage);
     t.op("Close", &CornerReport::Close);
+    t.op("SaveReportCsv", &CornerReport::SaveReportCsv);
+    t.op("SaveReportHtml", &CornerReport::SaveReportHtml);
 }
 
 namespace {
@@ -73,7 +78,7 @@ rt::GameObject& reportBox(rt::GameObject& parent, const std::string& name, rt::C
     return o;
 }
 
-void setCell(rt::GameObject& row, const char* cell, const std::string& value) {
+void setReportCell(rt::GameObject& row, const char* cell, const std::string& value) {
     if (rt::Transform* child = row.transform().find(cell))
         if (auto* text = child->gameObject().getComponent<rt::Text>()) text->setPlainText(value);
 }
@@ -96,10 +101,18 @@ void CornerReport::update() {
     draw();
 }
 
-std::string CornerReport::say(const ScriptableLabel* label) const {
-    if (!label) return std::string();
-    const GameManager* gm = GameManager::instance.get();
-    return label->textIn(gm ? gm->GameLanguage() : indexOf(kDefaultLanguage));
+std::string CornerReport::say(const ScriptableLabel* label) const { return GrownUpsCorner::say(label); }
+
+void CornerReport::saveReport(ReportFormat format) {
+    std::filesystem::path written;
+    std::string error;
+    if (!exportReport(rt::Application::persistentDataPath(), format, written, error)) {
+        rt::log::error("The report was not saved: " + error);
+        GrownUpsCorner::tell(*this, say(reportNotSaved));
+        return;
+    }
+    rt::log::info("Saved the report " + written.string());
+    GrownUpsCorner::tell(*this, GrownUpsCorner::fill(say(reportSaved), "file", written.string()));
 }
 
 bool CornerReport::isOpen() const { return reportPanel && reportPanel->activeSelf(); }
@@ -209,13 +222,13 @@ void CornerReport::drawTable(const std::vector<const ReportLesson*>& page) {
         row.setActive(true);
         if (auto* rect = row.rectTransform()) rect->anchoredPosition = {place.x, place.y - rowSpacing * static_cast<float>(i)};
         const bool done = l.timesDone > 0;
-        setCell(row, "Lesson", GrownUpsCorner::lessonNumber(l.lessonIndex));
-        setCell(row, "Done", done ? std::to_string(l.timesDone) + "x" : say(notDone));
-        setCell(row, "When", done ? reportLocalTime(l.lastDoneAt) : "-");
-        setCell(row, "Time", done ? reportDuration(l.lastSeconds) : "-");
-        setCell(row, "Wrong", done ? std::to_string(l.lastWrongAnswers) : "-");
-        setCell(row, "Unfinished", std::to_string(l.timesUnfinished));
-        setCell(row, "Skipped", std::to_string(l.activitiesSkipped));
+        setReportCell(row, "Lesson", GrownUpsCorner::lessonNumber(l.lessonIndex));
+        setReportCell(row, "Done", done ? std::to_string(l.timesDone) + "x" : say(notDone));
+        setReportCell(row, "When", done ? reportLocalTime(l.lastDoneAt) : "-");
+        setReportCell(row, "Time", done ? reportDuration(l.lastSeconds) : "-");
+        setReportCell(row, "Wrong", done ? std::to_string(l.lastWrongAnswers) : "-");
+        setReportCell(row, "Unfinished", std::to_string(l.timesUnfinished));
+        setReportCell(row, "Skipped", std::to_string(l.activitiesSkipped));
         // Every other row shaded, so a finger can follow a row across.
         if (auto* image = row.getComponent<rt::Image>()) image->color.a = i % 2 == 0 ? image->color.a : 0.0f;
         rows_.push_back(&row);

@@ -2,6 +2,7 @@
 // tablet owner cannot open: per track, the table of the saved report (lesson, times done, when,
 // time, wrong answers, runs not finished, activities skipped) a page of rows at a time, and beside
 // it the plot of the time each lesson of the page took, made of the runtime's rectangles and texts.
+// And the whole journal's report saved as a CSV or HTML file of the data folder, for a computer.
 // The figures come from the journal's report (core/JournalReport.h); this unit only lays them out.
 // Every text is a label record in the corner's language.
 #pragma once
@@ -43,6 +44,8 @@ public:
     const ScriptableLabel* noJournal = nullptr;     // the journal could not be read
     const ScriptableLabel* pageLabel = nullptr;     // "Page {n} of {of}"
     const ScriptableLabel* notDone = nullptr;       // the Done cell of a lesson only started
+    const ScriptableLabel* reportSaved = nullptr;   // "Saved the report: {file}"
+    const ScriptableLabel* reportNotSaved = nullptr;
 
     // Opens the panel on a player's lessons (all of the journal's, or nullptr when it could not be
     // read), on the first page of the track they played, English first when they played both.
@@ -52,6 +55,10 @@ public:
     void NextPage();
     void PreviousPage();
     void Close();
+    // The whole journal's report saved under the data folder's reports/; the corner's status line
+    // names the file, or says it was not saved.
+    void SaveReportCsv() { saveReport(ReportFormat::Csv); }
+    void SaveReportHtml() { saveReport(ReportFormat::Html); }
 
     bool isOpen() const;
     bool showsFap() const { return fap_; }
@@ -71,6 +78,7 @@ private:
     void drawTable(const std::vector<const ReportLesson*>& page);
     void drawPlot(const std::vector<const ReportLesson*>& page, double longest);
     void clearDrawn();
+    void saveReport(ReportFormat format);
     std::string say(const ScriptableLabel* label) const;
 
     std::vector<ReportLesson> fapLessons_, cspLessons_;

@@ -41,7 +41,7 @@ TEST_F(GrownUpsCornerTest, TheSchoolsAddressAndKeyAreCheckedKeptAndHandedToTheSy
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
     GameManager::instance->GameLanguage(0);  // the texts below are the English ones
     run("tap Canvas/Corner/School");
-    ASSERT_TRUE(corner->syncDialog->activeInHierarchy());
+    ASSERT_TRUE(corner->school->syncDialog->activeInHierarchy());
     const struct {
         const char* address;
         const char* key;
@@ -53,16 +53,16 @@ TEST_F(GrownUpsCornerTest, TheSchoolsAddressAndKeyAreCheckedKeptAndHandedToTheSy
         {" 192.168.1.20:8750 ", "7qkd m2xa 9rtw 4hne c8vb", ""},
     };
     for (const auto& c : cases) {
-        corner->syncAddressField->setText(c.address);
-        corner->syncKeyField->setText(c.key);
+        corner->school->syncAddressField->setText(c.address);
+        corner->school->syncKeyField->setText(c.key);
         run("tap Canvas/Corner/Sync/Box/Save");
         if (*c.error) {
-            EXPECT_NE(corner->syncError->text().find(c.error), std::string::npos) << c.address << " " << c.key;
+            EXPECT_NE(corner->school->syncError->text().find(c.error), std::string::npos) << c.address << " " << c.key;
             EXPECT_FALSE(std::filesystem::exists(dataDir() / SyncSettings::kFileName));
             EXPECT_TRUE(heard.empty());
         }
     }
-    EXPECT_FALSE(corner->syncDialog->activeInHierarchy());
+    EXPECT_FALSE(corner->school->syncDialog->activeInHierarchy());
     std::string error;
     const std::optional<SyncSettings> kept = loadSyncSettings(dataDir(), error);
     ASSERT_TRUE(kept) << error;
@@ -74,10 +74,10 @@ TEST_F(GrownUpsCornerTest, TheSchoolsAddressAndKeyAreCheckedKeptAndHandedToTheSy
     EXPECT_EQ(corner->statusText->text(), "This device sends its progress to http://192.168.1.20:8750");
     // Opened again: the address as kept, and the key never shown.
     run("tap Canvas/Corner/School");
-    EXPECT_EQ(corner->syncAddressField->text(), "http://192.168.1.20:8750");
-    EXPECT_EQ(corner->syncKeyField->text(), "");
+    EXPECT_EQ(corner->school->syncAddressField->text(), "http://192.168.1.20:8750");
+    EXPECT_EQ(corner->school->syncKeyField->text(), "");
     run("tap Canvas/Corner/Sync/Box/Cancel");
-    EXPECT_FALSE(corner->syncDialog->activeInHierarchy());
+    EXPECT_FALSE(corner->school->syncDialog->activeInHierarchy());
     setSyncSettingsListener(nullptr);
 }
 
@@ -103,7 +103,7 @@ TEST_F(GrownUpsCornerTest, ItOpensInTheLanguageChosenLastInItAndGivesTheChildsBa
     gm().GameLanguage(0);
     throughTheGate();
     ASSERT_EQ(scene(), "GrownUps");
-    engine().findAllOfType<GrownUpsCorner>().front()->SwitchLanguage();
+    engine().findAllOfType<GrownUpsCorner>().front()->language->SwitchLanguage();
     EXPECT_EQ(gm().GameLanguage(), 1);
     run("tap Canvas/Corner/Done");
     advance(1.5);
@@ -112,7 +112,7 @@ TEST_F(GrownUpsCornerTest, ItOpensInTheLanguageChosenLastInItAndGivesTheChildsBa
     throughTheGate();
     ASSERT_EQ(scene(), "GrownUps");
     EXPECT_EQ(gm().GameLanguage(), 1) << "the corner's own choice";
-    engine().findAllOfType<GrownUpsCorner>().front()->SwitchLanguage();
+    engine().findAllOfType<GrownUpsCorner>().front()->language->SwitchLanguage();
     run("tap Canvas/Corner/Done");
     advance(1.5);
     gm().GameLanguage(1);  // the child plays the Filipino track
@@ -134,21 +134,21 @@ TEST_F(GrownUpsCornerTest, TheGuestsLessonsAreListedLikeAPlayers) {
     throughTheGate();
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
-    rt::Transform* list = corner->playerRowTemplate->transform().parent();
+    rt::Transform* list = corner->players->playerRowTemplate->transform().parent();
     rt::Transform* guest = list->find("Guest");
     rt::Transform* ana = list->find("Player1");
     ASSERT_TRUE(guest && ana);
     EXPECT_GT(guest->gameObject().rectTransform()->anchoredPosition.y, ana->gameObject().rectTransform()->anchoredPosition.y);
     run("tap Canvas/Corner/Guest");
-    EXPECT_EQ(corner->detailName->text(), "Guest");
-    EXPECT_NE(corner->progressFap->text().find("Lesson 2"), std::string::npos) << corner->progressFap->text();
-    EXPECT_FALSE(corner->changeButton->activeSelf());
-    EXPECT_FALSE(corner->removeButton->activeSelf());
+    EXPECT_EQ(corner->players->detailName->text(), "Guest");
+    EXPECT_NE(corner->players->progressFap->text().find("Lesson 2"), std::string::npos) << corner->players->progressFap->text();
+    EXPECT_FALSE(corner->players->changeButton->activeSelf());
+    EXPECT_FALSE(corner->players->removeButton->activeSelf());
     run("tap Canvas/Corner/Player1");
-    EXPECT_EQ(corner->detailName->text(), "Ana");
-    EXPECT_EQ(corner->progressFap->text().find("Lesson 2"), std::string::npos) << "Ana did not play it";
-    EXPECT_TRUE(corner->changeButton->activeSelf());
-    EXPECT_TRUE(corner->removeButton->activeSelf());
+    EXPECT_EQ(corner->players->detailName->text(), "Ana");
+    EXPECT_EQ(corner->players->progressFap->text().find("Lesson 2"), std::string::npos) << "Ana did not play it";
+    EXPECT_TRUE(corner->players->changeButton->activeSelf());
+    EXPECT_TRUE(corner->players->removeButton->activeSelf());
 }
 
 // Adding the first player asks, once, whether the guest's lessons go to them; yes copies the guest's
@@ -163,21 +163,21 @@ TEST_F(GrownUpsCornerTest, TheFirstPlayerIsOfferedTheGuestsLessonsOnce) {
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
     auto add = [&](const std::string& name) {
-        corner->AddPlayer();
-        corner->nameField->setText(name);
-        corner->SaveEdit();
+        corner->players->AddPlayer();
+        corner->players->nameField->setText(name);
+        corner->players->SaveEdit();
         step();
     };
-    ASSERT_FALSE(corner->carryDialog->activeSelf());
+    ASSERT_FALSE(corner->players->carryDialog->activeSelf());
     add("Ana");
-    ASSERT_TRUE(corner->carryDialog->activeSelf());
-    EXPECT_NE(corner->carryQuestion->text().find("Ana"), std::string::npos) << corner->carryQuestion->text();
-    EXPECT_EQ(corner->carryLessons->text(), "Lesson 2");
+    ASSERT_TRUE(corner->players->carryDialog->activeSelf());
+    EXPECT_NE(corner->players->carryQuestion->text().find("Ana"), std::string::npos) << corner->players->carryQuestion->text();
+    EXPECT_EQ(corner->players->carryLessons->text(), "Lesson 2");
     run("tap Canvas/Corner/CarryDialog/Box/Yes");
-    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    EXPECT_FALSE(corner->players->carryDialog->activeSelf());
     EXPECT_EQ(corner->statusText->text(), "Ana has the guest's lessons now.");
     add("Ben");
-    EXPECT_FALSE(corner->carryDialog->activeSelf()) << "only the first player is asked";
+    EXPECT_FALSE(corner->players->carryDialog->activeSelf()) << "only the first player is asked";
 
     const PlayerEntry* ana = gm().players().find(gm().players().all().front().documentId);
     ASSERT_TRUE(ana);
@@ -195,18 +195,18 @@ TEST_F(GrownUpsCornerTest, NotNowIsNotAskedAgain) {
     settle();
     throughTheGate();
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
-    corner->AddPlayer();
-    corner->nameField->setText("Ana");
-    corner->SaveEdit();
-    ASSERT_TRUE(corner->carryDialog->activeSelf());
+    corner->players->AddPlayer();
+    corner->players->nameField->setText("Ana");
+    corner->players->SaveEdit();
+    ASSERT_TRUE(corner->players->carryDialog->activeSelf());
     run("tap Canvas/Corner/CarryDialog/Box/No");
-    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    EXPECT_FALSE(corner->players->carryDialog->activeSelf());
     std::string error;
     ASSERT_TRUE(gm().RemovePlayer(gm().players().all().front().documentId, error)) << error;
-    corner->AddPlayer();
-    corner->nameField->setText("Ben");
-    corner->SaveEdit();
-    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    corner->players->AddPlayer();
+    corner->players->nameField->setText("Ben");
+    corner->players->SaveEdit();
+    EXPECT_FALSE(corner->players->carryDialog->activeSelf());
     ASSERT_TRUE(gm().PlayAs(gm().players().all().front().documentId));
     EXPECT_FALSE(gm().LessonDone(false, 14));
 }
@@ -219,8 +219,8 @@ TEST_F(GrownUpsCornerTest, AFullListStaysAboveTheTools) {
     throughTheGate();
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
-    rt::Transform* last = corner->playerRowTemplate->transform().parent()->find("Player" + std::to_string(Players::kMaxPlayers));
-    rt::Transform* tools = corner->playerRowTemplate->transform().parent()->find("School");
+    rt::Transform* last = corner->players->playerRowTemplate->transform().parent()->find("Player" + std::to_string(Players::kMaxPlayers));
+    rt::Transform* tools = corner->players->playerRowTemplate->transform().parent()->find("School");
     ASSERT_TRUE(last && tools);
     rt::Vec2 row[4], tool[4];
     last->gameObject().rectTransform()->worldCorners(row);
@@ -241,13 +241,13 @@ TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {
     advance(1.5);
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
-    corner->AddPlayer();
+    corner->players->AddPlayer();
     step();
-    rt::GameObject* dialog = corner->editDialog.get();
+    rt::GameObject* dialog = corner->players->editDialog.get();
     ASSERT_TRUE(dialog && dialog->activeInHierarchy());
     int rows = 0;
     for (const char* name : {"Player1", "Player2"}) {
-        rt::Transform* row = corner->playerRowTemplate->transform().parent()->find(name);
+        rt::Transform* row = corner->players->playerRowTemplate->transform().parent()->find(name);
         ASSERT_TRUE(row) << name;
         ++rows;
         EXPECT_LT(row->siblingIndex(), dialog->transform().siblingIndex()) << name << " is drawn over the dialog";

@@ -16,17 +16,27 @@ ROW = "#B3E5FC"
 WHITE = "#FFFFFF"
 DANGER = "#EF9A9A"
 
-# The corner's texts made at run time (fields of GrownUpsCorner), by label record.
+# The corner's texts made at run time (fields of its parts), by part and label record.
 TEXT_LABELS = {
-    "lessonLabel": "lesson", "progressLine": "progress-line", "trackHeaderFap": "track-fap",
-    "trackHeaderCsp": "track-csp", "noLessons": "no-lessons", "moreLessons": "more-lessons",
-    "noJournal": "no-journal", "addTitle": "add-title", "changeTitle": "change-title", "typeName": "type-name",
-    "nameTooLong": "name-too-long", "tooManyPlayers": "too-many", "notSaved": "not-saved",
-    "removeAsk": "remove-ask", "removeAskAgain": "remove-ask-again", "removeLabel": "remove",
-    "removeAgainLabel": "remove-again", "removed": "removed", "reportSaved": "report-saved",
-    "reportNotSaved": "report-not-saved", "syncBadAddress": "sync-bad-address", "syncBadKey": "sync-bad-key",
-    "syncSaved": "sync-saved", "syncNotSaved": "sync-not-saved", "carryAsk": "carry-ask", "carryDone": "carry-done",
+    "CornerPlayers": {
+        "lessonLabel": "lesson", "progressLine": "progress-line", "trackHeaderFap": "track-fap",
+        "trackHeaderCsp": "track-csp", "noLessons": "no-lessons", "moreLessons": "more-lessons",
+        "noJournal": "no-journal", "addTitle": "add-title", "changeTitle": "change-title", "typeName": "type-name",
+        "nameTooLong": "name-too-long", "tooManyPlayers": "too-many", "notSaved": "not-saved",
+        "removeAsk": "remove-ask", "removeAskAgain": "remove-ask-again", "removeLabel": "remove",
+        "removeAgainLabel": "remove-again", "removed": "removed", "carryAsk": "carry-ask", "carryDone": "carry-done"},
+    "CornerReport": {"reportSaved": "report-saved", "reportNotSaved": "report-not-saved"},
+    "CornerSchool": {"syncBadAddress": "sync-bad-address", "syncBadKey": "sync-bad-key", "syncSaved": "sync-saved",
+                     "syncNotSaved": "sync-not-saved"},
 }
+
+# The part whose operation each of the corner's buttons calls; the rest are the screen's own.
+PART_OF_OP = dict(
+    [(op, "CornerPlayers") for op in ("AddPlayer", "ChangePlayer", "ChoosePicture", "SaveEdit", "CancelEdit",
+                                      "RemovePlayer", "ConfirmRemove", "CancelRemove", "CarryOver", "KeepApart")]
+    + [(op, "CornerSchool") for op in ("OpenSync", "SaveSync", "CancelSync")]
+    + [(op, "CornerReport") for op in ("SaveReportCsv", "SaveReportHtml")]
+    + [("SwitchLanguage", "CornerLanguage")])
 
 
 def corner_scene(g):
@@ -40,7 +50,7 @@ def corner_scene(g):
         return b
 
     def on_corner(name, arg=None):
-        return [call(corner, "GrownUpsCorner", name, arg)]
+        return [call(corner, PART_OF_OP.get(name, "GrownUpsCorner"), name, arg)]
 
     row = {"name": "Row", "active": False, "rect": rect(-640, 300, 560, 96),
            "components": [rounded(ROW), {"type": "Button"}],
@@ -151,29 +161,35 @@ def corner_scene(g):
         ]),
     ]}
     report = report_panel(g, corner)
-    component = {"type": "GrownUpsCorner", "report": corner, "playerRowTemplate": corner + "/Row", "addButton": corner + "/Add",
-                 "rowSpacing": 104, "noPlayers": corner + "/NoPlayers", "detailPanel": corner + "/Detail",
-                 "detailPicture": corner + "/Detail/Picture", "detailName": corner + "/Detail/Name",
-                 "progressFap": corner + "/Detail/Fap", "progressCsp": corner + "/Detail/Csp",
-                 "statusText": corner + "/Status", "editDialog": corner + "/Edit", "editTitle": box + "/Title",
-                 "nameField": box + "/NameField", "editError": box + "/Error", "pictures": PICTURES,
-                 "pictureButtons": [box + "/Picture%d" % (i + 1) for i in range(len(PICTURES))],
-                 "pictureMark": box + "/Mark", "removeDialog": corner + "/RemoveDialog",
-                 "removeQuestion": corner + "/RemoveDialog/Box/Question",
-                 "removeConfirmLabel": corner + "/RemoveDialog/Box/Confirm/Label",
-                 "syncDialog": corner + "/Sync", "syncAddressField": school + "/Address",
-                 "syncKeyField": school + "/Key", "syncError": school + "/Error",
-                 "guestPicture": "ui/guest", "guestName": "labels/guest", "changeButton": corner + "/Detail/Change",
-                 "removeButton": corner + "/Detail/Remove", "listBottom": -340,
-                 "carryDialog": corner + "/CarryDialog", "carryQuestion": corner + "/CarryDialog/Box/Question",
-                 "carryLessons": corner + "/CarryDialog/Box/Lessons"}
-    component.update({field: "labels/corner/" + name for field, name in TEXT_LABELS.items()})
+    # The screen, and its parts beside it on the same object (see GrownUpsCorner.h).
+    screen = {"type": "GrownUpsCorner", "language": corner, "players": corner, "report": corner, "school": corner,
+              "statusText": corner + "/Status"}
+    players = {"type": "CornerPlayers", "playerRowTemplate": corner + "/Row", "addButton": corner + "/Add",
+               "rowSpacing": 104, "noPlayers": corner + "/NoPlayers", "detailPanel": corner + "/Detail",
+               "detailPicture": corner + "/Detail/Picture", "detailName": corner + "/Detail/Name",
+               "progressFap": corner + "/Detail/Fap", "progressCsp": corner + "/Detail/Csp",
+               "editDialog": corner + "/Edit", "editTitle": box + "/Title",
+               "nameField": box + "/NameField", "editError": box + "/Error", "pictures": PICTURES,
+               "pictureButtons": [box + "/Picture%d" % (i + 1) for i in range(len(PICTURES))],
+               "pictureMark": box + "/Mark", "removeDialog": corner + "/RemoveDialog",
+               "removeQuestion": corner + "/RemoveDialog/Box/Question",
+               "removeConfirmLabel": corner + "/RemoveDialog/Box/Confirm/Label",
+               "guestPicture": "ui/guest", "guestName": "labels/guest", "changeButton": corner + "/Detail/Change",
+               "removeButton": corner + "/Detail/Remove", "listBottom": -340,
+               "carryDialog": corner + "/CarryDialog", "carryQuestion": corner + "/CarryDialog/Box/Question",
+               "carryLessons": corner + "/CarryDialog/Box/Lessons"}
+    school_part = {"type": "CornerSchool", "syncDialog": corner + "/Sync", "syncAddressField": school + "/Address",
+                   "syncKeyField": school + "/Key", "syncError": school + "/Error"}
+    report_part = report["component"]
+    for part in (players, school_part, report_part):
+        part.update({field: "labels/corner/" + name for field, name in TEXT_LABELS.get(part["type"], {}).items()})
+    components = [screen, {"type": "CornerLanguage"}, players, report_part, school_part]
 
     settings = g.settings_panel(BACKGROUND)
     settings["children"] = [c for c in settings["children"] if c["name"] != "Gear"]  # the Sound button opens it
 
     return g.scene([g.camera(), g.canvas(BACKGROUND, [
-        {"name": "Corner", "rect": stretch(), "components": [component, report["component"]], "children": [
+        {"name": "Corner", "rect": stretch(), "components": components, "children": [
             text("Title", "Grown-ups' corner", 64, -320, 470, 1200, 100, label_id="labels/corner/title"),
             op("Language", "Filipino", "labels/corner/other-language", 790, 470, 300, 110, g.BUTTON["track"],
                on_corner("SwitchLanguage"), 44),

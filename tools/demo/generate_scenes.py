@@ -605,7 +605,7 @@ def browser_scene():
                          "languageCaption": "labels/guide-language"}],
          "children": [
              text("GuideTitle", "Guide", 44, -130, 370, 600, 70, align="MiddleLeft"),
-             op_button("Language", "In English", 320, 370, 220, 76, BUTTON["track"], [], 30),
+             op_button("Language", "In English", 320, 372, 230, 96, BUTTON["track"], [], 30),
              # Room for the longest guide, four lines that wrap to six in Filipino.
              panel("GuideBox", 0, 160, 880, 350, "#FFFFFF", [
                  text("Text", "", 28, 0, 0, 840, 330, align="UpperLeft")]),
