@@ -1,8 +1,10 @@
 // Instructions, guide panel, end-of-activity panel, feedback panel and track colours in a running app, timed on the
 // virtual clock against the audio play log ("AudioManager#N" is channel N).
+#include <algorithm>
 #include <cmath>
 
 #include "ActivityScene.h"
+#include "platform/Content.h"
 #include "shell/ActivityEnd.h"
 #include "shell/ActivityInformationScene.h"
 #include "shell/AnswerFeedback.h"
@@ -215,6 +217,28 @@ TEST_F(GuideTest, TheSwitchShowsTheTranslationAndBack) {
     g.SwitchLanguage();
     EXPECT_EQ(g.guideText->text(), "Sabihin nang malakas");
     EXPECT_EQ(g.shownLanguage(), Language::Filipino);
+}
+
+// Every guide record of the demo pack can be read in both languages, line for line, so the switch
+// shows for every lesson and a grown-up reads the same steps in either.
+TEST(DemoGuides, EveryGuideRecordHasItsTranslationLineForLine) {
+    std::vector<rt::ContentError> errors;
+    const std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(std::string(DALAWA_SOURCE_DIR) + "/content/demo", errors);
+    ASSERT_TRUE(pack);
+    auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+    int guides = 0;
+    for (const std::string& id : pack->recordIds()) {
+        const auto* guide = pack->record<ScriptableActivityInformation>(id);
+        if (!guide) continue;
+        ++guides;
+        EXPECT_FALSE(guide->translatedGuideText.empty()) << id;
+        EXPECT_FALSE(guide->translatedActivityInfo.empty()) << id;
+        EXPECT_EQ(lines(GuideHandler::stringFormatFixer(guide->guideText)),
+                  lines(GuideHandler::stringFormatFixer(guide->translatedGuideText))) << id;
+        EXPECT_EQ(lines(GuideHandler::stringFormatFixer(guide->activityInfo)),
+                  lines(GuideHandler::stringFormatFixer(guide->translatedActivityInfo))) << id;
+    }
+    EXPECT_GT(guides, 0);
 }
 
 TEST_F(GuideTest, IconOpensCloseClosesAndATabComesToTheFront) {
