@@ -66,8 +66,10 @@ void GrownUpsCorner::start() {
 }
 
 void GrownUpsCorner::OpenReport() {
-    if (!report || !players || players->selectedPlayer().empty()) return;
+    if (!report || !players) return;
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
+    // No player and no guest's record: nobody has played here, and the line says so.
+    if (players->selectedPlayer().empty()) return tell(*this, say(players->noJournal));
     report->Open(players->selectedPlayer(), players->selectedName(), journalRead_ ? &lessons_ : nullptr);
 }
 

@@ -36,7 +36,8 @@ public:
     // One line under the parts that says what the last action did (a name or a file may be in it).
     rt::Ref<rt::Text> statusText;
 
-    // The chosen player's report, drawn on the screen.
+    // The chosen player's report, drawn on the screen; with nobody to choose, the status line says
+    // that nothing has been played yet.
     void OpenReport();
     // Back to the first scene.
     void Leave();

@@ -308,6 +308,25 @@ TEST_F(GrownUpsCornerTest, TheReportPanelShowsTheChosenPlayersLessons) {
     EXPECT_NE(report->nothingYet->text().find("Wala pa"), std::string::npos) << report->nothingYet->text();
 }
 
+// On a device where nobody has played yet, the report says so on both tracks, with no row, bar or
+// empty plot.
+TEST_F(GrownUpsCornerTest, TheReportOfAnEmptyDeviceSaysNothingYet) {
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GameManager::instance->GameLanguage(0);
+    CornerReport* report = engine().findAllOfType<CornerReport>().front();
+    run("tap Canvas/Corner/Report");
+    ASSERT_TRUE(report->isOpen());
+    for (const char* tab : {"Fap", "Csp"}) {
+        run(std::string("tap Canvas/Corner/ReportPanel/Box/") + tab);
+        EXPECT_TRUE(report->shownRows().empty()) << tab;
+        EXPECT_TRUE(report->shownBars().empty()) << tab;
+        EXPECT_FALSE(report->plotArea->activeSelf()) << tab;
+        EXPECT_FALSE(report->nextButton->activeSelf()) << tab;
+        run("expect-text Canvas/Corner/ReportPanel/Box/Nothing \"Nothing yet: no lesson of this track has been started.\"");
+    }
+}
+
 // A player with more lessons than a page holds reads them page by page: no row or bar leaves the
 // panel, the last page holds the rest, and the pages' bars share one scale.
 TEST_F(GrownUpsCornerTest, ManyLessonsArePagedInsideTheReportPanel) {
