@@ -659,12 +659,12 @@ def browser_scene():
                          "languageCaption": "labels/guide-language"}],
          "children": [
              text("GuideTitle", "Guide", 44, -130, 370, 600, 70, align="MiddleLeft"),
-             op_button("Language", "In English", 320, 372, 230, 96, BUTTON["track"], [], 30),
+             op_button("Language", "In English", 320, 380, 230, 96, BUTTON["track"], [], 30),
              # Room for the longest guide, four lines that wrap to six in Filipino.
-             panel("GuideBox", 0, 160, 880, 350, "#FFFFFF", [
+             panel("GuideBox", 0, 150, 880, 350, "#FFFFFF", [
                  text("Text", "", 28, 0, 0, 840, 330, align="UpperLeft")]),
-             text("ActivityTitle", "Activities", 44, 0, -55, 860, 70, align="MiddleLeft"),
-             panel("ActivityBox", 0, -215, 880, 240, "#FFFFFF", [
+             text("ActivityTitle", "Activities", 44, 0, -62, 860, 70, align="MiddleLeft"),
+             panel("ActivityBox", 0, -220, 880, 240, "#FFFFFF", [
                  text("Text", "", 28, 0, 0, 840, 220, align="UpperLeft")]),
          ]},
         {"name": "Browser", "rect": rect(-480, 0, 900, 1080),
