@@ -33,12 +33,12 @@ rt::Ref<GameManager> GameManager::instance;
 
 DALAWA_REGISTER(GameManager)
 void GameManager::reflect(rt::TypeBuilder<GameManager>& t) {
-    t.field("gameCategoryIndex", &GameManager::gameCategoryIndex);
-    t.field("gameFlowIndex", &GameManager::gameFlowIndex);
-    t.field("currentGameSession", &GameManager::currentGameSession);
-    t.field("saveLocation", &GameManager::saveLocation);
-    t.field("defaultPlayerName", &GameManager::defaultPlayerName);
-    t.field("defaultSchoolId", &GameManager::defaultSchoolId);
+    t.field("gameCategoryIndex", &GameManager::gameCategoryIndex_);
+    t.field("gameFlowIndex", &GameManager::gameFlowIndex_);
+    t.field("currentGameSession", &GameManager::currentGameSession_);
+    t.field("saveLocation", &GameManager::saveLocation_);
+    t.field("defaultPlayerName", &GameManager::defaultPlayerName_);
+    t.field("defaultSchoolId", &GameManager::defaultSchoolId_);
     t.op("ChangeCategoryToFap", &GameManager::ChangeCategoryToFap);
     t.op("ChangeCategoryToCSP", &GameManager::ChangeCategoryToCSP);
     t.op("SetupFlow", &GameManager::SetupFlow);
@@ -53,14 +53,14 @@ void GameManager::reflect(rt::TypeBuilder<GameManager>& t) {
     t.op("LoadSaveFile", &GameManager::LoadSaveFile);
 }
 
-GameManager::GameManager() : repeatableScenesList(SceneCatalogue::builtIn().repeatableScenes()) {
-    for (const auto& n : repeatableScenesList) repeatableScenesDict[n] = 0;
+GameManager::GameManager() : repeatableScenesList_(SceneCatalogue::builtIn().repeatableScenes()) {
+    for (const auto& n : repeatableScenesList_) repeatableScenesDict_[n] = 0;
 }
 
 void GameManager::validateContent(std::vector<std::string>& problems) const {
     std::string why;
-    if (!rt::safeJoin("data", saveLocation + "guest.json", why))
-        problems.push_back("saveLocation \"" + rt::utf8::shorten(saveLocation) +
+    if (!rt::safeJoin("data", saveLocation_ + "guest.json", why))
+        problems.push_back("saveLocation \"" + rt::utf8::shorten(saveLocation_) +
                            "\" must be a folder inside the data folder (a relative path of plain names, no \"..\")");
 }
 
@@ -85,11 +85,11 @@ void GameManager::awake() {
     }
     instance = this;
     // The pack may name repeatable scenes of its own.
-    repeatableScenesList = SceneCatalogue::of(engine().content()).repeatableScenes();
-    for (const auto& n : repeatableScenesList) repeatableScenesDict.try_emplace(n, 0);
+    repeatableScenesList_ = SceneCatalogue::of(engine().content()).repeatableScenes();
+    for (const auto& n : repeatableScenesList_) repeatableScenesDict_.try_emplace(n, 0);
     // An activity's real time starts when its scene is entered, after the loading fade.
     sceneSubscription_ = engine().scenes().onSceneLoaded([this](const rt::SceneInfo&) {
-        if (journal_ && loadedFlow) journal_->activityEntered();
+        if (journal_ && loadedFlow_) journal_->activityEntered();
     });
 }
 
@@ -97,7 +97,7 @@ void GameManager::start() {
     if (started_) return;
     started_ = true;
     if (!rt::Application::persistentDataPath().empty()) {
-        players_ = Players(rt::Application::persistentDataPath(), saveLocation);
+        players_ = Players(rt::Application::persistentDataPath(), saveLocation_);
         players_.load();
         std::unique_ptr<PlayerData> last = continuedRecord();
         std::optional<PlayerData> lastRead;
@@ -112,13 +112,13 @@ void GameManager::start() {
             // The last lesson was a player's: they go on, as a child alone on a tablet expects.
             currentPlayer_ = last->documentId;
             useRecord(std::move(last));
-            playerData->fullName = players_.find(currentPlayer_)->name;
+            playerData_->fullName = players_.find(currentPlayer_)->name;
         } else if (std::unique_ptr<PlayerData> guest = guestRecord();
                    guest && (!last || last->documentId != guest->documentId)) {
             // PlayerData.json is the guest's unless another record was written last (a player
             // removed since): then the guest goes on with their own.
             useRecord(std::move(guest));
-            rt::log::info("Continued the player record of the guest save file " + saveLocation + "guest.json");
+            rt::log::info("Continued the player record of the guest save file " + saveLocation_ + "guest.json");
         } else if (last) {
             useRecord(std::move(last));
         }
@@ -129,10 +129,10 @@ void GameManager::start() {
         journal_->setClock([&clock = engine().clock()] { return clock.now(); });
         // A run cut short just after a lesson end leaves the lesson in the record but not in the journal.
         if (lastRead) journal_->recoverFiledLessons(*lastRead);
-        if (playerData && (!lastRead || lastRead->documentId != playerData->documentId))
-            journal_->recoverFiledLessons(*playerData);
+        if (playerData_ && (!lastRead || lastRead->documentId != playerData_->documentId))
+            journal_->recoverFiledLessons(*playerData_);
     }
-    if (!playerData) useRecord(newRecord(rt::Application::newGuid(), defaultPlayerName));
+    if (!playerData_) useRecord(newRecord(rt::Application::newGuid(), defaultPlayerName_));
 }
 
 void GameManager::update() {
@@ -140,7 +140,7 @@ void GameManager::update() {
 }
 
 void GameManager::onDestroy() {
-    sessionCountHandle.stop();  // the timer is tied to nothing and counts into this component
+    sessionCountHandle_.stop();  // the timer is tied to nothing and counts into this component
     if (instance.get() != this) return;
     if (sceneSubscription_ >= 0) engine().scenes().unsubscribe(sceneSubscription_);
     instance.reset();
@@ -180,14 +180,14 @@ std::unique_ptr<PlayerData> GameManager::continuedRecord() {
 bool GameManager::wasRemoved(const std::string& documentId) const {
     if (!rt::isSafeName(documentId)) return false;
     // The first removal of an id always takes this name; later ones are numbered beside it.
-    return rt::SaveStore(rt::Application::persistentDataPath()).exists(saveLocation + "removed/" + documentId + ".json");
+    return rt::SaveStore(rt::Application::persistentDataPath()).exists(saveLocation_ + "removed/" + documentId + ".json");
 }
 
 std::unique_ptr<PlayerData> GameManager::guestRecord() {
     // The guest save file holds the guest's record when a player played last, when the settings
     // panel was closed before any lesson ended, or when PlayerData.json was lost.
     rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string guest = saveLocation + "guest.json";
+    const std::string guest = saveLocation_ + "guest.json";
     auto loaded = std::make_unique<PlayerData>();
     if (store.exists(guest) && store.hasKey(guest, "data") && store.loadRecord(guest, "data", *loaded) &&
         !loaded->documentId.empty())
@@ -204,8 +204,8 @@ std::string GameManager::GuestDocumentId() {
 std::vector<GameSessions> GameManager::GuestLessons() {
     std::vector<GameSessions> out;
     if (playingAsGuest()) {
-        out = fapGameSessions;
-        out.insert(out.end(), cspGameSessions.begin(), cspGameSessions.end());
+        out = fapGameSessions_;
+        out.insert(out.end(), cspGameSessions_.begin(), cspGameSessions_.end());
     } else if (const std::unique_ptr<PlayerData> guest = guestRecord()) {
         out = guest->fapSesh;
         out.insert(out.end(), guest->cspSesh.begin(), guest->cspSesh.end());
@@ -222,7 +222,7 @@ bool GameManager::CarryGuestOver(const std::string& documentId, std::string& err
     std::vector<GameSessions> fap, csp;
     for (const GameSessions& g : GuestLessons()) (g.isFap ? fap : csp).push_back(g);
     rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string file = saveLocation + documentId + ".json";
+    const std::string file = saveLocation_ + documentId + ".json";
     auto record = std::make_unique<PlayerData>();
     if (!(store.exists(file) && store.hasKey(file, "data") && store.loadRecord(file, "data", *record)))
         record = newRecord(documentId, entry->name);
@@ -244,13 +244,13 @@ bool GameManager::CarryGuestOver(const std::string& documentId, std::string& err
 }
 
 std::unique_ptr<PlayerData> GameManager::newRecord(const std::string& documentId, const std::string& name) const {
-    return std::make_unique<PlayerData>(documentId, name, defaultSchoolId, localDateTime());
+    return std::make_unique<PlayerData>(documentId, name, defaultSchoolId_, localDateTime());
 }
 
 void GameManager::useRecord(std::unique_ptr<PlayerData> record) {
-    playerData = std::move(record);
-    fapGameSessions = playerData->fapSesh;
-    cspGameSessions = playerData->cspSesh;
+    playerData_ = std::move(record);
+    fapGameSessions_ = playerData_->fapSesh;
+    cspGameSessions_ = playerData_->cspSesh;
 }
 
 // ---- players ----
@@ -261,17 +261,17 @@ bool GameManager::PlayAs(const std::string& documentId) {
         rt::log::error("No player \"" + rt::utf8::shorten(documentId) + "\" on this device");
         return false;
     }
-    if (currentPlayer_ != documentId || !playerData || playerData->documentId != documentId) {
+    if (currentPlayer_ != documentId || !playerData_ || playerData_->documentId != documentId) {
         if (!CheckIfSaveFileExists(documentId)) {
             // A new player, or one whose file is gone: a fresh record, kept at once.
             useRecord(newRecord(documentId, entry->name));
-        } else if (playerData->documentId != documentId) {
+        } else if (playerData_->documentId != documentId) {
             rt::log::error("The save file of " + documentId + " held the record of " +
-                           rt::utf8::shorten(playerData->documentId) + "; it is kept as " + documentId + "'s");
-            playerData->documentId = documentId;
+                           rt::utf8::shorten(playerData_->documentId) + "; it is kept as " + documentId + "'s");
+            playerData_->documentId = documentId;
         }
         currentPlayer_ = documentId;
-        playerData->fullName = entry->name;  // renamed while their record was not loaded
+        playerData_->fullName = entry->name;  // renamed while their record was not loaded
         SaveGame(false);
     }
     rt::log::info("Playing as " + documentId);
@@ -279,10 +279,10 @@ bool GameManager::PlayAs(const std::string& documentId) {
 }
 
 void GameManager::PlayAsGuest() {
-    if (playingAsGuest() && playerData) return;
+    if (playingAsGuest() && playerData_) return;
     currentPlayer_.clear();
     std::unique_ptr<PlayerData> guest = guestRecord();
-    useRecord(guest ? std::move(guest) : newRecord(rt::Application::newGuid(), defaultPlayerName));
+    useRecord(guest ? std::move(guest) : newRecord(rt::Application::newGuid(), defaultPlayerName_));
     rt::log::info("Playing as the guest");
 }
 
@@ -293,7 +293,7 @@ std::optional<PlayerEntry> GameManager::AddPlayer(const std::string& name, const
     // Their save file exists from the start, so the corner and the picker never meet a player
     // without a record.
     rt::SaveStore store(rt::Application::persistentDataPath());
-    store.saveRecord(saveLocation + added->documentId + ".json", "data", *newRecord(added->documentId, added->name));
+    store.saveRecord(saveLocation_ + added->documentId + ".json", "data", *newRecord(added->documentId, added->name));
     return added;
 }
 
@@ -303,13 +303,13 @@ bool GameManager::RenamePlayer(const std::string& documentId, const std::string&
     const std::string newName = players_.find(documentId)->name;
     if (journal_) journal_->playerNamed(documentId, newName);
     PlayerNameClip(documentId);
-    if (currentPlayer_ == documentId && playerData) {
-        playerData->fullName = newName;
+    if (currentPlayer_ == documentId && playerData_) {
+        playerData_->fullName = newName;
         SaveGame(false);
         return true;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string path = saveLocation + documentId + ".json";
+    const std::string path = saveLocation_ + documentId + ".json";
     PlayerData record;
     if (store.exists(path) && store.loadRecord(path, "data", record)) {
         record.fullName = newName;
@@ -384,7 +384,7 @@ const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) 
 }
 
 bool GameManager::LessonDone(bool isFap, int lessonIndex) const {
-    const auto& list = isFap ? fapGameSessions : cspGameSessions;
+    const auto& list = isFap ? fapGameSessions_ : cspGameSessions_;
     return std::any_of(list.begin(), list.end(), [&](const GameSessions& g) { return g.sessionIndex == lessonIndex; });
 }
 
@@ -423,7 +423,7 @@ std::string GameManager::GetCurrentSceneName() const { return engine().scenes().
 // ---- the flow ----
 
 void GameManager::SetupFlow(SelectionCard* cardData) {
-    currentGameSession.clear();
+    currentGameSession_.clear();
     justFiled_ = nullptr;
     if (!cardData || !cardData->flowData) {
         rt::log::info("No flow data");
@@ -434,93 +434,93 @@ void GameManager::SetupFlow(SelectionCard* cardData) {
         rt::log::error("Lesson " + std::to_string(flow->gameFlowIndex) + " (" + flow->id + ") has no scenes");
         return;
     }
-    loadedFlow = flow;
-    isGameCategoryFAP = flow->isFAP;
-    gameCategoryIndex = flow->gameFlowIndex;
+    loadedFlow_ = flow;
+    isGameCategoryFAP_ = flow->isFAP;
+    gameCategoryIndex_ = flow->gameFlowIndex;
     // A lesson always starts at its first scene with fresh visit counts, whatever the last one left.
-    gameFlowIndex = 0;
+    gameFlowIndex_ = 0;
     ResetRepeatables();
     if (journal_)
-        journal_->lessonStarted(documentId(), playerData ? playerData->fullName : std::string(), flow->isFAP,
+        journal_->lessonStarted(documentId(), playerData_ ? playerData_->fullName : std::string(), flow->isFAP,
                                 flow->gameFlowIndex);
     CountdownStart();
     LoadScene(flow->nameOfScenesInFlow[0]);
 }
 
 void GameManager::LeaveFlow() {
-    if (journal_ && loadedFlow) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Home, true);
+    if (journal_ && loadedFlow_) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Home, true);
     ResetRepeatables();
-    gameFlowIndex = 0;
-    loadedFlow = nullptr;
+    gameFlowIndex_ = 0;
+    loadedFlow_ = nullptr;
 }
 
 void GameManager::LoadNextFlow() {
-    if (!loadedFlow || loadedFlow->nameOfScenesInFlow.empty()) {
+    if (!loadedFlow_ || loadedFlow_->nameOfScenesInFlow.empty()) {
         rt::log::error("No Flow Loaded return to Selection");
         LoadScene(1);
         return;
     }
-    const auto& scenes = loadedFlow->nameOfScenesInFlow;
-    if (gameFlowIndex < 0 || gameFlowIndex >= static_cast<int>(scenes.size())) {
-        rt::log::error("Flow position " + std::to_string(gameFlowIndex) + " is outside lesson " +
-                       std::to_string(loadedFlow->gameFlowIndex));
-        gameFlowIndex = static_cast<int>(scenes.size()) - 1;
+    const auto& scenes = loadedFlow_->nameOfScenesInFlow;
+    if (gameFlowIndex_ < 0 || gameFlowIndex_ >= static_cast<int>(scenes.size())) {
+        rt::log::error("Flow position " + std::to_string(gameFlowIndex_) + " is outside lesson " +
+                       std::to_string(loadedFlow_->gameFlowIndex));
+        gameFlowIndex_ = static_cast<int>(scenes.size()) - 1;
     }
-    currentGameSession.emplace_back(scenes[static_cast<std::size_t>(gameFlowIndex)], sessionDuration);
-    ++gameFlowIndex;
-    if (gameFlowIndex < static_cast<int>(scenes.size())) {
+    currentGameSession_.emplace_back(scenes[static_cast<std::size_t>(gameFlowIndex_)], sessionDuration_);
+    ++gameFlowIndex_;
+    if (gameFlowIndex_ < static_cast<int>(scenes.size())) {
         CountdownStart();
-        LoadScene(scenes[static_cast<std::size_t>(gameFlowIndex)]);
+        LoadScene(scenes[static_cast<std::size_t>(gameFlowIndex_)]);
         return;
     }
 
-    const ScriptableFlow* flow = loadedFlow;
+    const ScriptableFlow* flow = loadedFlow_;
     justFiled_ = flow;
-    returnToSelection(flow->isFAP, gameCategoryIndex);
-    GameSessions record(flow->isFAP, flow->gameFlowIndex, currentGameSession);
+    returnToSelection(flow->isFAP, gameCategoryIndex_);
+    GameSessions record(flow->isFAP, flow->gameFlowIndex, currentGameSession_);
     const std::string key = (flow->isFAP ? "FAP_" : "CSP_") + std::to_string(flow->gameFlowIndex);
-    auto& list = flow->isFAP ? fapGameSessions : cspGameSessions;
+    auto& list = flow->isFAP ? fapGameSessions_ : cspGameSessions_;
     auto same = std::find_if(list.begin(), list.end(), [&](const GameSessions& g) { return g.sessionIndex == flow->gameFlowIndex; });
     if (same != list.end()) *same = record;
     else list.push_back(record);
-    gameSessions[key] = record;
-    if (!playerData) {
+    gameSessions_[key] = record;
+    if (!playerData_) {
         // Writing an empty record would wipe the player's file: keep the file as it is.
         rt::log::error("Missing PlayerData");
     } else {
-        if (flow->isFAP) playerData->FapSessionUpdate(fapGameSessions);
-        else playerData->CSPSessionUpdate(cspGameSessions);
+        if (flow->isFAP) playerData_->FapSessionUpdate(fapGameSessions_);
+        else playerData_->CSPSessionUpdate(cspGameSessions_);
         writePlayerData();
         // The keyed file too: the next player to play rewrites PlayerData.json.
         SaveGame(playingAsGuest());
     }
     if (journal_) journal_->lessonFiled(documentId());
     ResetRepeatables();
-    gameFlowIndex = 0;
-    loadedFlow = nullptr;
+    gameFlowIndex_ = 0;
+    loadedFlow_ = nullptr;
 }
 
 void GameManager::LoadPreviousFlow() {
-    if (!loadedFlow || loadedFlow->nameOfScenesInFlow.empty()) {
+    if (!loadedFlow_ || loadedFlow_->nameOfScenesInFlow.empty()) {
         rt::log::error("No Flow Loaded return to Selection");
         LoadScene(1);
         return;
     }
-    if (journal_) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Back, gameFlowIndex <= 0);
-    --gameFlowIndex;
-    if (!currentGameSession.empty()) currentGameSession.pop_back();
-    const auto& scenes = loadedFlow->nameOfScenesInFlow;
-    if (gameFlowIndex >= 0) {
-        if (gameFlowIndex >= static_cast<int>(scenes.size())) gameFlowIndex = static_cast<int>(scenes.size()) - 1;
-        const std::string name = scenes[static_cast<std::size_t>(gameFlowIndex)];
+    if (journal_) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Back, gameFlowIndex_ <= 0);
+    --gameFlowIndex_;
+    if (!currentGameSession_.empty()) currentGameSession_.pop_back();
+    const auto& scenes = loadedFlow_->nameOfScenesInFlow;
+    if (gameFlowIndex_ >= 0) {
+        if (gameFlowIndex_ >= static_cast<int>(scenes.size())) gameFlowIndex_ = static_cast<int>(scenes.size()) - 1;
+        const std::string name = scenes[static_cast<std::size_t>(gameFlowIndex_)];
         DecrementRepeatables(name);
         LoadScene(name);
         return;
     }
-    returnToSelection(loadedFlow->isFAP, gameCategoryIndex);
+    returnToSelection(loadedFlow_->isFAP, gameCategoryIndex_);
     ResetRepeatables();
-    gameFlowIndex = 0;
-    loadedFlow = nullptr;
+    gameFlowIndex_ = 0;
+    loadedFlow_ = nullptr;
 }
 
 bool GameManager::TakeLessonJustFiled(const ScriptableFlow* flow) {
@@ -540,8 +540,8 @@ void GameManager::returnToSelection(bool isFap, int lessonIndex) {
 
 void GameManager::IncrementRepeatables() {
     const std::string scene = GetCurrentSceneName();
-    for (const auto& n : repeatableScenesList)
-        if (n == scene) ++repeatableScenesDict[n];
+    for (const auto& n : repeatableScenesList_)
+        if (n == scene) ++repeatableScenesDict_[n];
 }
 
 void GameManager::ActivityCompleted(const std::string& slotName, int wrongAnswers) {
@@ -552,31 +552,36 @@ void GameManager::ActivitySkipped(const std::string& slotName, const std::string
     if (journal_) journal_->activitySkipped(documentId(), GetCurrentSceneName(), slotName, reason);
 }
 
+int GameManager::VisitCount(const std::string& sceneName) const {
+    const auto it = repeatableScenesDict_.find(sceneName);
+    return it == repeatableScenesDict_.end() ? 0 : it->second;
+}
+
 void GameManager::DecrementRepeatables(const std::string& sceneToLoad) {
-    for (const auto& n : repeatableScenesList)
-        if (n == sceneToLoad) --repeatableScenesDict[n];
+    for (const auto& n : repeatableScenesList_)
+        if (n == sceneToLoad) --repeatableScenesDict_[n];
 }
 
 void GameManager::ResetRepeatables() {
-    for (const auto& n : repeatableScenesList) repeatableScenesDict[n] = 0;
+    for (const auto& n : repeatableScenesList_) repeatableScenesDict_[n] = 0;
 }
 
 // ---- session timer ----
 
 void GameManager::CountdownStart() {
-    sessionDuration = 0;
-    sessionCountStopper = true;
+    sessionDuration_ = 0;
+    sessionCountStopper_ = true;
     // An earlier timer would go on adding to the same counter, so a scene would count twice as fast.
-    sessionCountHandle.stop();
-    sessionCountHandle = rt::startRoutine(_CountdownStart());
+    sessionCountHandle_.stop();
+    sessionCountHandle_ = rt::startRoutine(_CountdownStart());
 }
 
 rt::Routine GameManager::_CountdownStart() {
     // Counts timer steps of at least two frames each, not seconds.
     for (;;) {
-        if (!sessionCountStopper) co_return;
+        if (!sessionCountStopper_) co_return;
         co_await rt::wait(0.01);
-        sessionDuration += 0.01f;
+        sessionDuration_ += 0.01f;
         co_await rt::nextFrame();
     }
 }
@@ -586,7 +591,7 @@ rt::Routine GameManager::_CountdownStart() {
 std::string GameManager::playerDataPath() const { return rt::Application::persistentDataPath() + "/PlayerData.json"; }
 
 void GameManager::writePlayerData() {
-    const std::string text = rt::writeJson(rt::toJson(*playerData));
+    const std::string text = rt::writeJson(rt::toJson(*playerData_));
     std::string error;
     if (!rt::writeFileAtomic(playerDataPath(), text, error)) {
         // The record stays in memory and is written whole at the next lesson end; a full disk or a
@@ -602,17 +607,17 @@ void GameManager::writePlayerData() {
 }
 
 void GameManager::SaveGame(bool guestModeValue) {
-    if (!playerData) {
+    if (!playerData_) {
         rt::log::error("Missing PlayerData");
         return;
     }
-    const std::string id = guestModeValue ? std::string("guest") : playerData->documentId;
+    const std::string id = guestModeValue ? std::string("guest") : playerData_->documentId;
     if (!rt::isSafeName(id)) {
         rt::log::error("Refused save file id \"" + rt::utf8::shorten(id) + "\": it must be a plain file name");
         return;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
-    store.saveRecord(saveLocation + id + ".json", "data", *playerData);
+    store.saveRecord(saveLocation_ + id + ".json", "data", *playerData_);
 }
 
 bool GameManager::CheckIfSaveFileExists(const std::string& documentId) {
@@ -621,7 +626,7 @@ bool GameManager::CheckIfSaveFileExists(const std::string& documentId) {
         return false;
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string path = saveLocation + documentId + ".json";
+    const std::string path = saveLocation_ + documentId + ".json";
     if (!store.exists(path) || !store.hasKey(path, "data")) return false;
     return loadSave(documentId);
 }
@@ -635,10 +640,10 @@ bool GameManager::loadSave(const std::string& fileName) {
     }
     rt::SaveStore store(rt::Application::persistentDataPath());
     PlayerData loaded;
-    if (!store.loadRecord(saveLocation + fileName + ".json", "data", loaded)) return false;  // logged by the store
-    playerData = std::make_unique<PlayerData>(std::move(loaded));
-    fapGameSessions = playerData->fapSesh;
-    cspGameSessions = playerData->cspSesh;
+    if (!store.loadRecord(saveLocation_ + fileName + ".json", "data", loaded)) return false;  // logged by the store
+    playerData_ = std::make_unique<PlayerData>(std::move(loaded));
+    fapGameSessions_ = playerData_->fapSesh;
+    cspGameSessions_ = playerData_->cspSesh;
     return true;
 }
 
@@ -648,7 +653,7 @@ void GameManager::GameLanguage(int v) {
                        nameOf(kDefaultLanguage));
         v = indexOf(kDefaultLanguage);
     }
-    gameLanguage = v;
+    gameLanguage_ = v;
 }
 
 }  // namespace dalawa

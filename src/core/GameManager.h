@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Journal.h"
+#include "core/Language.h"
 #include "core/Players.h"
 #include "core/ScriptableFlow.h"
 #include "core/SessionRecords.h"
@@ -26,46 +27,28 @@ class GameManager : public rt::Component {
 public:
     static rt::Ref<GameManager> instance;
 
-    const ScriptableFlow* loadedFlow = nullptr;  // the lesson being played; content records live for the run
-    int gameCategoryIndex = 0;
-    int gameFlowIndex = 0;
-    bool isGameCategoryFAP = false;
-    int gameLanguage = 1;
-    float sessionDuration = 0;
-    rt::RoutineHandle sessionCountHandle;
-    std::vector<GameSession> currentGameSession;
-    bool sessionCountStopper = true;
-    std::string saveLocation = "pelkoSave/";
-    std::vector<std::string> repeatableScenesList;
-    std::map<std::string, GameSessions> gameSessions;
-    std::map<std::string, int> repeatableScenesDict;
-    std::vector<GameSessions> fapGameSessions;
-    std::vector<GameSessions> cspGameSessions;
-    std::unique_ptr<PlayerData> playerData;
-
-    // The default player record's fixed name and id, set in the manager's resource.
-    std::string defaultPlayerName = "Guest";
-    std::string defaultSchoolId = "guest";
-
     GameManager();
 
     // A saveLocation that would leave the data folder (absolute, "..") is a content problem; the
     // save store refuses it at run time too.
     void validateContent(std::vector<std::string>& problems) const override;
 
-    int GameLanguage() const { return gameLanguage; }
+    int GameLanguage() const { return gameLanguage_; }
     // Sets the language by its index; an index that names no language is logged, and the default
     // language is played instead.
     void GameLanguage(int v);
-    int GameCategoryIndex() const { return gameCategoryIndex; }
-    void GameCategoryIndex(int v) { gameCategoryIndex = v; }
-    int GameFlowIndex() const { return gameFlowIndex; }
-    void GameFlowIndex(int v) { gameFlowIndex = v; }
-    bool GameCategoryFAP() const { return isGameCategoryFAP; }
-    void GameCategoryFAP(bool v) { isGameCategoryFAP = v; }
+    int GameCategoryIndex() const { return gameCategoryIndex_; }
+    void GameCategoryIndex(int v) { gameCategoryIndex_ = v; }
+    int GameFlowIndex() const { return gameFlowIndex_; }
+    void GameFlowIndex(int v) { gameFlowIndex_ = v; }
+    bool GameCategoryFAP() const { return isGameCategoryFAP_; }
+    void GameCategoryFAP(bool v) { isGameCategoryFAP_ = v; }
 
-    void ChangeCategoryToFap() { isGameCategoryFAP = true; }
-    void ChangeCategoryToCSP() { isGameCategoryFAP = false; }
+    void ChangeCategoryToFap() { isGameCategoryFAP_ = true; }
+    void ChangeCategoryToCSP() { isGameCategoryFAP_ = false; }
+
+    // The lesson being played; null when none runs. Content records live for the run.
+    const ScriptableFlow* loadedFlow() const { return loadedFlow_; }
 
     // Starts the card's lesson at its first scene.
     void SetupFlow(SelectionCard* cardData);
@@ -84,10 +67,32 @@ public:
     void DecrementRepeatables(const std::string& sceneToLoad);
     void ResetRepeatables();
     std::string GetCurrentSceneName() const;
-    std::map<std::string, int>& GetRepeatableDict() { return repeatableScenesDict; }
+    // The visit counts themselves, keyed by the repeatable scenes' names.
+    std::map<std::string, int>& GetRepeatableDict() { return repeatableScenesDict_; }
+    // How often the scene was completed before within this lesson; 0 for a scene without a count.
+    int VisitCount(const std::string& sceneName) const;
 
     // Resets the session counter and starts the timer (ending any earlier timer first).
     void CountdownStart();
+    // The activity is complete: the timer ends at its next step, and the counter keeps its value
+    // for the visit record Next writes.
+    void StopCountdown() { sessionCountStopper_ = false; }
+    // The session counter: timer steps of the scene being played, in hundredths.
+    float sessionDuration() const { return sessionDuration_; }
+    // True once StopCountdown was called for the timer started last.
+    bool countdownStopped() const { return !sessionCountStopper_; }
+    bool countdownRunning() const { return sessionCountHandle_.running(); }
+
+    // ---- the logs ----
+    // The visits of the lesson being (or last) played, one per scene left with Next.
+    const std::vector<GameSession>& currentGameSession() const { return currentGameSession_; }
+    // The lessons filed in this run, keyed "FAP_" or "CSP_" and the lesson index.
+    const std::map<std::string, GameSessions>& gameSessions() const { return gameSessions_; }
+    // One log per filed lesson of the track, in the order first filed (the record's lists).
+    const std::vector<GameSessions>& fapGameSessions() const { return fapGameSessions_; }
+    const std::vector<GameSessions>& cspGameSessions() const { return cspGameSessions_; }
+    // The player record in play; null only when a test took it away.
+    const PlayerData* playerData() const { return playerData_.get(); }
 
     // The player record to "pelkoSave/guest.json" (guest) or "pelkoSave/<documentId>.json", under "data".
     void SaveGame(bool guestModeValue);
@@ -149,6 +154,28 @@ protected:
     void onDestroy() override;
 
 private:
+    friend struct GameManagerTestAccess;  // tests set up states no operation reaches
+
+    const ScriptableFlow* loadedFlow_ = nullptr;
+    int gameCategoryIndex_ = 0;
+    int gameFlowIndex_ = 0;
+    bool isGameCategoryFAP_ = false;
+    int gameLanguage_ = indexOf(kDefaultLanguage);
+    float sessionDuration_ = 0;
+    rt::RoutineHandle sessionCountHandle_;
+    std::vector<GameSession> currentGameSession_;
+    bool sessionCountStopper_ = true;
+    std::string saveLocation_ = "pelkoSave/";
+    std::vector<std::string> repeatableScenesList_;
+    std::map<std::string, GameSessions> gameSessions_;
+    std::map<std::string, int> repeatableScenesDict_;
+    std::vector<GameSessions> fapGameSessions_;
+    std::vector<GameSessions> cspGameSessions_;
+    std::unique_ptr<PlayerData> playerData_;
+    // The default player record's fixed name and id, set in the manager's resource.
+    std::string defaultPlayerName_ = "Guest";
+    std::string defaultSchoolId_ = "guest";
+
     static void stopSceneVoiceOver();
     rt::Routine _CountdownStart();
     void returnToSelection(bool isFap, int lessonIndex);
@@ -163,7 +190,7 @@ private:
     std::unique_ptr<PlayerData> guestRecord();
     std::unique_ptr<PlayerData> newRecord(const std::string& documentId, const std::string& name) const;
     void useRecord(std::unique_ptr<PlayerData> record);
-    std::string documentId() const { return playerData ? playerData->documentId : std::string(); }
+    std::string documentId() const { return playerData_ ? playerData_->documentId : std::string(); }
     bool started_ = false;
     const ScriptableFlow* justFiled_ = nullptr;
     bool playerDataWriteFailing_ = false;  // the failure was logged

@@ -24,8 +24,8 @@ void ActivityEndPanel::reflect(rt::TypeBuilder<ActivityEndPanel>& t) {
 void ActivityEndPanel::SetupCongratulatory() {
     bool fap = false;
     if (GameManager::instance) {
-        GameManager::instance->sessionCountStopper = false;
-        fap = GameManager::instance->isGameCategoryFAP;
+        GameManager::instance->StopCountdown();
+        fap = GameManager::instance->GameCategoryFAP();
     }
     selectedCongratulatoryPhrases = fap ? congratulationsPhrases_ENG : congratulationsPhrases_FIL;
     if (nextText) nextText->setText(fap ? "Next" : "Susunod");

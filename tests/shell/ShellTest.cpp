@@ -260,9 +260,9 @@ TEST_F(ShellTest, CelebrationTimesWithThreeStarsAndTheSessionTimerStops) {
     const double shown = now();
     p.ShowCongratulatory();
     EXPECT_EQ(p.nextText->text(), "Next");
-    EXPECT_FALSE(gm().sessionCountStopper);
+    EXPECT_TRUE(gm().countdownStopped());
     advance(0.1);  // a timer step already waiting may still count once
-    const float duration = gm().sessionDuration;
+    const float duration = gm().sessionDuration();
     std::vector<double> starTimes;
     for (const auto& star : p.starsRect) {
         rt::GameObject* s = &star->gameObject();
@@ -286,7 +286,7 @@ TEST_F(ShellTest, CelebrationTimesWithThreeStarsAndTheSessionTimerStops) {
     EXPECT_FLOAT_EQ(p.congratulatoryBanner->localPosition().y, 157);
     EXPECT_EQ(p.congratulationsPhrases_ENG[0]->congratulatoryText, "Great job!");  // the editor's list stays
     advance(1.0);
-    EXPECT_EQ(gm().sessionDuration, duration);  // stopped when the panel was shown
+    EXPECT_EQ(gm().sessionDuration(), duration);  // stopped when the panel was shown
 }
 
 TEST_F(ShellTest, CspCaptionFilipinoPhraseAndAPanelWithoutStars) {
@@ -311,7 +311,7 @@ TEST_F(ShellTest, NoPhrasesSkipsTheCelebrationButSetsTheCaption) {
     p.ShowCongratulatory();
     advance(5);
     EXPECT_EQ(p.nextText->text(), "Susunod");
-    EXPECT_FALSE(gm().sessionCountStopper);
+    EXPECT_TRUE(gm().countdownStopped());
     EXPECT_TRUE(played(kCongratulatory).empty());
     EXPECT_TRUE(played(kVO).empty());
     EXPECT_FALSE(p.starsRect[0]->gameObject().activeSelf());
@@ -353,7 +353,7 @@ TEST_F(FeedbackTest, AChoiceSpokenForTwoSecondsOpensTheEndPanelHalfASecondLater)
     const double opened = timeWhen([panel] { return panel->activeSelf(); });
     EXPECT_NEAR(opened - tapped, 2.5, 2 * kFrame);
     EXPECT_FALSE(f.feedbackFrame->activeSelf());
-    EXPECT_FALSE(gm().sessionCountStopper);  // the end panel was shown through ShowCongratulatory
+    EXPECT_TRUE(gm().countdownStopped());  // the end panel was shown through ShowCongratulatory
 }
 
 TEST_F(FeedbackTest, AChoiceOutsideTheListIsLoggedAndOnlyClosesThePanel) {
@@ -411,7 +411,7 @@ TEST_F(FeedbackTest, TheEndOfAnActivityWithAndWithoutNextOrAFeedbackPanel) {
             EXPECT_EQ(f->feedbackFrame->activeSelf(), c.frameShown) << c.what;
             EXPECT_EQ(f->nextGO(), &panel->gameObject()) << c.what;
         }
-        EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], c.counted ? 1 : 0) << c.what;
+        EXPECT_EQ(gm().GetRepeatableDict()["MCOneImageThreeChoices"], c.counted ? 1 : 0) << c.what;
         if (*c.error) {
             EXPECT_TRUE(logs.containsError(c.error)) << c.what;
         } else {
@@ -448,7 +448,7 @@ TEST_F(FeedbackTest, ContentThatCannotBePlayedIsSkippedWithNextShown) {
     end.complete("FAP9_1", 0);
     EXPECT_FALSE(logs.contains("again"));
     EXPECT_EQ(completions().size(), before);
-    EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCOneImageThreeChoices"], 0);
 }
 
 TEST_F(ShellTest, AnswerFeedbackColoursSoundsAndCountsWrongAnswers) {
