@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "shell/ActivityContext.h"
 #include "platform/Log.h"
 
 namespace dalawa {
@@ -96,8 +97,9 @@ void GuideHandler::markSelectedTab() {
 
 void GuideHandler::SetupGuideText() {
     if (!GameManager::instance) return;
-    const bool fap = GameManager::instance->GameCategoryFAP();
-    const int index = GameManager::instance->GameCategoryIndex();
+    const ActivityContext context = ActivityContext::current();
+    const bool fap = context.fap();
+    const int index = context.lesson;
     const auto& list = fap ? scriptableActivitiesFAP : scriptableActivitiesCSP;
     const std::string track = fap ? "FAP" : "CSP";
     for (const ScriptableActivityInformation* info : list) {
