@@ -1,5 +1,6 @@
 #include "app/DeviceSync.h"
 
+#include <chrono>
 #include <optional>
 #include <ostream>
 
@@ -71,28 +72,60 @@ int runEnroll(const std::string& dataDir, const std::string& address, const std:
     return 0;
 }
 
-std::unique_ptr<SyncClient> startSync(const std::filesystem::path& dataDir, const std::string& overrideAddress) {
+RunSync::RunSync(const std::filesystem::path& dataDir, const std::string& overrideAddress) : dataDir_(dataDir) {
     std::string error;
     std::optional<SyncSettings> settings = loadSyncSettings(dataDir, error);
     if (!error.empty()) {
         rt::log::error("Sync settings " + error);
-        return nullptr;
+        return;
     }
     if (!settings) {
         if (!overrideAddress.empty())
             rt::log::error("Sync: this device has no key yet; enroll it (dalawa enroll ADDRESS KEY) to send");
-        return nullptr;
+        return;
     }
     if (!overrideAddress.empty()) settings->address = overrideAddress;
-    std::unique_ptr<SyncTransport> transport = makeHttpSyncTransport(*settings, error);
+    begin(*settings);
+}
+
+RunSync::~RunSync() = default;  // the client's thread stops; a send under way ends, its rows kept
+
+void RunSync::begin(const SyncSettings& settings) {
+    std::string error;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<PolledSyncTransport> transport = makeFetchSyncTransport(settings, error);
+#else
+    std::unique_ptr<SyncTransport> transport = makeHttpSyncTransport(settings, error);
+#endif
     if (!transport) {
         rt::log::error("Sync: " + error + "; the journal stays on this device");
-        return nullptr;
+        return;
     }
-    rt::log::info("Sync: sending the journal to " + settings->address);
-    auto client = std::make_unique<SyncClient>(dataDir, *settings, std::move(transport));
-    client->start();
-    return client;
+    rt::log::info("Sync: sending the journal to " + settings.address);
+#ifdef __EMSCRIPTEN__
+    if (pump_) pump_->replace(settings, std::move(transport));
+    else pump_ = std::make_unique<SyncPump>(dataDir_, settings, std::move(transport));
+#else
+    if (client_) {
+        client_->replace(settings, std::move(transport));
+    } else {
+        client_ = std::make_unique<SyncClient>(dataDir_, settings, std::move(transport));
+        client_->start();
+    }
+#endif
 }
+
+void RunSync::frame() {
+    if (!pump_) return;
+    using namespace std::chrono;
+    pump_->frame(duration<double>(steady_clock::now().time_since_epoch()).count());
+}
+
+void RunSync::nudge() {
+    if (client_) client_->nudge();
+    if (pump_) pump_->nudge();
+}
+
+void RunSync::settingsChanged(const SyncSettings& settings) { begin(settings); }
 
 }  // namespace dalawa::app

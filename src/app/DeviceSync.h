@@ -17,8 +17,30 @@ namespace dalawa::app {
 int runEnroll(const std::string& dataDir, const std::string& address, const std::string& key, std::ostream& out,
               std::ostream& err);
 
-// The client of a run: the enrolled settings, with the address replaced by overrideAddress when it
-// is given. Null (with the reason logged) when nothing is set up, so nothing is sent.
-std::unique_ptr<SyncClient> startSync(const std::filesystem::path& dataDir, const std::string& overrideAddress);
+// The class sync of a run: the client's own thread, or in the browser, which has no threads, the
+// pump that the frames drive. It sends the enrolled settings' way, with the address replaced by
+// overrideAddress when one is given; nothing is sent while nothing is set up (the reason logged).
+class RunSync {
+public:
+    RunSync(const std::filesystem::path& dataDir, const std::string& overrideAddress);
+    ~RunSync();
+    RunSync(const RunSync&) = delete;
+    RunSync& operator=(const RunSync&) = delete;
+
+    // The pump's share of a frame (nothing where a thread sends); never waits on the network.
+    void frame();
+    // Something was written to the journal worth sending soon (a scene was left).
+    void nudge();
+    // A grown-up set the school's address and key: sent that way from now on.
+    void settingsChanged(const SyncSettings& settings);
+    bool sending() const { return client_ || pump_; }
+
+private:
+    void begin(const SyncSettings& settings);
+
+    std::filesystem::path dataDir_;
+    std::unique_ptr<SyncClient> client_;
+    std::unique_ptr<SyncPump> pump_;
+};
 
 }  // namespace dalawa::app

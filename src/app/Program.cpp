@@ -141,6 +141,7 @@ struct Session {
     std::unique_ptr<rt::Engine> engine;
     double frameSeconds = 1.0 / 60;
     std::unique_ptr<rt::FramePacer> pacer;
+    std::unique_ptr<RunSync> sync;  // the class sync, when the device is enrolled
     // One screenshot of every scene entered, once its fade has settled.
     int shotNumber = 0;
     double shotAt = -1;
@@ -179,6 +180,7 @@ struct Session {
         e.step(dt);
         if (e.quitRequested()) return false;
         backend->present(e);
+        if (sync) sync->frame();
         // Due, or the scene is about to change: take it while the scene is still the one named.
         if (shotAt >= 0 && (e.clock().now() >= shotAt || e.scenes().loading())) takeShot();
         return true;
@@ -369,21 +371,10 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
     }
 
     // The journal exists now (the first scene started the managers): send it if the device is enrolled.
-    std::unique_ptr<SyncClient> sync = startSync(dataDir, o.sync);
-    setSyncSettingsListener([&sync, dataDir](const SyncSettings& settings) {
-        std::string why;
-        std::unique_ptr<SyncTransport> transport = makeHttpSyncTransport(settings, why);
-        if (!transport) {
-            rt::log::error("Sync: " + why + "; the journal stays on this device");
-            return;
-        }
-        if (sync) {
-            sync->replace(settings, std::move(transport));
-        } else {
-            sync = std::make_unique<SyncClient>(dataDir, settings, std::move(transport));
-            sync->start();
-        }
-    });
+    // Leaving a scene wrote a row worth sending soon.
+    s->sync = std::make_unique<RunSync>(dataDir, o.sync);
+    engine.scenes().onSceneLoaded([s](const rt::SceneInfo&) { s->sync->nudge(); });
+    setSyncSettingsListener([s](const SyncSettings& settings) { s->sync->settingsChanged(settings); });
     struct ListenerReset {
         ~ListenerReset() { setSyncSettingsListener(nullptr); }
     } listenerReset;

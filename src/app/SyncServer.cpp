@@ -103,6 +103,19 @@ int serve(const std::string& url, const std::string& listen, std::ostream& out, 
     server.set_keep_alive_timeout(2);
     server.set_read_timeout(30, 0);
     std::atomic<long long> storedTotal{0};
+    // A tablet running the browser build sends from its page, whose origin is another than this
+    // service's: the browser asks first (a preflight) and reads an answer only when the service
+    // allows it. Any origin may ask; what lets rows in is the device key, which a page holds only
+    // when a grown-up typed it there.
+    server.set_default_headers({{"Access-Control-Allow-Origin", "*"}});
+    server.Options("/v1/rows", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "POST");
+        res.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+        res.set_header("Access-Control-Max-Age", "600");
+        // A page from the internet reaching a school's computer on its own network.
+        res.set_header("Access-Control-Allow-Private-Network", "true");
+    });
 
     server.Get("/v1/health", [&](const httplib::Request&, httplib::Response& res) {
         std::string why;

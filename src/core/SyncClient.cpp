@@ -40,9 +40,16 @@ std::optional<std::string> normalizeSyncAddress(const std::string& typed, std::s
     std::string s = typed;
     while (!s.empty() && (s.back() == ' ' || s.back() == '/')) s.pop_back();
     while (!s.empty() && s.front() == ' ') s.erase(s.begin());
+    std::string scheme = "http://";
     if (s.rfind("https://", 0) == 0) {
+#ifdef __EMSCRIPTEN__
+        // The page's fetch() speaks TLS, and a page served over https may only reach https.
+        scheme = "https://";
+        s.erase(0, 8);
+#else
         error = "this build speaks plain http to the school's sync service; use http://";
         return std::nullopt;
+#endif
     }
     if (s.rfind("http://", 0) == 0) s.erase(0, 7);
     if (s.empty()) {
@@ -76,7 +83,7 @@ std::optional<std::string> normalizeSyncAddress(const std::string& typed, std::s
             return std::nullopt;
         }
     }
-    return "http://" + s;
+    return scheme + s;
 }
 
 std::string normalizeSyncKey(const std::string& typed) {
@@ -268,6 +275,24 @@ void SyncClient::replace(SyncSettings settings, std::unique_ptr<SyncTransport> t
     wake_.notify_one();
 }
 
+namespace {
+// What a batch's answer does: a stored batch is marked sent and counted. False ends the round, with
+// the reason in error (and refused set when the service refused the device).
+bool settleSyncBatch(JournalOutbox& outbox, const SyncBatch& batch, const SyncReply& reply, long long& sent,
+                     std::string& error, bool& refused) {
+    if (reply.outcome != SyncReply::Outcome::Stored) {
+        error = reply.error;
+        refused = reply.outcome == SyncReply::Outcome::Refused;
+        return false;
+    }
+    if (!outbox.markSent(batch, error)) return false;
+    sent += static_cast<long long>(batch.events.size());
+    return true;
+}
+
+constexpr const char* kNoWayToSend = "no way to reach the school's sync service in this build";
+}  // namespace
+
 SyncClient::Status SyncClient::sendPending() {
     {
         // Only this call's thread uses the settings and the transport, so they change here.
@@ -291,15 +316,9 @@ SyncClient::Status SyncClient::sendPending() {
         if (!outbox_->next(kBatchRows, batch, error)) break;
         if (batch.events.empty()) break;
         const SyncReply reply = transport_->send(syncBatchJson(settings_.deviceId, batch));
-        if (reply.outcome != SyncReply::Outcome::Stored) {
-            error = reply.error;
-            refused = reply.outcome == SyncReply::Outcome::Refused;
-            break;
-        }
-        if (!outbox_->markSent(batch, error)) break;
-        sent += static_cast<long long>(batch.events.size());
+        if (!settleSyncBatch(*outbox_, batch, reply, sent, error, refused)) break;
     }
-    if (!transport_) error = "no way to reach the school's sync service in this build";
+    if (!transport_) error = kNoWayToSend;
     const long long waiting = outbox_->unsentCount();
     std::lock_guard lock(mutex_);
     status_.sent += sent;
@@ -348,6 +367,62 @@ void SyncClient::stop() {
 SyncClient::Status SyncClient::status() const {
     std::lock_guard lock(mutex_);
     return status_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pump, for a build without threads
+
+SyncPump::SyncPump(const fs::path& folder, SyncSettings settings, std::unique_ptr<PolledSyncTransport> transport,
+                   double retrySeconds)
+    : settings_(std::move(settings)), transport_(std::move(transport)),
+      outbox_(std::make_unique<JournalOutbox>(folder)), retrySeconds_(retrySeconds) {}
+
+void SyncPump::replace(SyncSettings settings, std::unique_ptr<PolledSyncTransport> transport) {
+    replacement_.emplace(std::move(settings), std::move(transport));
+    nudged_ = true;
+}
+
+void SyncPump::frame(double now) {
+    if (inFlight_) {
+        const std::optional<SyncReply> reply = transport_->poll();
+        if (!reply) return;
+        const SyncBatch batch = std::move(*inFlight_);
+        inFlight_.reset();
+        if (settleSyncBatch(*outbox_, batch, *reply, roundSent_, roundError_, roundRefused_) && beginNext()) return;
+        finishRound(now);
+        return;
+    }
+    if (!nudged_ && nextTry_ >= 0 && now < nextTry_) return;
+    nudged_ = false;
+    if (replacement_) {
+        settings_ = std::move(replacement_->first);
+        transport_ = std::move(replacement_->second);
+        replacement_.reset();
+    }
+    roundSent_ = 0;
+    roundError_.clear();
+    roundRefused_ = false;
+    if (!beginNext()) finishRound(now);
+}
+
+bool SyncPump::beginNext() {
+    if (!transport_) {
+        roundError_ = kNoWayToSend;
+        return false;
+    }
+    SyncBatch batch;
+    if (!outbox_->next(SyncClient::kBatchRows, batch, roundError_) || batch.events.empty()) return false;
+    transport_->begin(syncBatchJson(settings_.deviceId, batch));
+    inFlight_ = std::move(batch);
+    return true;
+}
+
+void SyncPump::finishRound(double now) {
+    status_.sent += roundSent_;
+    status_.waiting = outbox_->unsentCount();
+    status_.lastError = roundError_;
+    status_.refused = roundRefused_;
+    nextTry_ = now + retrySeconds_;
 }
 
 }  // namespace dalawa

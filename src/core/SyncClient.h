@@ -42,7 +42,8 @@ std::optional<SyncSettings> loadSyncSettings(const std::filesystem::path& folder
 // Writes folder/sync.json atomically, readable by this user only (it holds the device's key).
 bool saveSyncSettings(const std::filesystem::path& folder, const SyncSettings& settings, std::string& error);
 // An address the client can use: "http://" then a host and an optional port, and no path. The
-// text a grown-up typed, with a missing "http://" added, or nullopt with a reason.
+// text a grown-up typed, with a missing "http://" added, or nullopt with a reason. The browser
+// build takes "https://" too (a service behind a TLS proxy, for a page served over https).
 std::optional<std::string> normalizeSyncAddress(const std::string& typed, std::string& error);
 
 // The normal form of a typed device key: upper case, without spaces or dashes.
@@ -71,6 +72,22 @@ public:
 // The HTTP transport to address with the device's key; null when this build has no HTTP client
 // (the web build), with the reason in error.
 std::unique_ptr<SyncTransport> makeHttpSyncTransport(const SyncSettings& settings, std::string& error);
+
+// A transport for a build without threads (the browser): a send is begun and its answer collected
+// later by the frame loop, so that no frame waits on the network.
+class PolledSyncTransport {
+public:
+    virtual ~PolledSyncTransport() = default;
+    // Begins sending one batch (JSON); one batch at a time.
+    virtual void begin(const std::string& body) = 0;
+    // The answer to the batch begun once it came, or once the transport's timeout passed; nullopt
+    // while it is on its way.
+    virtual std::optional<SyncReply> poll() = 0;
+};
+
+// The page's fetch() to the settings' address with the device's key; null, with the reason, where
+// there is no page (every build but the browser's).
+std::unique_ptr<PolledSyncTransport> makeFetchSyncTransport(const SyncSettings& settings, std::string& error);
 
 // A batch of unsent rows, oldest first, with the names of the players they mention.
 struct SyncBatch {
@@ -150,6 +167,44 @@ private:
     std::optional<std::pair<SyncSettings, std::unique_ptr<SyncTransport>>> replacement_;
     Status status_;
     std::thread thread_;
+};
+
+// The sync client of a build without threads: the frame loop calls frame(), and the pump sends
+// what is left one batch at a time, at the first frame, then every retrySeconds and when nudged, as
+// SyncClient's thread does. A row is marked sent only once the service stored it.
+class SyncPump {
+public:
+    SyncPump(const std::filesystem::path& folder, SyncSettings settings, std::unique_ptr<PolledSyncTransport> transport,
+             double retrySeconds = 30);
+    SyncPump(const SyncPump&) = delete;
+    SyncPump& operator=(const SyncPump&) = delete;
+
+    // One frame's share of the work, at now seconds on a steady clock: begins a send that is due,
+    // or takes the answer of the one under way. Never waits.
+    void frame(double now);
+    // Sends at the next frame (a lesson was filed).
+    void nudge() { nudged_ = true; }
+    // Sends with these settings and transport from the next try on; a batch under way finishes first.
+    void replace(SyncSettings settings, std::unique_ptr<PolledSyncTransport> transport);
+    bool sending() const { return inFlight_.has_value(); }
+    SyncClient::Status status() const { return status_; }
+
+private:
+    bool beginNext();
+    void finishRound(double now);
+
+    SyncSettings settings_;
+    std::unique_ptr<PolledSyncTransport> transport_;
+    std::unique_ptr<JournalOutbox> outbox_;
+    double retrySeconds_;
+    double nextTry_ = -1;  // the first frame sends
+    bool nudged_ = false;
+    std::optional<std::pair<SyncSettings, std::unique_ptr<PolledSyncTransport>>> replacement_;
+    std::optional<SyncBatch> inFlight_;
+    long long roundSent_ = 0;
+    std::string roundError_;
+    bool roundRefused_ = false;
+    SyncClient::Status status_;
 };
 
 }  // namespace dalawa

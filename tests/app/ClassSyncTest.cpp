@@ -7,6 +7,7 @@
 // restart, DALAWA_PG_DIR. Without them the tests skip, except in CI, where they must run.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <libpq-fe.h>
 #include <poll.h>
 #include <signal.h>
@@ -435,6 +436,27 @@ TEST_F(ClassSyncTest, UnknownRevokedAndBorrowedKeysAreRefusedAndNeverLogged) {
         EXPECT_EQ(server_.output().find(d->settings.key), std::string::npos);
         EXPECT_EQ(server_.output().find(normalizeSyncKey(d->settings.key)), std::string::npos);
     }
+}
+
+// The browser build sends from a page whose origin is not the service's: the browser's preflight is
+// answered, and every answer is readable by the page, a refusal too.
+TEST_F(ClassSyncTest, APageFromAnotherOriginMaySendAndReadTheAnswer) {
+    ASSERT_TRUE(server_.start(url_)) << server_.output();
+    httplib::Client c(server_.address());
+    const httplib::Result pre = c.Options("/v1/rows", {{"Origin", "http://tablets.school.example"},
+                                                       {"Access-Control-Request-Method", "POST"},
+                                                       {"Access-Control-Request-Headers", "authorization,content-type"}});
+    ASSERT_TRUE(pre) << httplib::to_string(pre.error());
+    EXPECT_EQ(pre->status, 204);
+    EXPECT_EQ(pre->get_header_value("Access-Control-Allow-Origin"), "*");
+    EXPECT_NE(pre->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+    EXPECT_NE(pre->get_header_value("Access-Control-Allow-Headers").find("Authorization"), std::string::npos);
+    const httplib::Result refused =
+        c.Post("/v1/rows", {{"Origin", "http://tablets.school.example"}, {"Authorization", "Bearer AAAABBBBCCCCDDDD"}},
+               syncBatchJson("device-0001", {}), "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 401);
+    EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "*");
 }
 
 // A class database of the first schema, holding rows, takes skipped activities once migrated and

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <thread>
 #include <nlohmann/json.hpp>
@@ -172,6 +173,106 @@ TEST_F(SyncClientTest, StoppingEndsASendUnderWayAndKeepsItsRows) {
     EXPECT_TRUE(t->cancelled);
     JournalOutbox outbox(dir_);
     EXPECT_EQ(outbox.unsentCount(), 4);
+}
+
+// A service the frame loop asks: each batch's answer comes after a few polls, as told.
+class FakePolledTransport final : public PolledSyncTransport {
+public:
+    std::vector<json> sent;
+    std::vector<json>* alsoTo = nullptr;  // kept by the test, for a transport the pump lets go
+    std::vector<SyncReply::Outcome> answers;  // one per batch; Stored after the list runs out
+    int pollsPerAnswer = 3;
+    bool inFlight = false;
+    int polls = 0;
+    void begin(const std::string& body) override {
+        EXPECT_FALSE(inFlight) << "a batch was begun while another was on its way";
+        sent.push_back(json::parse(body));
+        if (alsoTo) alsoTo->push_back(sent.back());
+        inFlight = true;
+        polls = 0;
+    }
+    std::optional<SyncReply> poll() override {
+        if (!inFlight || ++polls < pollsPerAnswer) return std::nullopt;
+        inFlight = false;
+        SyncReply r;
+        r.outcome = answers.empty() ? SyncReply::Outcome::Stored : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        if (r.outcome != SyncReply::Outcome::Stored) r.error = "no";
+        return r;
+    }
+};
+
+// The browser's client: the frames drive it, one batch on its way at a time, never waiting on it.
+TEST_F(SyncClientTest, ThePumpSendsBatchByBatchFromTheFramesAndRetriesLater) {
+    Journal j(dir_);
+    for (int lesson = 0; lesson < 12; ++lesson) play(j, "doc-a", 600 + lesson, 48);  // 600 rows
+    auto owned = std::make_unique<FakePolledTransport>();
+    FakePolledTransport* t = owned.get();
+    t->answers = {SyncReply::Outcome::Stored, SyncReply::Outcome::Failed};
+    SyncPump pump(dir_, SyncSettings{"http://127.0.0.1:1", "KEY", "device-1"}, std::move(owned), 30);
+    JournalOutbox outbox(dir_);
+
+    double now = 100;
+    pump.frame(now);  // the first frame begins the first batch
+    ASSERT_EQ(t->sent.size(), 1u);
+    EXPECT_TRUE(pump.sending());
+    EXPECT_EQ(outbox.unsentCount(), 600);  // nothing is marked before the service answers
+    for (int i = 0; i < 10 && t->sent.size() < 2; ++i) pump.frame(now += 0.016);
+    ASSERT_EQ(t->sent.size(), 2u);  // stored: the next batch follows at once
+    EXPECT_EQ(outbox.unsentCount(), 100);
+    for (int i = 0; i < 10 && pump.sending(); ++i) pump.frame(now += 0.016);
+    // The second failed: its rows wait, and nothing goes until the retry is due.
+    EXPECT_FALSE(pump.sending());
+    EXPECT_EQ(pump.status().sent, SyncClient::kBatchRows);
+    EXPECT_EQ(pump.status().waiting, 100);
+    EXPECT_EQ(pump.status().lastError, "no");
+    pump.frame(now += 29);
+    EXPECT_EQ(t->sent.size(), 2u);
+    pump.frame(now += 1.1);
+    ASSERT_EQ(t->sent.size(), 3u);
+    EXPECT_EQ(t->sent[2]["rows"], t->sent[1]["rows"]);
+    for (int i = 0; i < 10 && pump.sending(); ++i) pump.frame(now += 0.016);
+    EXPECT_EQ(pump.status().waiting, 0);
+    EXPECT_TRUE(pump.status().lastError.empty());
+
+    // A new row and a nudge: sent at the next frame, without waiting for the retry.
+    play(j, "doc-b", 650, 1);
+    pump.nudge();
+    pump.frame(now += 0.016);
+    ASSERT_EQ(t->sent.size(), 4u);
+    EXPECT_EQ(t->sent[3]["rows"].size(), 3u);
+    for (int i = 0; i < 10 && pump.sending(); ++i) pump.frame(now += 0.016);
+    EXPECT_EQ(outbox.unsentCount(), 0);
+    EXPECT_EQ(pump.status().sent, 603);
+
+    // Refused: the rows wait and the status says so.
+    play(j, "doc-b", 651, 1);
+    t->answers = {SyncReply::Outcome::Refused};
+    pump.nudge();
+    for (int i = 0; i < 10 && (i == 0 || pump.sending()); ++i) pump.frame(now += 0.016);
+    EXPECT_TRUE(pump.status().refused);
+    EXPECT_EQ(pump.status().waiting, 3);
+}
+
+TEST_F(SyncClientTest, ThePumpTakesNewSettingsOnceTheBatchOnItsWayIsAnswered) {
+    Journal j(dir_);
+    play(j, "doc-a", 601, 2);
+    std::vector<json> toOld, toNew;
+    auto first = std::make_unique<FakePolledTransport>();
+    first->alsoTo = &toOld;
+    SyncPump pump(dir_, SyncSettings{"http://127.0.0.1:1", "OLD", "device-1"}, std::move(first), 3600);
+    pump.frame(1);
+    ASSERT_TRUE(pump.sending());
+    auto second = std::make_unique<FakePolledTransport>();
+    second->alsoTo = &toNew;
+    pump.replace(SyncSettings{"http://127.0.0.1:2", "NEW", "device-1"}, std::move(second));
+    for (int i = 0; i < 10 && pump.sending(); ++i) pump.frame(1 + i);  // the old one's answer is still taken
+    EXPECT_EQ(pump.status().waiting, 0);
+    play(j, "doc-a", 602, 1);
+    pump.frame(20);
+    EXPECT_EQ(toOld.size(), 1u);
+    ASSERT_EQ(toNew.size(), 1u);
+    EXPECT_EQ(toNew[0]["rows"].size(), 3u);
 }
 
 TEST_F(SyncClientTest, AJournalOfTheFirstSchemaGetsItsSentMarksWhenTheAppOpensIt) {

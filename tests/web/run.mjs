@@ -10,7 +10,7 @@
 //   node tests/web/run.mjs [--site DIR] [--shot FILE] [--verbose]
 // CHROMIUM names the browser (default: chromium, chromium-browser or google-chrome on PATH);
 // --verbose echoes the page's console.
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import {createServer} from 'node:http';
 import {mkdtempSync, readFileSync, rmSync, existsSync, statSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -269,6 +269,63 @@ await test('the player record is kept across a reload', async () => {
   if (!record || after !== filed) throw new Error('the record changed across the reload');
   const persisted = await page.evaluate(() => navigator.storage.persisted());
   console.log(`     storage persisted: ${persisted}`);
+});
+
+// The class sync from the page: an enrolled page sends its journal to the school's sync service (the
+// program's own, on PostgreSQL), on another origin than the site's. It needs a server: with
+// DALAWA_PG_URL unset it is skipped, except in CI; DALAWA_NATIVE names the program that runs the
+// service (default: the desktop build's build/dalawa).
+await test('an enrolled page sends its journal to the school\'s sync service', async () => {
+  const pg = process.env.DALAWA_PG_URL || '';
+  if (!pg) {
+    if (process.env.CI) throw new Error('DALAWA_PG_URL is not set in CI');
+    console.log('     skipped: no PostgreSQL server (set DALAWA_PG_URL; bash tools/pg.sh start DIR prints one)');
+    return;
+  }
+  const native = resolve(process.env.DALAWA_NATIVE || join(root, 'build', 'dalawa'));
+  if (!existsSync(native)) throw new Error(`no desktop program at ${native} to run the sync service (DALAWA_NATIVE)`);
+  const db = `dalawa_web_${process.pid}`;
+  const dbUrl = pg.replace(/\/[^/?]*(\?|$)/, `/${db}$1`);
+  execFileSync('psql', [pg, '-q', '-c', `CREATE DATABASE ${db}`]);
+  const service = spawn(native, ['sync-server', '--database', dbUrl, '--listen', '127.0.0.1:0']);
+  try {
+    let said = '';
+    const port = await new Promise((ok, fail) => {
+      const timer = setTimeout(() => fail(new Error('the sync service did not start: ' + said)), 30000);
+      const read = (d) => {
+        said += d;
+        const m = said.match(/Listening on 127\.0\.0\.1:(\d+)/);
+        if (m) { clearTimeout(timer); ok(Number(m[1])); }
+      };
+      service.stdout.on('data', read);
+      service.stderr.on('data', read);
+      service.on('exit', (code) => fail(new Error(`the sync service ended (${code}): ${said}`)));
+    });
+    const key = execFileSync(native, ['sync-server', 'enroll', '--database', dbUrl, '--label', 'web page'])
+                    .toString().match(/: ([0-9A-Z-]{16,})/)[1];
+    // What a grown-up's School dialog keeps, written into the page's data folder; then a new start.
+    await page.evaluate(async ({address, key}) => {
+      const device = FS.readFile('/data/device-id', {encoding: 'utf8'}).trim();
+      FS.writeFile('/data/sync.json', JSON.stringify({address, key, device}));
+      await new Promise((ok, fail) => FS.syncfs(false, (e) => (e ? fail(e) : ok())));
+    }, {address: `http://127.0.0.1:${port}`, key});
+    watch = follow(page);
+    await page.reload();
+    await watch.until('Sync: sending the journal to http://127.0.0.1:' + port);
+    // The lesson played above reaches the teacher's report, with nothing still waiting on the page.
+    const end = Date.now() + 60000;
+    let report = '';
+    for (;;) {
+      report = execFileSync(native, ['report', '--database', dbUrl, '--format', 'csv']).toString();
+      if (/^[^\n]*,FAP,2,[1-9]/m.test(report) || Date.now() > end) break;
+      await sleep(0.5);
+    }
+    if (!/^[^\n]*,FAP,2,[1-9]/m.test(report)) throw new Error('FAP lesson 2 is not in the class report:\n' + report);
+  } finally {
+    service.kill('SIGTERM');
+    await new Promise((ok) => (service.exitCode !== null ? ok() : service.on('exit', ok)));
+    execFileSync('psql', [pg, '-q', '-c', `DROP DATABASE IF EXISTS ${db}`]);
+  }
 });
 
 await test('with the network off the app starts and the same progress shows', async () => {
