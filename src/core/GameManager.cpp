@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <iomanip>
-#include <random>
 #include <sstream>
 
 #include "core/AudioManager.h"
@@ -16,14 +13,10 @@
 #include "core/SelectionCard.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
-#include "platform/ClipInfo.h"
 #include "platform/Files.h"
-#include "platform/JsonFile.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/SaveStore.h"
 #include "platform/Scene.h"
-#include "platform/Speech.h"
 #include "platform/Tween.h"
 #include "platform/Utf8.h"
 
@@ -96,13 +89,15 @@ void GameManager::awake() {
 void GameManager::start() {
     if (started_) return;
     started_ = true;
+    files_ = PlayerRecordFiles(rt::Application::persistentDataPath(), saveLocation_);
     if (!rt::Application::persistentDataPath().empty()) {
         players_ = Players(rt::Application::persistentDataPath(), saveLocation_);
         players_.load();
-        std::unique_ptr<PlayerData> last = continuedRecord();
+        nameVoices_ = PlayerNameVoices(rt::Application::persistentDataPath());
+        std::unique_ptr<PlayerData> last = files_.continued();
         std::optional<PlayerData> lastRead;
         if (last) lastRead = *last;
-        if (last && !players_.find(last->documentId) && wasRemoved(last->documentId)) {
+        if (last && !players_.find(last->documentId) && files_.wasRemoved(last->documentId)) {
             // A removed player's progress is kept in their copy aside; nobody else carries it on.
             rt::log::info("The player record " + playerDataPath() + " is of the removed player " +
                           last->documentId + "; it is not continued");
@@ -113,12 +108,12 @@ void GameManager::start() {
             currentPlayer_ = last->documentId;
             useRecord(std::move(last));
             playerData_->fullName = players_.find(currentPlayer_)->name;
-        } else if (std::unique_ptr<PlayerData> guest = guestRecord();
+        } else if (std::unique_ptr<PlayerData> guest = files_.guest();
                    guest && (!last || last->documentId != guest->documentId)) {
             // PlayerData.json is the guest's unless another record was written last (a player
             // removed since): then the guest goes on with their own.
             useRecord(std::move(guest));
-            rt::log::info("Continued the player record of the guest save file " + saveLocation_ + "guest.json");
+            rt::log::info("Continued the player record of the guest save file " + files_.guestFile());
         } else if (last) {
             useRecord(std::move(last));
         }
@@ -146,58 +141,9 @@ void GameManager::onDestroy() {
     instance.reset();
 }
 
-std::unique_ptr<PlayerData> GameManager::continuedRecord() {
-    const std::string path = playerDataPath();
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        std::string text, why;
-        auto loaded = std::make_unique<PlayerData>();
-        rt::Json j;
-        if (!rt::readFile(path, text, why)) {
-            why = "cannot be read: " + why;
-        } else if (!rt::parseJson(text, j, why)) {
-            why = "is not valid JSON: " + why;
-        } else {
-            std::vector<rt::ContentError> errors;
-            if (!rt::fromJson(j, *loaded, errors, path)) why = errors.empty() ? "is not a player record" : errors[0].str();
-            else if (loaded->documentId.empty()) why = "has no documentId";
-        }
-        if (why.empty()) {
-            rt::log::info("Continued the player record " + path + " (" + std::to_string(loaded->fapSesh.size()) +
-                          " FAP and " + std::to_string(loaded->cspSesh.size()) + " CSP lessons)");
-            return loaded;
-        }
-        // One bad file must not stop the child: keep it for inspection and go on.
-        std::string moveWhy;
-        if (const auto aside = rt::moveAside(path, moveWhy))
-            rt::log::error("The player record " + path + " " + why + ": moved it to " + aside->string());
-        else
-            rt::log::error("The player record " + path + " " + why + " and cannot be moved aside: " + moveWhy);
-    }
-    return nullptr;
-}
-
-bool GameManager::wasRemoved(const std::string& documentId) const {
-    if (!rt::isSafeName(documentId)) return false;
-    // The first removal of an id always takes this name; later ones are numbered beside it.
-    return rt::SaveStore(rt::Application::persistentDataPath()).exists(saveLocation_ + "removed/" + documentId + ".json");
-}
-
-std::unique_ptr<PlayerData> GameManager::guestRecord() {
-    // The guest save file holds the guest's record when a player played last, when the settings
-    // panel was closed before any lesson ended, or when PlayerData.json was lost.
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string guest = saveLocation_ + "guest.json";
-    auto loaded = std::make_unique<PlayerData>();
-    if (store.exists(guest) && store.hasKey(guest, "data") && store.loadRecord(guest, "data", *loaded) &&
-        !loaded->documentId.empty())
-        return loaded;
-    return nullptr;
-}
-
 std::string GameManager::GuestDocumentId() {
     if (playingAsGuest()) return documentId();
-    const std::unique_ptr<PlayerData> guest = guestRecord();
+    const std::unique_ptr<PlayerData> guest = files_.guest();
     return guest ? guest->documentId : std::string();
 }
 
@@ -206,7 +152,7 @@ std::vector<GameSessions> GameManager::GuestLessons() {
     if (playingAsGuest()) {
         out = fapGameSessions_;
         out.insert(out.end(), cspGameSessions_.begin(), cspGameSessions_.end());
-    } else if (const std::unique_ptr<PlayerData> guest = guestRecord()) {
+    } else if (const std::unique_ptr<PlayerData> guest = files_.guest()) {
         out = guest->fapSesh;
         out.insert(out.end(), guest->cspSesh.begin(), guest->cspSesh.end());
     }
@@ -221,11 +167,8 @@ bool GameManager::CarryGuestOver(const std::string& documentId, std::string& err
     }
     std::vector<GameSessions> fap, csp;
     for (const GameSessions& g : GuestLessons()) (g.isFap ? fap : csp).push_back(g);
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string file = saveLocation_ + documentId + ".json";
-    auto record = std::make_unique<PlayerData>();
-    if (!(store.exists(file) && store.hasKey(file, "data") && store.loadRecord(file, "data", *record)))
-        record = newRecord(documentId, entry->name);
+    std::unique_ptr<PlayerData> record = files_.holds(documentId) ? files_.load(documentId) : nullptr;
+    if (!record) record = newRecord(documentId, entry->name);
     // The guest's lessons come first; a lesson the player filed too keeps the player's own log.
     auto merge = [](std::vector<GameSessions>& mine, const std::vector<GameSessions>& theirs) {
         for (const GameSessions& g : theirs)
@@ -234,8 +177,8 @@ bool GameManager::CarryGuestOver(const std::string& documentId, std::string& err
     };
     merge(record->fapSesh, fap);
     merge(record->cspSesh, csp);
-    if (!store.saveRecord(file, "data", *record)) {
-        error = "could not write " + file;
+    if (!files_.save(documentId, *record)) {
+        error = "could not write " + files_.keyedFile(documentId);
         return false;
     }
     if (currentPlayer_ == documentId) useRecord(std::move(record));
@@ -281,7 +224,7 @@ bool GameManager::PlayAs(const std::string& documentId) {
 void GameManager::PlayAsGuest() {
     if (playingAsGuest() && playerData_) return;
     currentPlayer_.clear();
-    std::unique_ptr<PlayerData> guest = guestRecord();
+    std::unique_ptr<PlayerData> guest = files_.guest();
     useRecord(guest ? std::move(guest) : newRecord(rt::Application::newGuid(), defaultPlayerName_));
     rt::log::info("Playing as the guest");
 }
@@ -292,8 +235,7 @@ std::optional<PlayerEntry> GameManager::AddPlayer(const std::string& name, const
     PlayerNameClip(added->documentId);  // made now, so the picker speaks at once
     // Their save file exists from the start, so the corner and the picker never meet a player
     // without a record.
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    store.saveRecord(saveLocation_ + added->documentId + ".json", "data", *newRecord(added->documentId, added->name));
+    files_.save(added->documentId, *newRecord(added->documentId, added->name));
     return added;
 }
 
@@ -308,12 +250,9 @@ bool GameManager::RenamePlayer(const std::string& documentId, const std::string&
         SaveGame(false);
         return true;
     }
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string path = saveLocation_ + documentId + ".json";
-    PlayerData record;
-    if (store.exists(path) && store.loadRecord(path, "data", record)) {
-        record.fullName = newName;
-        store.saveRecord(path, "data", record);
+    if (std::unique_ptr<PlayerData> record = files_.holds(documentId) ? files_.load(documentId) : nullptr) {
+        record->fullName = newName;
+        files_.save(documentId, *record);
     }
     return true;
 }
@@ -324,63 +263,13 @@ std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string
     std::optional<std::filesystem::path> copy = players_.remove(documentId, error);
     if (!copy) return copy;
     if (currentPlayer_ == documentId) PlayAsGuest();
-    forgetNameVoices(documentId, {});  // made from the name again if they are ever put back
+    nameVoices_.forget(documentId);
     return copy;
-}
-
-namespace {
-
-// FNV-1a: a short, stable tag of a name, so a renamed player's voice is a new file (the mixer keeps
-// sounds by path) and the old one can be told apart.
-std::string nameTag(const std::string& name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    char out[9];
-    std::snprintf(out, sizeof out, "%08x", h);
-    return out;
-}
-
-}  // namespace
-
-std::filesystem::path GameManager::nameVoiceFolder() const {
-    return std::filesystem::path(rt::Application::persistentDataPath()) / "players" / "voices";
-}
-
-void GameManager::forgetNameVoices(const std::string& documentId, const std::filesystem::path& keep) const {
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(nameVoiceFolder(), ec))
-        if (f.path().filename().string().starts_with(documentId + "-") && f.path() != keep)
-            std::filesystem::remove(f.path(), ec);
 }
 
 const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) {
     const PlayerEntry* entry = players_.find(documentId);
-    if (!entry || rt::Application::persistentDataPath().empty()) return nullptr;
-    const std::string key = documentId + "-" + nameTag(entry->name);
-    if (auto it = nameClips_.find(key); it != nameClips_.end()) return it->second.get();
-    const std::filesystem::path file = nameVoiceFolder() / (key + ".wav");
-    std::error_code ec;
-    std::string error;
-    // The typed name is spoken by the Filipino voice, which reads a name as it is spelled.
-    if (!std::filesystem::exists(file, ec)) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!std::filesystem::exists(file, ec) && !rt::synthesizeToWav(entry->name, "fil", file, error)) {
-        if (!nameVoiceFailing_) rt::log::error("The names of players cannot be spoken: " + error);
-        nameVoiceFailing_ = true;
-        return nullptr;
-    }
-    auto clip = std::make_unique<rt::AudioClip>();
-    clip->id = "players/" + key;
-    clip->name = key;
-    clip->path = file.string();
-    double seconds = 0;
-    if (!rt::readClipInfo(clip->path, seconds, error)) {
-        rt::log::error("The spoken name " + clip->path + " cannot be read: " + error);
-        std::filesystem::remove(file, ec);  // made again next time
-        return nullptr;
-    }
-    clip->length = seconds;
-    forgetNameVoices(documentId, file);  // the voices of earlier names are not needed any more
-    return nameClips_.emplace(key, std::move(clip)).first->second.get();
+    return entry ? nameVoices_.clip(documentId, entry->name) : nullptr;
 }
 
 bool GameManager::LessonDone(bool isFap, int lessonIndex) const {
@@ -490,7 +379,7 @@ void GameManager::LoadNextFlow() {
     } else {
         if (flow->isFAP) playerData_->FapSessionUpdate(fapGameSessions_);
         else playerData_->CSPSessionUpdate(cspGameSessions_);
-        writePlayerData();
+        files_.writePlayerData(*playerData_);
         // The keyed file too: the next player to play rewrites PlayerData.json.
         SaveGame(playingAsGuest());
     }
@@ -588,62 +477,26 @@ rt::Routine GameManager::_CountdownStart() {
 
 // ---- files ----
 
-std::string GameManager::playerDataPath() const { return rt::Application::persistentDataPath() + "/PlayerData.json"; }
-
-void GameManager::writePlayerData() {
-    const std::string text = rt::writeJson(rt::toJson(*playerData_));
-    std::string error;
-    if (!rt::writeFileAtomic(playerDataPath(), text, error)) {
-        // The record stays in memory and is written whole at the next lesson end; a full disk or a
-        // read-only folder is said once, not at every lesson.
-        if (!playerDataWriteFailing_)
-            rt::log::error("Could not write " + playerDataPath() + ": " + error +
-                           " (the record is kept and written at the next lesson end)");
-        playerDataWriteFailing_ = true;
-        return;
-    }
-    playerDataWriteFailing_ = false;
-    rt::log::info("Wrote " + playerDataPath());
-}
+std::string GameManager::playerDataPath() const { return files_.playerDataPath(); }
 
 void GameManager::SaveGame(bool guestModeValue) {
     if (!playerData_) {
         rt::log::error("Missing PlayerData");
         return;
     }
-    const std::string id = guestModeValue ? std::string("guest") : playerData_->documentId;
-    if (!rt::isSafeName(id)) {
-        rt::log::error("Refused save file id \"" + rt::utf8::shorten(id) + "\": it must be a plain file name");
-        return;
-    }
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    store.saveRecord(saveLocation_ + id + ".json", "data", *playerData_);
+    files_.save(guestModeValue ? std::string("guest") : playerData_->documentId, *playerData_);
 }
 
 bool GameManager::CheckIfSaveFileExists(const std::string& documentId) {
-    if (!rt::isSafeName(documentId)) {
-        rt::log::error("Refused save file id \"" + rt::utf8::shorten(documentId) + "\": it must be a plain file name");
-        return false;
-    }
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string path = saveLocation_ + documentId + ".json";
-    if (!store.exists(path) || !store.hasKey(path, "data")) return false;
-    return loadSave(documentId);
+    return files_.holds(documentId) && loadSave(documentId);
 }
 
 void GameManager::LoadSaveFile(const std::string& fileName) { loadSave(fileName); }
 
 bool GameManager::loadSave(const std::string& fileName) {
-    if (!rt::isSafeName(fileName)) {
-        rt::log::error("Refused save file id \"" + rt::utf8::shorten(fileName) + "\": it must be a plain file name");
-        return false;
-    }
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    PlayerData loaded;
-    if (!store.loadRecord(saveLocation_ + fileName + ".json", "data", loaded)) return false;  // logged by the store
-    playerData_ = std::make_unique<PlayerData>(std::move(loaded));
-    fapGameSessions_ = playerData_->fapSesh;
-    cspGameSessions_ = playerData_->cspSesh;
+    std::unique_ptr<PlayerData> loaded = files_.load(fileName);
+    if (!loaded) return false;
+    useRecord(std::move(loaded));
     return true;
 }
 

@@ -11,6 +11,8 @@
 
 #include "core/Journal.h"
 #include "core/Language.h"
+#include "core/PlayerNameVoices.h"
+#include "core/PlayerRecordFiles.h"
 #include "core/Players.h"
 #include "core/ScriptableFlow.h"
 #include "core/SessionRecords.h"
@@ -179,29 +181,17 @@ private:
     static void stopSceneVoiceOver();
     rt::Routine _CountdownStart();
     void returnToSelection(bool isFap, int lessonIndex);
-    void writePlayerData();
     bool loadSave(const std::string& fileName);
-    // The record the last lesson end wrote (PlayerData.json); an unreadable one is moved aside.
-    // Null when there is none to continue.
-    std::unique_ptr<PlayerData> continuedRecord();
-    // True when a player with this document id was removed (their record is kept aside).
-    bool wasRemoved(const std::string& documentId) const;
-    // The record of the guest save file, or null.
-    std::unique_ptr<PlayerData> guestRecord();
     std::unique_ptr<PlayerData> newRecord(const std::string& documentId, const std::string& name) const;
     void useRecord(std::unique_ptr<PlayerData> record);
     std::string documentId() const { return playerData_ ? playerData_->documentId : std::string(); }
     bool started_ = false;
     const ScriptableFlow* justFiled_ = nullptr;
-    bool playerDataWriteFailing_ = false;  // the failure was logged
     std::unique_ptr<Journal> journal_;
+    PlayerRecordFiles files_;
     Players players_;
+    PlayerNameVoices nameVoices_;
     std::string currentPlayer_;
-    std::map<std::string, std::unique_ptr<rt::AudioClip>> nameClips_;  // by document id and name tag
-    bool nameVoiceFailing_ = false;  // said once
-    std::filesystem::path nameVoiceFolder() const;
-    // Removes the player's spoken names but keep.
-    void forgetNameVoices(const std::string& documentId, const std::filesystem::path& keep) const;
     int sceneSubscription_ = -1;
 };
 
