@@ -57,19 +57,6 @@ void GameManager::validateContent(std::vector<std::string>& problems) const {
                            "\" must be a folder inside the data folder (a relative path of plain names, no \"..\")");
 }
 
-namespace {
-
-std::string localDateTime() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    std::ostringstream out;
-    out << std::put_time(&tm, "%Y-%m-%d %H:%M:%S");
-    return out.str();
-}
-
-}  // namespace
-
 void GameManager::awake() {
     engine().dontDestroyOnLoad(gameObject());
     if (instance) {
@@ -89,34 +76,10 @@ void GameManager::awake() {
 void GameManager::start() {
     if (started_) return;
     started_ = true;
-    files_ = PlayerRecordFiles(rt::Application::persistentDataPath(), saveLocation_);
+    records_ = PlayerRecords(rt::Application::persistentDataPath(), saveLocation_, defaultPlayerName_, defaultSchoolId_);
+    const std::optional<PlayerData> lastRead = records_.continueLast();
+    followRecord();
     if (!rt::Application::persistentDataPath().empty()) {
-        players_ = Players(rt::Application::persistentDataPath(), saveLocation_);
-        players_.load();
-        nameVoices_ = PlayerNameVoices(rt::Application::persistentDataPath());
-        std::unique_ptr<PlayerData> last = files_.continued();
-        std::optional<PlayerData> lastRead;
-        if (last) lastRead = *last;
-        if (last && !players_.find(last->documentId) && files_.wasRemoved(last->documentId)) {
-            // A removed player's progress is kept in their copy aside; nobody else carries it on.
-            rt::log::info("The player record " + playerDataPath() + " is of the removed player " +
-                          last->documentId + "; it is not continued");
-            last.reset();
-        }
-        if (last && players_.find(last->documentId)) {
-            // The last lesson was a player's: they go on, as a child alone on a tablet expects.
-            currentPlayer_ = last->documentId;
-            useRecord(std::move(last));
-            playerData_->fullName = players_.find(currentPlayer_)->name;
-        } else if (std::unique_ptr<PlayerData> guest = files_.guest();
-                   guest && (!last || last->documentId != guest->documentId)) {
-            // PlayerData.json is the guest's unless another record was written last (a player
-            // removed since): then the guest goes on with their own.
-            useRecord(std::move(guest));
-            rt::log::info("Continued the player record of the guest save file " + files_.guestFile());
-        } else if (last) {
-            useRecord(std::move(last));
-        }
         journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath());
         // The journal's durations in the app's own time, as the record's session times are: the
         // wall's in the window, the virtual clock's in a headless run. The journal goes with this
@@ -124,10 +87,10 @@ void GameManager::start() {
         journal_->setClock([&clock = engine().clock()] { return clock.now(); });
         // A run cut short just after a lesson end leaves the lesson in the record but not in the journal.
         if (lastRead) journal_->recoverFiledLessons(*lastRead);
-        if (playerData_ && (!lastRead || lastRead->documentId != playerData_->documentId))
-            journal_->recoverFiledLessons(*playerData_);
+        if (const PlayerData* record = records_.record();
+            record && (!lastRead || lastRead->documentId != record->documentId))
+            journal_->recoverFiledLessons(*record);
     }
-    if (!playerData_) useRecord(newRecord(rt::Application::newGuid(), defaultPlayerName_));
 }
 
 void GameManager::update() {
@@ -141,135 +104,55 @@ void GameManager::onDestroy() {
     instance.reset();
 }
 
-std::string GameManager::GuestDocumentId() {
-    if (playingAsGuest()) return documentId();
-    const std::unique_ptr<PlayerData> guest = files_.guest();
-    return guest ? guest->documentId : std::string();
-}
-
-std::vector<GameSessions> GameManager::GuestLessons() {
-    std::vector<GameSessions> out;
-    if (playingAsGuest()) {
-        out = fapGameSessions_;
-        out.insert(out.end(), cspGameSessions_.begin(), cspGameSessions_.end());
-    } else if (const std::unique_ptr<PlayerData> guest = files_.guest()) {
-        out = guest->fapSesh;
-        out.insert(out.end(), guest->cspSesh.begin(), guest->cspSesh.end());
+void GameManager::followRecord() {
+    if (const PlayerData* record = records_.record()) {
+        fapGameSessions_ = record->fapSesh;
+        cspGameSessions_ = record->cspSesh;
     }
-    return out;
-}
-
-bool GameManager::CarryGuestOver(const std::string& documentId, std::string& error) {
-    const PlayerEntry* entry = players_.find(documentId);
-    if (!entry) {
-        error = "no player " + documentId + " on this device";
-        return false;
-    }
-    std::vector<GameSessions> fap, csp;
-    for (const GameSessions& g : GuestLessons()) (g.isFap ? fap : csp).push_back(g);
-    std::unique_ptr<PlayerData> record = files_.holds(documentId) ? files_.load(documentId) : nullptr;
-    if (!record) record = newRecord(documentId, entry->name);
-    // The guest's lessons come first; a lesson the player filed too keeps the player's own log.
-    auto merge = [](std::vector<GameSessions>& mine, const std::vector<GameSessions>& theirs) {
-        for (const GameSessions& g : theirs)
-            if (std::none_of(mine.begin(), mine.end(), [&](const GameSessions& m) { return m.sessionIndex == g.sessionIndex; }))
-                mine.push_back(g);
-    };
-    merge(record->fapSesh, fap);
-    merge(record->cspSesh, csp);
-    if (!files_.save(documentId, *record)) {
-        error = "could not write " + files_.keyedFile(documentId);
-        return false;
-    }
-    if (currentPlayer_ == documentId) useRecord(std::move(record));
-    rt::log::info("Carried the guest's " + std::to_string(fap.size() + csp.size()) + " lessons over to " + documentId);
-    return true;
-}
-
-std::unique_ptr<PlayerData> GameManager::newRecord(const std::string& documentId, const std::string& name) const {
-    return std::make_unique<PlayerData>(documentId, name, defaultSchoolId_, localDateTime());
-}
-
-void GameManager::useRecord(std::unique_ptr<PlayerData> record) {
-    playerData_ = std::move(record);
-    fapGameSessions_ = playerData_->fapSesh;
-    cspGameSessions_ = playerData_->cspSesh;
 }
 
 // ---- players ----
 
+std::string GameManager::GuestDocumentId() { return records_.guestDocumentId(); }
+
+std::vector<GameSessions> GameManager::GuestLessons() { return records_.guestLessons(); }
+
+bool GameManager::CarryGuestOver(const std::string& documentId, std::string& error) {
+    const bool carried = records_.carryGuestOver(documentId, error);
+    followRecord();
+    return carried;
+}
+
 bool GameManager::PlayAs(const std::string& documentId) {
-    const PlayerEntry* entry = players_.find(documentId);
-    if (!entry) {
-        rt::log::error("No player \"" + rt::utf8::shorten(documentId) + "\" on this device");
-        return false;
-    }
-    if (currentPlayer_ != documentId || !playerData_ || playerData_->documentId != documentId) {
-        if (!CheckIfSaveFileExists(documentId)) {
-            // A new player, or one whose file is gone: a fresh record, kept at once.
-            useRecord(newRecord(documentId, entry->name));
-        } else if (playerData_->documentId != documentId) {
-            rt::log::error("The save file of " + documentId + " held the record of " +
-                           rt::utf8::shorten(playerData_->documentId) + "; it is kept as " + documentId + "'s");
-            playerData_->documentId = documentId;
-        }
-        currentPlayer_ = documentId;
-        playerData_->fullName = entry->name;  // renamed while their record was not loaded
-        SaveGame(false);
-    }
-    rt::log::info("Playing as " + documentId);
-    return true;
+    const bool playing = records_.playAs(documentId);
+    followRecord();
+    return playing;
 }
 
 void GameManager::PlayAsGuest() {
-    if (playingAsGuest() && playerData_) return;
-    currentPlayer_.clear();
-    std::unique_ptr<PlayerData> guest = files_.guest();
-    useRecord(guest ? std::move(guest) : newRecord(rt::Application::newGuid(), defaultPlayerName_));
-    rt::log::info("Playing as the guest");
+    records_.playAsGuest();
+    followRecord();
 }
 
 std::optional<PlayerEntry> GameManager::AddPlayer(const std::string& name, const std::string& picture, std::string& error) {
-    std::optional<PlayerEntry> added = players_.add(name, picture, error);
-    if (!added) return added;
-    PlayerNameClip(added->documentId);  // made now, so the picker speaks at once
-    // Their save file exists from the start, so the corner and the picker never meet a player
-    // without a record.
-    files_.save(added->documentId, *newRecord(added->documentId, added->name));
-    return added;
+    return records_.add(name, picture, error);
 }
 
 bool GameManager::RenamePlayer(const std::string& documentId, const std::string& name, const std::string& picture,
                                std::string& error) {
-    if (!players_.rename(documentId, name, picture, error)) return false;
-    const std::string newName = players_.find(documentId)->name;
-    if (journal_) journal_->playerNamed(documentId, newName);
-    PlayerNameClip(documentId);
-    if (currentPlayer_ == documentId && playerData_) {
-        playerData_->fullName = newName;
-        SaveGame(false);
-        return true;
-    }
-    if (std::unique_ptr<PlayerData> record = files_.holds(documentId) ? files_.load(documentId) : nullptr) {
-        record->fullName = newName;
-        files_.save(documentId, *record);
-    }
-    return true;
+    const std::optional<std::string> newName = records_.rename(documentId, name, picture, error);
+    if (newName && journal_) journal_->playerNamed(documentId, *newName);
+    return newName.has_value();
 }
 
-std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string& id, std::string& error) {
-    // A copy: the caller's string may be the players list's own, which the removal frees.
-    const std::string documentId = id;
-    std::optional<std::filesystem::path> copy = players_.remove(documentId, error);
-    if (!copy) return copy;
-    if (currentPlayer_ == documentId) PlayAsGuest();
-    nameVoices_.forget(documentId);
+std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string& documentId, std::string& error) {
+    std::optional<std::filesystem::path> copy = records_.remove(documentId, error);
+    followRecord();
     return copy;
 }
 
 const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) {
-    const PlayerEntry* entry = players_.find(documentId);
-    return entry ? nameVoices_.clip(documentId, entry->name) : nullptr;
+    return records_.nameClip(documentId);
 }
 
 bool GameManager::LessonDone(bool isFap, int lessonIndex) const {
@@ -330,7 +213,7 @@ void GameManager::SetupFlow(SelectionCard* cardData) {
     gameFlowIndex_ = 0;
     ResetRepeatables();
     if (journal_)
-        journal_->lessonStarted(documentId(), playerData_ ? playerData_->fullName : std::string(), flow->isFAP,
+        journal_->lessonStarted(documentId(), records_.record() ? records_.record()->fullName : std::string(), flow->isFAP,
                                 flow->gameFlowIndex);
     CountdownStart();
     LoadScene(flow->nameOfScenesInFlow[0]);
@@ -373,13 +256,13 @@ void GameManager::LoadNextFlow() {
     if (same != list.end()) *same = record;
     else list.push_back(record);
     gameSessions_[key] = record;
-    if (!playerData_) {
+    if (!records_.record()) {
         // Writing an empty record would wipe the player's file: keep the file as it is.
         rt::log::error("Missing PlayerData");
     } else {
-        if (flow->isFAP) playerData_->FapSessionUpdate(fapGameSessions_);
-        else playerData_->CSPSessionUpdate(cspGameSessions_);
-        files_.writePlayerData(*playerData_);
+        if (flow->isFAP) records_.record()->FapSessionUpdate(fapGameSessions_);
+        else records_.record()->CSPSessionUpdate(cspGameSessions_);
+        records_.writePlayerData();
         // The keyed file too: the next player to play rewrites PlayerData.json.
         SaveGame(playingAsGuest());
     }
@@ -477,26 +360,19 @@ rt::Routine GameManager::_CountdownStart() {
 
 // ---- files ----
 
-std::string GameManager::playerDataPath() const { return files_.playerDataPath(); }
+std::string GameManager::playerDataPath() const { return records_.files().playerDataPath(); }
 
-void GameManager::SaveGame(bool guestModeValue) {
-    if (!playerData_) {
-        rt::log::error("Missing PlayerData");
-        return;
-    }
-    files_.save(guestModeValue ? std::string("guest") : playerData_->documentId, *playerData_);
-}
+void GameManager::SaveGame(bool guestModeValue) { records_.save(guestModeValue); }
 
 bool GameManager::CheckIfSaveFileExists(const std::string& documentId) {
-    return files_.holds(documentId) && loadSave(documentId);
+    return records_.files().holds(documentId) && loadSave(documentId);
 }
 
 void GameManager::LoadSaveFile(const std::string& fileName) { loadSave(fileName); }
 
 bool GameManager::loadSave(const std::string& fileName) {
-    std::unique_ptr<PlayerData> loaded = files_.load(fileName);
-    if (!loaded) return false;
-    useRecord(std::move(loaded));
+    if (!records_.load(fileName)) return false;
+    followRecord();
     return true;
 }
 

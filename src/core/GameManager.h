@@ -1,5 +1,7 @@
 // The flow runner: runs a lesson scene by scene, keeps the visit counts of the repeatable scenes,
-// the session log and timer, and the player record with its files.
+// the session log and timer, files a finished lesson in the player record and tells the journal
+// what happened. Who plays, their record and its files are PlayerRecords' (core/PlayerRecords.h);
+// the manager's player operations are its face for the screens.
 #pragma once
 
 #include <filesystem>
@@ -11,8 +13,7 @@
 
 #include "core/Journal.h"
 #include "core/Language.h"
-#include "core/PlayerNameVoices.h"
-#include "core/PlayerRecordFiles.h"
+#include "core/PlayerRecords.h"
 #include "core/Players.h"
 #include "core/ScriptableFlow.h"
 #include "core/SessionRecords.h"
@@ -94,7 +95,7 @@ public:
     const std::vector<GameSessions>& fapGameSessions() const { return fapGameSessions_; }
     const std::vector<GameSessions>& cspGameSessions() const { return cspGameSessions_; }
     // The player record in play; null only when a test took it away.
-    const PlayerData* playerData() const { return playerData_.get(); }
+    const PlayerData* playerData() const { return records_.record(); }
 
     // The player record to "pelkoSave/guest.json" (guest) or "pelkoSave/<documentId>.json", under "data".
     void SaveGame(bool guestModeValue);
@@ -105,10 +106,10 @@ public:
 
     // ---- players ----
     // The players of the data folder (empty before start or without a data folder).
-    Players& players() { return players_; }
+    Players& players() { return records_.players(); }
     // The document id of the player playing now; empty while the guest plays.
-    const std::string& currentPlayer() const { return currentPlayer_; }
-    bool playingAsGuest() const { return currentPlayer_.empty(); }
+    const std::string& currentPlayer() const { return records_.currentPlayer(); }
+    bool playingAsGuest() const { return records_.playingAsGuest(); }
     // The document id of the guest's record (the one playing now, else the guest save file's);
     // empty when the guest has none.
     std::string GuestDocumentId();
@@ -173,7 +174,6 @@ private:
     std::map<std::string, int> repeatableScenesDict_;
     std::vector<GameSessions> fapGameSessions_;
     std::vector<GameSessions> cspGameSessions_;
-    std::unique_ptr<PlayerData> playerData_;
     // The default player record's fixed name and id, set in the manager's resource.
     std::string defaultPlayerName_ = "Guest";
     std::string defaultSchoolId_ = "guest";
@@ -182,16 +182,13 @@ private:
     rt::Routine _CountdownStart();
     void returnToSelection(bool isFap, int lessonIndex);
     bool loadSave(const std::string& fileName);
-    std::unique_ptr<PlayerData> newRecord(const std::string& documentId, const std::string& name) const;
-    void useRecord(std::unique_ptr<PlayerData> record);
-    std::string documentId() const { return playerData_ ? playerData_->documentId : std::string(); }
+    // The track lists follow the record in play whenever it may have been replaced.
+    void followRecord();
+    std::string documentId() const { return records_.documentId(); }
     bool started_ = false;
     const ScriptableFlow* justFiled_ = nullptr;
     std::unique_ptr<Journal> journal_;
-    PlayerRecordFiles files_;
-    Players players_;
-    PlayerNameVoices nameVoices_;
-    std::string currentPlayer_;
+    PlayerRecords records_;
     int sceneSubscription_ = -1;
 };
 

@@ -11,8 +11,8 @@ namespace dalawa {
 struct GameManagerTestAccess {
     static void setSessionDuration(GameManager& gm, float value) { gm.sessionDuration_ = value; }
     // The record in play, to change as a loaded save file might have it.
-    static PlayerData& playerData(GameManager& gm) { return *gm.playerData_; }
-    static void dropPlayerData(GameManager& gm) { gm.playerData_.reset(); }
+    static PlayerData& playerData(GameManager& gm) { return *gm.records_.record(); }
+    static void dropPlayerData(GameManager& gm) { gm.records_.use(nullptr); }
     // As the manager's resource would set it.
     static void setSaveLocation(GameManager& gm, std::string value) { gm.saveLocation_ = std::move(value); }
 };
