@@ -94,7 +94,7 @@ public:
     // One log per filed lesson of the track, in the order first filed (the record's lists).
     const std::vector<GameSessions>& fapGameSessions() const { return fapGameSessions_; }
     const std::vector<GameSessions>& cspGameSessions() const { return cspGameSessions_; }
-    // The player record in play; null only when a test took it away.
+    // The player record in play; null before start (or when a test took it away).
     const PlayerData* playerData() const { return records_.record(); }
 
     // The player record to "pelkoSave/guest.json" (guest) or "pelkoSave/<documentId>.json", under "data".
