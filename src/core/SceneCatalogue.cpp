@@ -2,62 +2,18 @@
 
 #include <climits>
 
+#include "core/SceneCatalogueData.h"
+#include "platform/Log.h"
+
 namespace dalawa {
 
 namespace {
 
-struct BuiltIn {
-    const char* scene;
-    int instruction;
-    bool repeatable;
-};
-
-// The instruction positions and the repeatable scenes; the eleven repeatable ones keep this order.
-constexpr BuiltIn kScenes[] = {
-    {"OrganizeTheItemsGame", 16, true}, {"OrganizeTheWordsGame", 17, true}, {"ReflectionGame", 6, true},
-    {"MCOneImageThreeChoices", 4, true}, {"MCOneImageTwoChoices", 4, true}, {"MCOneQuestionThreeImages", 4, true},
-    {"MCQuestionnaireThreeChoices", 4, true}, {"MCQuestionnaireTwoChoices", 4, true}, {"StepByStep", 8, true},
-    {"Story", 11, true}, {"MatchingWordsToImageGame", 12, true},
-    {"Fap1_DragToFields", 0, false}, {"Csp1_DragToFields", 0, false},
-    {"Fap2_DragToFields", 1, false}, {"CSP8_DragToFields", 1, false},
-    {"MatchingImageToImageGame", 2, false}, {"Csp1_2_Explore", 2, false},
-    {"MemoryGame", 3, false},
-    {"MCOneQuestionTwoImage", 4, false},
-    {"TouchTheImages", 5, false},
-    {"SpinTheWheel", 7, false},
-    {"Conversation", 9, false}, {"ConversationGame", 9, false},
-    {"SelectTheCorrectImages", 10, false},
-    {"Fap4_3_Explore", 12, false},
-    {"DragToColumnsGame", 13, false},
-    {"SongWithLyrics", 14, false},
-    {"DragToBasketGame", 15, false},
-    {"FlashingCards", 18, false},
-    {"ScrabbleGame", 19, false},
-    {"FeelingCheck", 20, false},
-    {"FapPlacesToExplore", 21, false}, {"CspPlacesToExplore", 21, false},
-    // The simple multiple-choice scenes: one picture with word buttons, and picture buttons.
-    {"Fap4_1_Play", 22, false}, {"Csp4_1_Play", 22, false},
-    {"Fap4_2_Play", 23, false}, {"Csp4_2_Play", 23, false},
-    // The picture cards before a song, and the song sheet after it.
-    {"Presentation", 24, false},
-    {"SongSheet", 25, false},
-};
-
-struct SubScreen {
-    const char* scene;
-    int first, last;
-};
-constexpr SubScreen kSubScreens[] = {
-    {"FAP6SelectionScreen", 601, 628}, {"FAP7SelectionScreen", 701, 704}, {"FAP30SelectionScreen", 3001, 3005}};
-
-SceneCatalogue makeBuiltIn() {
-    SceneCatalogue c = SceneCatalogue::of(nullptr);
-    return c;
-}
+constexpr const char* kBuiltInCatalogueFile = "src/core/SceneCatalogue.json";
 
 // Reads an integer member of a catalogue entry into out; a wrong kind is an error at its place.
-bool readInt(const rt::Json& j, const char* name, int low, int& out, const std::string& file, const std::string& at,
-             std::vector<rt::ContentError>* errors) {
+bool readCatalogueInt(const rt::Json& j, const char* name, int low, int& out, const std::string& file,
+                      const std::string& at, std::vector<rt::ContentError>* errors) {
     auto x = j.find(name);
     if (x == j.end()) return false;
     if (!x->is_number_integer() || x->get<long long>() < low || x->get<long long>() > INT_MAX) {
@@ -70,11 +26,91 @@ bool readInt(const rt::Json& j, const char* name, int low, int& out, const std::
     return true;
 }
 
+// Reads [first, last] into the two, when x is such a pair of whole numbers, first <= last.
+bool readCatalogueRange(const rt::Json& x, int& first, int& last) {
+    if (!x.is_array() || x.size() != 2 || !x[0].is_number_integer() || !x[1].is_number_integer()) return false;
+    const long long a = x[0].get<long long>(), b = x[1].get<long long>();
+    if (a < 0 || a > b || b > INT_MAX) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
+    return true;
+}
+
+// The facts of one entry, a build-list entry's "catalogue" member or a built-in entry (which names
+// its scene too), over those f holds already. Each problem is added to errors, when given.
+void readCatalogueFacts(const rt::Json& j, SceneFacts& f, const std::string& file, const std::string& at,
+                        std::vector<rt::ContentError>* errors, bool named) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        if (k != "instruction" && k != "repeatable" && k != "home" && k != "lessons" && !(named && k == "name") && errors)
+            errors->push_back({file, at + "." + k, "unknown member \"" + k + "\" (instruction, repeatable, home, lessons)"});
+    }
+    readCatalogueInt(j, "instruction", -1, f.instruction, file, at, errors);
+    readCatalogueInt(j, "home", -1, f.home, file, at, errors);
+    if (auto x = j.find("repeatable"); x != j.end()) {
+        if (x->is_boolean()) f.repeatable = x->get<bool>();
+        else if (errors) errors->push_back({file, at + ".repeatable", "expected true or false, found " + x->dump()});
+    }
+    if (auto x = j.find("lessons"); x != j.end() && !readCatalogueRange(*x, f.firstLesson, f.lastLesson) && errors)
+        errors->push_back({file, at + ".lessons", "expected the first and last lesson it shows, [601, 628], found " + x->dump()});
+}
+
+}  // namespace
+
+SceneCatalogue SceneCatalogue::readBuiltIn(std::vector<rt::ContentError>& problems) {
+    SceneCatalogue c;
+    const std::string file = kBuiltInCatalogueFile;
+    const rt::Json j = rt::Json::parse(detail::kSceneCatalogueJson, nullptr, false);
+    if (!j.is_object()) {
+        problems.push_back({file, "$", "not a JSON object"});
+        return c;
+    }
+    const auto scenes = j.find("scenes");
+    if (scenes == j.end() || !scenes->is_array()) problems.push_back({file, "$.scenes", "expected a list of entries"});
+    for (std::size_t i = 0; scenes != j.end() && scenes->is_array() && i < scenes->size(); ++i) {
+        const rt::Json& e = (*scenes)[i];
+        const std::string at = "$.scenes[" + std::to_string(i) + "]";
+        const auto name = e.is_object() ? e.find("name") : e.end();
+        if (!e.is_object() || name == e.end() || !name->is_string() || name->get<std::string>().empty()) {
+            problems.push_back({file, at, "expected an entry that names its scene (\"name\")"});
+            continue;
+        }
+        readCatalogueFacts(e, c.entry(name->get<std::string>()), file, at, &problems, true);
+    }
+    const auto homes = j.find("homes");
+    if (homes == j.end() || !homes->is_array()) problems.push_back({file, "$.homes", "expected a list of ranges"});
+    for (std::size_t i = 0; homes != j.end() && homes->is_array() && i < homes->size(); ++i) {
+        const rt::Json& h = (*homes)[i];
+        HomeRange r{};
+        const auto indices = h.is_object() ? h.find("buildIndices") : h.end();
+        if (indices == h.end() || !readCatalogueRange(*indices, r.first, r.last) ||
+            !readCatalogueInt(h, "home", 0, r.home, file, "$.homes[" + std::to_string(i) + "]", &problems)) {
+            problems.push_back({file, "$.homes[" + std::to_string(i) + "]",
+                                "expected {\"buildIndices\": [first, last], \"home\": build index}"});
+            continue;
+        }
+        c.homes_.push_back(r);
+    }
+    for (const rt::ContentError& p : problems)
+        rt::log::error("The built-in scene catalogue (" + p.file + ") at " + p.path + ": " + p.message);
+    return c;
+}
+
+namespace {
+std::vector<rt::ContentError>& builtInCatalogueProblems() {
+    static std::vector<rt::ContentError> problems;
+    return problems;
+}
 }  // namespace
 
 const SceneCatalogue& SceneCatalogue::builtIn() {
-    static const SceneCatalogue c = makeBuiltIn();
+    static const SceneCatalogue c = readBuiltIn(builtInCatalogueProblems());
     return c;
+}
+
+const std::vector<rt::ContentError>& SceneCatalogue::builtInProblems() {
+    builtIn();
+    return builtInCatalogueProblems();
 }
 
 SceneFacts& SceneCatalogue::entry(const std::string& scene) {
@@ -85,17 +121,7 @@ SceneFacts& SceneCatalogue::entry(const std::string& scene) {
 }
 
 SceneCatalogue SceneCatalogue::of(const rt::ContentPack* pack, std::vector<rt::ContentError>* errors) {
-    SceneCatalogue c;
-    for (const BuiltIn& b : kScenes) {
-        SceneFacts& f = c.entry(b.scene);
-        f.instruction = b.instruction;
-        f.repeatable = b.repeatable;
-    }
-    for (const SubScreen& s : kSubScreens) {
-        SceneFacts& f = c.entry(s.scene);
-        f.firstLesson = s.first;
-        f.lastLesson = s.last;
-    }
+    SceneCatalogue c = builtIn();
     if (!pack) return c;
     const std::string file = pack->pathOf("build.json");
     const auto& list = pack->buildList();
@@ -103,29 +129,7 @@ SceneCatalogue SceneCatalogue::of(const rt::ContentPack* pack, std::vector<rt::C
         const rt::Json& j = list[i].catalogue;
         if (!j.is_object()) continue;
         const std::string at = "$.scenes[" + std::to_string(list[i].position) + "].catalogue";
-        SceneFacts& f = c.entry(list[i].name);
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "instruction" && it.key() != "repeatable" && it.key() != "home" && it.key() != "lessons" &&
-                errors)
-                errors->push_back({file, at + "." + it.key(),
-                                   "unknown member \"" + it.key() + "\" (instruction, repeatable, home, lessons)"});
-        readInt(j, "instruction", -1, f.instruction, file, at, errors);
-        readInt(j, "home", -1, f.home, file, at, errors);
-        if (auto x = j.find("repeatable"); x != j.end()) {
-            if (x->is_boolean()) f.repeatable = x->get<bool>();
-            else if (errors) errors->push_back({file, at + ".repeatable", "expected true or false, found " + x->dump()});
-        }
-        if (auto x = j.find("lessons"); x != j.end()) {
-            if (x->is_array() && x->size() == 2 && (*x)[0].is_number_integer() && (*x)[1].is_number_integer() &&
-                (*x)[0].get<long long>() <= (*x)[1].get<long long>() && (*x)[0].get<long long>() >= 0 &&
-                (*x)[1].get<long long>() <= INT_MAX) {
-                f.firstLesson = static_cast<int>((*x)[0].get<long long>());
-                f.lastLesson = static_cast<int>((*x)[1].get<long long>());
-            } else if (errors) {
-                errors->push_back({file, at + ".lessons",
-                                   "expected the first and last lesson it shows, [601, 628], found " + x->dump()});
-            }
-        }
+        readCatalogueFacts(j, c.entry(list[i].name), file, at, errors, false);
     }
     return c;
 }
@@ -155,8 +159,8 @@ std::vector<std::string> SceneCatalogue::repeatableScenes() const {
 
 int SceneCatalogue::homeScreen(const std::string& scene, int buildIndex) const {
     if (const SceneFacts* f = find(scene); f && f->home >= 0) return f->home;
-    if (buildIndex >= 4 && buildIndex <= 22) return 2;
-    if (buildIndex >= 23 && buildIndex <= 32) return 3;
+    for (const HomeRange& r : homes_)
+        if (buildIndex >= r.first && buildIndex <= r.last) return r.home;
     return -1;
 }
 

@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kVirtualSeconds = 30 * 60;
-constexpr std::uint64_t kSeed = 20240603;
+constexpr std::uint64_t kSeed = 20240606;
 
 // The objects a finger can meet: active, with something drawn or a control on them, by path.
 std::vector<std::string> touchable(const app::AutomationDriver& driver) {

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 TEST(SceneCatalogue, BuiltInFacts) {
     const SceneCatalogue& c = SceneCatalogue::builtIn();
+    // Read from the data file the build embeds, every entry of it.
+    for (const rt::ContentError& p : SceneCatalogue::builtInProblems()) ADD_FAILURE() << p.path << ": " << p.message;
     EXPECT_EQ(c.repeatableScenes(),
               (std::vector<std::string>{"OrganizeTheItemsGame", "OrganizeTheWordsGame", "ReflectionGame",
                                         "MCOneImageThreeChoices", "MCOneImageTwoChoices", "MCOneQuestionThreeImages",

@@ -8,11 +8,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../app/DemoScenes.h"
 #include "activities/drag/DragItemHandler.h"
+#include "core/ScriptableFlow.h"
+#include "core/SelectionCard.h"
 #include "navigation/NavigationManager.h"
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -79,6 +83,41 @@ bool ancestorOf(const rt::GameObject& a, const rt::GameObject& b) {
     return false;
 }
 
+// A text laid out as a window lays it out: the font at the window's pixel size, wrapped at its box's
+// width. needed is the height of every line, shown what the box shows of them (it drops the lines
+// below its bottom; a single line taller than its box is drawn whole, that is only the font's
+// spacing), width the widest line, all in window pixels.
+struct Laid {
+    int needed = 0, shown = 0, width = 0, boxWidth = 0;
+    bool drawn = false;
+};
+Laid layOut(FontBook& fonts, const rt::Font* f, const std::string& text, rt::Color color, float fontSize, float w, float h,
+            bool wrap, rt::TextAlign align, const Window& win) {
+    Laid out;
+    const float scale = std::min(win.width / rt::kCanvasWidth, win.height / rt::kCanvasHeight);
+    const int pixels = static_cast<int>(std::lround(fontSize * scale));
+    if (pixels < 1) return out;
+    std::string used;
+    TTF_Font* font = fonts.get(f ? f->path : std::string(), pixels, used);
+    EXPECT_TRUE(font) << "no font for \"" << text << "\"";
+    if (!font) return out;
+    out.boxWidth = std::max(1, static_cast<int>(std::floor(w * scale + 0.01f)));
+    const int boxH = std::max(1, static_cast<int>(std::floor(h * scale + 0.01f)));
+    TextBox all;
+    all.wrapWidth = wrap ? out.boxWidth : 0;
+    TextBox inBox = all;
+    inBox.maxHeight = boxH;
+    const auto runs = sdl::detail::parseRichText(text, color);
+    SDL_Surface* s = sdl::detail::renderTextBlock(font, runs, all, sdl::detail::horizontal(align));
+    SDL_Surface* shown = sdl::detail::renderTextBlock(font, runs, inBox, sdl::detail::horizontal(align));
+    if (s && shown) {
+        out = {s->h, shown->h, s->w, out.boxWidth, true};
+    }
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(shown);
+    return out;
+}
+
 TEST(DemoScenes, TextsFitTheirBoxesAndNothingCoversTheWayOut) {
     std::unique_ptr<FontBook> fonts;
     dalawa::testing::forEachDemoScene({0, 1}, [&](const rt::SceneEntry&, rt::Engine& engine, int) {
@@ -92,36 +131,19 @@ TEST(DemoScenes, TextsFitTheirBoxesAndNothingCoversTheWayOut) {
             // a little differently in each window.
             for (const Window& win : kWindows) {
                 const float scale = std::min(win.width / rt::kCanvasWidth, win.height / rt::kCanvasHeight);
-                const int pixels = static_cast<int>(std::lround(t.fontSize * scale));
-                if (pixels < 1) continue;
-                std::string used;
-                TTF_Font* font = fonts->get(t.font ? t.font->path : std::string(), pixels, used);
-                ASSERT_TRUE(font) << "no font for \"" << t.text << "\"";
-                const int boxW = std::max(1, static_cast<int>(std::floor(w * scale + 0.01f)));
-                const int boxH = std::max(1, static_cast<int>(std::floor(h * scale + 0.01f)));
-                // Laid out with room for every line, and in the label's box, which drops the lines below it
-                // (a single line taller than its box is drawn whole: that is only the font's spacing).
-                TextBox all;
-                all.wrapWidth = t.wrap ? boxW : 0;
-                TextBox inBox = all;
-                inBox.maxHeight = boxH;
-                const auto runs = sdl::detail::parseRichText(t.text, t.color);
-                SDL_Surface* s = sdl::detail::renderTextBlock(font, runs, all, sdl::detail::horizontal(t.align));
-                SDL_Surface* shown = sdl::detail::renderTextBlock(font, runs, inBox, sdl::detail::horizontal(t.align));
-                if (!s || !shown) {
-                    SDL_FreeSurface(s);
-                    SDL_FreeSurface(shown);
-                    continue;
-                }
+                const Laid laid = layOut(*fonts, t.font, t.text, t.color, t.fontSize, w, h, t.wrap, t.align, win);
+                if (!laid.drawn) continue;
                 // A few pixels of the last line's spacing may go; a whole line may not.
-                EXPECT_GE(shown->h + 4, s->h) << "\"" << t.text << "\" loses lines: it needs " << s->h << " px, its box shows "
-                                              << shown->h << " px, in a " << win.name << " window";
-                EXPECT_LE(s->w, boxW + 1) << "\"" << t.text << "\" runs " << s->w - boxW << " px past its " << boxW
-                                           << " px box in a " << win.name << " window";
-                SDL_FreeSurface(shown);
+                EXPECT_GE(laid.shown + 4, laid.needed) << "\"" << t.text << "\" loses lines: it needs " << laid.needed
+                                                       << " px, its box shows " << laid.shown << " px, in a " << win.name
+                                                       << " window";
+                EXPECT_LE(laid.width, laid.boxWidth + 1) << "\"" << t.text << "\" runs " << laid.width - laid.boxWidth
+                                                         << " px past its " << laid.boxWidth << " px box in a " << win.name
+                                                         << " window";
                 // Where the lines are drawn, in canvas pixels: they must stay on the canvas (and inside
                 // a mask that cuts the label).
-                const float blockH = std::min(static_cast<float>(s->h) / scale, std::max(h, static_cast<float>(s->h) / scale));
+                const float blockH = std::min(static_cast<float>(laid.needed) / scale,
+                                              std::max(h, static_cast<float>(laid.needed) / scale));
                 const float top = t.corners[0].y + (vertical(t.align) == 0   ? 0
                                                     : vertical(t.align) == 1 ? (h - blockH) / 2
                                                                              : h - blockH);
@@ -132,7 +154,6 @@ TEST(DemoScenes, TextsFitTheirBoxesAndNothingCoversTheWayOut) {
                     << "\"" << t.text << "\" is drawn from y " << top << " to " << bottom << ", past the "
                     << (item.clip.on ? "mask" : "canvas") << " (" << ceiling << " to " << floor << ") in a " << win.name
                     << " window";
-                SDL_FreeSurface(s);
             }
         }
         // A navigation button that can be pressed is the topmost thing at its centre.
@@ -161,6 +182,71 @@ TEST(DemoScenes, TextsFitTheirBoxesAndNothingCoversTheWayOut) {
             });
         }
     }, true);
+}
+
+// The lesson cards of every selection screen in both languages, as a grown-up reads them: one title
+// size on every card, within the style guide's sizes for card titles and larger than the number; each
+// title fits its box in every window; the picture, title, number and done mark lie clear of one
+// another, and all but the done mark (centred on the corner) inside the card. Every lesson of the
+// pack has its card on some screen.
+TEST(DemoScenes, LessonCardsShareOneTitleSizeThatFits) {
+    std::unique_ptr<FontBook> fonts;
+    std::set<float> titleSizes;
+    std::set<std::string> lessonsShown, lessonsOfPack;
+    dalawa::testing::forEachDemoScene({0, 1}, [&](const rt::SceneEntry&, rt::Engine& engine, int) {
+        if (!fonts) fonts = std::make_unique<FontBook>(defaultFont(engine));
+        for (const std::string& id : engine.content()->recordIds())
+            if (engine.content()->record<ScriptableFlow>(id)) lessonsOfPack.insert(id);
+        for (const SelectionCard* card : engine.findAllOfType<SelectionCard>()) {
+            const rt::GameObject& o = card->gameObject();
+            if (!o.activeInHierarchy()) continue;
+            SCOPED_TRACE(o.path());
+            if (card->flowData) lessonsShown.insert(card->flowData->id);
+            auto part = [&](const char* name) { return engine.findByPath(o.path() + "/" + name); };
+            const rt::GameObject* titleObject = card->titleText ? &card->titleText->gameObject() : part("Title");
+            const rt::Text* title = titleObject ? titleObject->getComponent<rt::Text>() : nullptr;
+            ASSERT_TRUE(title) << "a card without a title";
+            titleSizes.insert(title->fontSize);
+            EXPECT_TRUE(title->fontSize >= 30 && title->fontSize <= 44) << "title size " << title->fontSize;
+            if (const rt::GameObject* number = part("Number")) {
+                EXPECT_GT(title->fontSize, number->getComponent<rt::Text>()->fontSize) << "the number is as large as the title";
+            }
+
+            const Bounds cb = boundsOf(o);
+            std::vector<std::pair<std::string, Bounds>> parts;
+            for (const char* name : {"Picture", "Title", "Number", "Done"})
+                if (const rt::GameObject* p = part(name)) parts.emplace_back(name, boundsOf(*p));
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const Bounds& a = parts[i].second;
+                if (parts[i].first != "Done") {
+                    EXPECT_TRUE(a.left >= cb.left - 0.005f && a.right <= cb.right + 0.005f && a.bottom >= cb.bottom - 0.005f &&
+                                a.top <= cb.top + 0.005f)
+                        << parts[i].first << " reaches out of the card";
+                }
+                for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                    const Bounds& b = parts[j].second;
+                    const float w = std::min(a.right, b.right) - std::max(a.left, b.left);
+                    const float h = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+                    EXPECT_FALSE(w > 0.005f && h > 0.005f) << parts[i].first << " lies over " << parts[j].first;
+                }
+            }
+
+            const rt::Vec2 box = titleObject->rectTransform()->size();
+            for (const Window& win : kWindows) {
+                const Laid laid =
+                    layOut(*fonts, title->font, title->text(), title->color, title->fontSize, box.x, box.y, title->wrap,
+                           title->alignment, win);
+                EXPECT_TRUE(laid.drawn) << "\"" << title->text() << "\" is not drawn";
+                EXPECT_GE(laid.shown + 4, laid.needed) << "\"" << title->text() << "\" loses lines in a " << win.name << " window";
+                EXPECT_LE(laid.width, laid.boxWidth + 1) << "\"" << title->text() << "\" runs past its box in a " << win.name
+                                                         << " window";
+            }
+        }
+    });
+    std::ostringstream sizes;
+    for (float s : titleSizes) sizes << s << " ";
+    EXPECT_EQ(titleSizes.size(), 1u) << "card titles of sizes " << sizes.str();
+    EXPECT_EQ(lessonsShown, lessonsOfPack);
 }
 
 }  // namespace

@@ -21,7 +21,18 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import corner_scene  # noqa: E402
 import pack_json  # noqa: E402
 
-PACK = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "demo"))
+SOURCE = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+PACK = os.path.join(SOURCE, "content", "demo")
+
+# The scene catalogue's built-in entries, the data file the program is built with: the pack is laid
+# out by them (which screen shows a lesson, which build indices lead Home to which screen), so the
+# program and the pack never disagree, and nothing here repeats them.
+with open(os.path.join(SOURCE, "src", "core", "SceneCatalogue.json"), encoding="utf-8") as _f:
+    CATALOGUE = json.load(_f)
+# The sub-selection screens in the catalogue's order, each with the first and last FAP lesson it shows.
+SUB_SCREEN_LESSONS = {e["name"]: tuple(e["lessons"]) for e in CATALOGUE["scenes"] if "lessons" in e}
+# The build indices whose Home leads to a selection screen, by that screen's build index.
+HOME_RANGES = {h["home"]: tuple(h["buildIndices"]) for h in CATALOGUE["homes"]}
 
 # Folders of the pack that only this script writes, and its single file.
 OWNED = ["scenes/generated", "records/flows", "resources/Prefabs/Managers"]
@@ -30,8 +41,11 @@ OWNED_FILES = ["build.json"]
 # The shared activity frame: camera, Back, Home, instructions, guide, end and feedback panels.
 FRAME = "UI/ActivityFrame"
 
-# Build list: 0 first scene, 1 main selection, 2 FAP selection, 3 CSP selection, 4..22 activity
-# scenes whose Home leads to the FAP screen, 23..32 to the CSP screen, then scenes loaded by name.
+# Build list: 0 first scene, 1 main selection, 2 FAP selection, 3 CSP selection, then the activity
+# scenes whose Home leads to the FAP screen and those whose Home leads to the CSP screen (filling the
+# catalogue's ranges of build indices for the two), then the sub-selection screens and the other
+# scenes loaded by name.
+SELECTION_SCREENS = ["Start", "MainSelection", "FAPSelectionScreen", "CSPSelectionScreen"]
 FAP_ACTIVITIES = [
     "MCOneImageThreeChoices", "MCOneImageTwoChoices", "MCOneQuestionThreeImages", "MCOneQuestionTwoImage",
     "MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices", "TouchTheImages", "SelectTheCorrectImages",
@@ -43,67 +57,77 @@ CSP_ACTIVITIES = [
     "Story", "StepByStep", "Conversation", "ReflectionGame", "SongWithLyrics", "MatchingImageToImageGame",
     "Csp1_DragToFields", "CSP8_DragToFields", "ConversationGame", "Csp1_1_SharePlay",
 ]
-assert len(FAP_ACTIVITIES) == 19 and len(CSP_ACTIVITIES) == 10
-BY_NAME = ["FAP6SelectionScreen", "FAP7SelectionScreen", "FAP30SelectionScreen", "DebugginScene", "Fap4_1_Play",
-           "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet", "FeelingCheck",
-           "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore", "PlayerPicker",
-           "GrownUpsGate", "GrownUps"]
+BY_NAME = list(SUB_SCREEN_LESSONS) + [
+    "DebugginScene", "Fap4_1_Play", "Fap4_2_Play", "Csp4_1_Play", "Csp4_2_Play", "Presentation", "SongSheet",
+    "FeelingCheck", "FapPlacesToExplore", "CspPlacesToExplore", "Fap4_3_Explore", "Csp1_2_Explore", "PlayerPicker",
+    "GrownUpsGate", "GrownUps"]
 
-# Lessons: (record id, track is FAP, lesson index, card label, scenes, screen that shows the card).
+
+def build_order():
+    """The build list's scene names, each activity where the catalogue's ranges send its Home."""
+    order = SELECTION_SCREENS + FAP_ACTIVITIES + CSP_ACTIVITIES + BY_NAME
+    for screen, activities in (("FAPSelectionScreen", FAP_ACTIVITIES), ("CSPSelectionScreen", CSP_ACTIVITIES)):
+        first, last = HOME_RANGES[order.index(screen)]
+        assert order[first:last + 1] == activities, \
+            "the %s activities must fill build indices %d to %d, the catalogue's range for it" % (screen, first, last)
+    return order
+
+
+# Lessons: (record id, track is FAP, lesson index, card label, scenes). The screen that shows a
+# lesson's card is the catalogue's (lesson_screen).
 LESSONS = [
-    ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"], "FAPSelectionScreen"),
-    ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"], "FAPSelectionScreen"),
-    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
-    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame"], "FAP6SelectionScreen"),
-    ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"], "FAP7SelectionScreen"),
-    ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"], "FAP30SelectionScreen"),
-    ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"], "CSPSelectionScreen"),
+    ("flows/FAP1", True, 1, "Lesson 1", ["MCOneImageThreeChoices", "DragToBasketGame", "MemoryGame"]),
+    ("flows/FAP2", True, 2, "Lesson 2", ["FlashingCards"]),
+    ("flows/FAP3", True, 3, "Lesson 3", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"]),
+    ("flows/FAP601", True, 601, "Lesson 6.1", ["MatchingWordsToImageGame"]),
+    ("flows/FAP701", True, 701, "Lesson 7.1", ["SpinTheWheel"]),
+    ("flows/FAP3001", True, 3001, "Lesson 30.1", ["SelectTheCorrectImages", "TouchTheImages"]),
+    ("flows/CSP43", False, 43, "Aralin 43", ["Story", "StepByStep", "Story"]),
     # The talk about a sunny morning, then a question about it (the reflection has no CSP 2 slot).
-    ("flows/CSP2", False, 2, "Aralin 2", ["Conversation", "MCQuestionnaireThreeChoices"], "CSPSelectionScreen"),
-    ("flows/CSP23", False, 23, "Aralin 23", ["ReflectionGame"], "CSPSelectionScreen"),
-    ("flows/FAP5", True, 5, "Lesson 5", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"], "FAPSelectionScreen"),
-    ("flows/FAP9", True, 9, "Lesson 9", ["MCOneImageThreeChoices"], "FAPSelectionScreen"),
-    ("flows/FAP10", True, 10, "Lesson 10", ["ReflectionGame", "SelectTheCorrectImages"], "FAPSelectionScreen"),
-    ("flows/FAP36", True, 36, "Lesson 36", ["Story", "StepByStep"], "FAPSelectionScreen"),
-    ("flows/FAP702", True, 702, "Lesson 7.2", ["MCOneImageThreeChoices", "MCOneImageThreeChoices"], "FAP7SelectionScreen"),
-    ("flows/CSP3", False, 3, "Aralin 3", ["MCOneImageTwoChoices"], "CSPSelectionScreen"),
-    ("flows/CSP21", False, 21, "Aralin 21", ["MCOneImageTwoChoices", "MCOneImageThreeChoices"], "CSPSelectionScreen"),
-    ("flows/FAP8", True, 8, "Lesson 8", ["DragToBasketGame"], "FAPSelectionScreen"),
-    ("flows/CSP4", False, 4, "Aralin 4", ["DragToBasketGame", "MCOneQuestionThreeImages"], "CSPSelectionScreen"),
-    ("flows/FAP24", True, 24, "Lesson 24", ["DragToColumnsGame"], "FAPSelectionScreen"),
-    ("flows/CSP10", False, 10, "Aralin 10", ["DragToColumnsGame"], "CSPSelectionScreen"),
-    ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"], "FAPSelectionScreen"),
-    ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"], "CSPSelectionScreen"),
-    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play", "Fap4_3_Explore"], "FAPSelectionScreen"),
-    ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"], "CSPSelectionScreen"),
-    ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"], "FAPSelectionScreen"),
-    ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"], "FAPSelectionScreen"),
-    ("flows/CSP13", False, 13, "Aralin 13", ["SpinTheWheel"], "CSPSelectionScreen"),
-    ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices", "MemoryGame"],
-     "CSPSelectionScreen"),
-    ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"], "CSPSelectionScreen"),
-    ("flows/FAP12", True, 12, "Lesson 12", ["FlashingCards", "MemoryGame"], "FAPSelectionScreen"),
-    ("flows/CSP14", False, 14, "Aralin 14", ["FlashingCards"], "CSPSelectionScreen"),
-    ("flows/FAP18", True, 18, "Lesson 18", ["Conversation", "ConversationGame"], "FAPSelectionScreen"),
-    ("flows/CSP9", False, 9, "Aralin 9", ["ConversationGame"], "CSPSelectionScreen"),
-    ("flows/FAP14", True, 14, "Lesson 14", ["Presentation", "SongWithLyrics", "SongSheet"], "FAPSelectionScreen"),
-    ("flows/CSP1", False, 1, "Aralin 1", ["Presentation", "SongWithLyrics"], "CSPSelectionScreen"),
-    ("flows/FAP37", True, 37, "Lesson 37", ["OrganizeTheItemsGame", "OrganizeTheItemsGame"], "FAPSelectionScreen"),
-    ("flows/FAP22", True, 22, "Lesson 22", ["OrganizeTheWordsGame", "OrganizeTheWordsGame"], "FAPSelectionScreen"),
-    ("flows/CSP5", False, 5, "Aralin 5", ["OrganizeTheItemsGame", "OrganizeTheWordsGame"], "CSPSelectionScreen"),
+    ("flows/CSP2", False, 2, "Aralin 2", ["Conversation", "MCQuestionnaireThreeChoices"]),
+    ("flows/CSP23", False, 23, "Aralin 23", ["ReflectionGame"]),
+    ("flows/FAP5", True, 5, "Lesson 5", ["MCOneImageTwoChoices", "MCOneImageTwoChoices"]),
+    ("flows/FAP9", True, 9, "Lesson 9", ["MCOneImageThreeChoices"]),
+    ("flows/FAP10", True, 10, "Lesson 10", ["ReflectionGame", "SelectTheCorrectImages"]),
+    ("flows/FAP36", True, 36, "Lesson 36", ["Story", "StepByStep"]),
+    ("flows/FAP702", True, 702, "Lesson 7.2", ["MCOneImageThreeChoices", "MCOneImageThreeChoices"]),
+    ("flows/CSP3", False, 3, "Aralin 3", ["MCOneImageTwoChoices"]),
+    ("flows/CSP21", False, 21, "Aralin 21", ["MCOneImageTwoChoices", "MCOneImageThreeChoices"]),
+    ("flows/FAP8", True, 8, "Lesson 8", ["DragToBasketGame"]),
+    ("flows/CSP4", False, 4, "Aralin 4", ["DragToBasketGame", "MCOneQuestionThreeImages"]),
+    ("flows/FAP24", True, 24, "Lesson 24", ["DragToColumnsGame"]),
+    ("flows/CSP10", False, 10, "Aralin 10", ["DragToColumnsGame"]),
+    ("flows/FAP4", True, 4, "Lesson 4", ["MCOneQuestionTwoImage", "MCOneQuestionThreeImages"]),
+    ("flows/CSP18", False, 18, "Aralin 18", ["MCOneQuestionTwoImage"]),
+    ("flows/FAP41", True, 41, "Lesson 41", ["Fap4_1_Play", "Fap4_2_Play", "Fap4_3_Explore"]),
+    ("flows/CSP41", False, 41, "Aralin 41", ["Csp4_1_Play", "Csp4_2_Play"]),
+    ("flows/FAP17", True, 17, "Lesson 17", ["MCQuestionnaireThreeChoices", "MCQuestionnaireThreeChoices"]),
+    ("flows/FAP28", True, 28, "Lesson 28", ["MCQuestionnaireTwoChoices", "MCQuestionnaireTwoChoices"]),
+    ("flows/CSP13", False, 13, "Aralin 13", ["SpinTheWheel"]),
+    ("flows/CSP7", False, 7, "Aralin 7", ["MCQuestionnaireThreeChoices", "MCQuestionnaireTwoChoices", "MemoryGame"]),
+    ("flows/CSP12", False, 12, "Aralin 12", ["SelectTheCorrectImages"]),
+    ("flows/FAP12", True, 12, "Lesson 12", ["FlashingCards", "MemoryGame"]),
+    ("flows/CSP14", False, 14, "Aralin 14", ["FlashingCards"]),
+    ("flows/FAP18", True, 18, "Lesson 18", ["Conversation", "ConversationGame"]),
+    ("flows/CSP9", False, 9, "Aralin 9", ["ConversationGame"]),
+    ("flows/FAP14", True, 14, "Lesson 14", ["Presentation", "SongWithLyrics", "SongSheet"]),
+    ("flows/CSP1", False, 1, "Aralin 1", ["Presentation", "SongWithLyrics"]),
+    ("flows/FAP37", True, 37, "Lesson 37", ["OrganizeTheItemsGame", "OrganizeTheItemsGame"]),
+    ("flows/FAP22", True, 22, "Lesson 22", ["OrganizeTheWordsGame", "OrganizeTheWordsGame"]),
+    ("flows/CSP5", False, 5, "Aralin 5", ["OrganizeTheItemsGame", "OrganizeTheWordsGame"]),
     # Letter tiles: FAP 21 plays the English slot Fap21; every CSP lesson plays Fap22_2, which holds
     # the Filipino words (so the FAP lessons the table does not name, which play it too, list none).
-    ("flows/FAP21", True, 21, "Lesson 21", ["ScrabbleGame"], "FAPSelectionScreen"),
-    ("flows/CSP22", False, 22, "Aralin 22", ["ScrabbleGame"], "CSPSelectionScreen"),
-    ("flows/FAP11", True, 11, "Lesson 11", ["FapPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "FAPSelectionScreen"),
-    ("flows/CSP11", False, 11, "Aralin 11", ["CspPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"], "CSPSelectionScreen"),
-    ("flows/FAP13", True, 13, "Lesson 13", ["Csp1_DragToFields"], "FAPSelectionScreen"),
-    ("flows/CSP16", False, 16, "Aralin 16", ["Csp1_DragToFields"], "CSPSelectionScreen"),
+    ("flows/FAP21", True, 21, "Lesson 21", ["ScrabbleGame"]),
+    ("flows/CSP22", False, 22, "Aralin 22", ["ScrabbleGame"]),
+    ("flows/FAP11", True, 11, "Lesson 11", ["FapPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"]),
+    ("flows/CSP11", False, 11, "Aralin 11", ["CspPlacesToExplore", "Fap1_DragToFields", "FeelingCheck"]),
+    ("flows/FAP13", True, 13, "Lesson 13", ["Csp1_DragToFields"]),
+    ("flows/CSP16", False, 16, "Aralin 16", ["Csp1_DragToFields"]),
     ("flows/FAP25", True, 25, "Lesson 25", ["MatchingWordsToImageGame", "MatchingImageToImageGame", "Csp1_2_Explore",
-                                              "Fap2_DragToFields"], "FAPSelectionScreen"),
-    ("flows/CSP6", False, 6, "Aralin 6", ["Csp1_2_Explore", "MatchingImageToImageGame"], "CSPSelectionScreen"),
-    ("flows/CSP8", False, 8, "Aralin 8", ["CSP8_DragToFields", "MatchingImageToImageGame"], "CSPSelectionScreen"),
-    ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"], "CSPSelectionScreen"),
+                                              "Fap2_DragToFields"]),
+    ("flows/CSP6", False, 6, "Aralin 6", ["Csp1_2_Explore", "MatchingImageToImageGame"]),
+    ("flows/CSP8", False, 8, "Aralin 8", ["CSP8_DragToFields", "MatchingImageToImageGame"]),
+    ("flows/CSP35", False, 35, "Aralin 35", ["MatchingWordsToImageGame", "MatchingWordsToImageGame"]),
 ]
 
 # What each lesson's card shows and says: a short title in the track's language, a picture, and the
@@ -136,9 +160,9 @@ LESSON_TITLES = {
     "flows/CSP2": ("Usapan", "things/happy"),
     "flows/CSP3": ("Dalawang salita", "things/egg"),
     "flows/CSP4": ("Basket ng prutas", "things/basket"),
-    "flows/CSP5": ("Pagsunud-sunurin", "things/sunrise"),
+    "flows/CSP5": ("Ayusin", "things/sunrise"),
     "flows/CSP7": ("Mga tanong", "things/sun"),
-    "flows/CSP10": ("Pagbukud-bukurin", "things/dog"),
+    "flows/CSP10": ("Pangkatin", "things/dog"),
     "flows/CSP12": ("Piliin ang tama", "things/cat"),
     "flows/CSP13": ("Paikutin ang gulong", "family/father"),
     "flows/CSP14": ("Mga kard", "things/bird"),
@@ -159,6 +183,17 @@ LESSON_TITLES = {
     "flows/CSP8": ("Hanapin ang anino", "things/house"),
     "flows/CSP35": ("Salita at larawan", "things/tree"),
 }
+
+
+def lesson_screen(is_fap, index):
+    """The selection screen that shows a lesson's card, where its end returns: the sub-selection screen
+    whose lessons hold a FAP lesson, else the track's screen."""
+    if is_fap:
+        for name, (first, last) in SUB_SCREEN_LESSONS.items():
+            if first <= index <= last:
+                return name
+        return "FAPSelectionScreen"
+    return "CSPSelectionScreen"
 
 
 def title_clip(rid):
@@ -248,50 +283,59 @@ def write(relative, data):
     OUTPUT[relative] = data
 
 
-def lesson_card(rid, index, caption, x, y, width, height, color):
-    """A lesson card: its picture on the left, its title beside it and its number small below the
-    title. The title and picture come from the flow record (the card fills them in); a lesson without
-    a title shows its caption in the title's place."""
+# Every lesson card of every selection screen has one size and one title size, so a grown-up reads
+# them alike: five columns of five rows at most, between the screen's title and its bottom row of
+# buttons. The title may take two lines beside the picture; the number sits small under the picture.
+CARD_COLUMNS, CARD_ROWS = 5, 5
+CARD_WIDTH, CARD_HEIGHT, CARD_GAP = 356, 126, 20
+CARD_TITLE_SIZE, CARD_NUMBER_SIZE = 30, 22
+# The cards' top edge, 20 below the screen's title, and the top of the bottom row of buttons.
+GRID_TOP, BUTTON_ROW_TOP = 350, -380
+assert GRID_TOP - CARD_ROWS * CARD_HEIGHT - (CARD_ROWS - 1) * CARD_GAP >= BUTTON_ROW_TOP + CARD_GAP
+assert CARD_COLUMNS * (CARD_WIDTH + CARD_GAP) - CARD_GAP <= 1920 - 60
+# Inside a card: the picture and, below it, the number in a column wide enough for "Lesson 30.1";
+# the title beside them, clear of the done mark centred on the card's top-right corner.
+CARD_PICTURE_COLUMN, CARD_NUMBER_BOX, CARD_DONE_SIDE = 132, 30, 40
+CARD_TITLE_LEFT = 8 + CARD_PICTURE_COLUMN + 6
+CARD_TITLE_WIDTH = CARD_WIDTH - CARD_TITLE_LEFT - CARD_DONE_SIDE // 2 - 2
+
+
+def lesson_card(rid, caption, x, y, color):
+    """A lesson card: its picture at the top left with its number small below it, and its title beside
+    them. The title and picture come from the flow record (the card fills them in); a lesson without a
+    title shows its caption in the title's place."""
     titled = rid in LESSON_TITLES
     title = LESSON_TITLES[rid][0] if titled else caption
-    side = height - 24
-    text_left = side + 24 if titled else 12
-    text_width = width - text_left - 12
-    # One line if it fits at a good size, else two, the longest word on one line: the letters of the
-    # font are up to two thirds as wide as they are tall, and a line is about 1.75 times the size high.
-    # Both are judged with a little room to spare: in a small window the font's pixel size and the
-    # box are rounded, and a title that only just fits would lose its last line there.
-    box = height - 40
-    longest = max(len(w) for w in title.split())
-    one_line = min(44, box / 1.75, text_width / (0.72 * max(1, len(title))))
-    two_lines = min(44, box / 3.7, 1.8 * text_width / (0.64 * max(1, len(title))), text_width / (0.66 * max(1, longest)))
-    size = int(max(one_line, two_lines))
+    side = CARD_HEIGHT - 8 - CARD_NUMBER_BOX - 8
     children = []
     if titled:
-        children.append({"name": "Picture", "rect": rect(12, 0, side, side, anchor=(0, 0.5), pivot=(0, 0.5)),
+        children.append({"name": "Picture", "rect": rect(8 + (CARD_PICTURE_COLUMN - side) // 2, -8, side, side,
+                                                          anchor=(0, 1), pivot=(0, 1)),
                          "components": [{"type": "Image", "preserveAspect": True, "raycastTarget": False}]})
-    children.append({"name": "Title", "rect": rect(text_left, 14, text_width, box, anchor=(0, 0.5), pivot=(0, 0.5)),
-                     "components": [{"type": "Text", "text": title, "fontSize": size, "color": INK,
+    left, width = (CARD_TITLE_LEFT, CARD_TITLE_WIDTH) if titled else (12, CARD_WIDTH - 12 - CARD_DONE_SIDE // 2 - 2)
+    children.append({"name": "Title", "rect": rect(left, 0, width, CARD_HEIGHT - 12, anchor=(0, 0.5), pivot=(0, 0.5)),
+                     "components": [{"type": "Text", "text": title, "fontSize": CARD_TITLE_SIZE, "color": INK,
                                      "alignment": "MiddleCenter"}]})
     if titled:
-        children.append({"name": "Number", "rect": rect(text_left, 8, text_width, 30, anchor=(0, 0), pivot=(0, 0)),
-                         "components": [{"type": "Text", "text": caption, "fontSize": 22, "color": "#37474F",
-                                         "alignment": "LowerCenter"}]})
+        children.append({"name": "Number", "rect": rect(8, 6, CARD_PICTURE_COLUMN, CARD_NUMBER_BOX, anchor=(0, 0),
+                                                         pivot=(0, 0)),
+                         "components": [{"type": "Text", "text": caption, "fontSize": CARD_NUMBER_SIZE,
+                                         "color": "#37474F", "alignment": "LowerCenter"}]})
     name = "Card" + rid.split("/")[-1][3:]  # "Card9", "Card10b": unique on the screen
-    children.append(done_mark(min(48, height * 2 // 5)))
+    children.append(done_mark(CARD_DONE_SIDE))
     card = {"type": "SelectionCard", "flowData": rid, "doneMark": "Canvas/%s/Done" % name, "celebrationStar": "ui/star",
             "celebrationLayer": "Canvas/Celebration"}
     if titled:
         card.update({"titleText": "Canvas/%s/Title" % name, "pictureImage": "Canvas/%s/Picture" % name})
     components = [rounded(color), {"type": "Button"}, {"type": "NavigationManager"}, card]
-    return {"name": name, "tag": "SelectionCard", "rect": rect(x, y, width, height),
+    return {"name": name, "tag": "SelectionCard", "rect": rect(x, y, CARD_WIDTH, CARD_HEIGHT),
             "components": components, "children": children}
 
 
 def done_mark(side):
     """The tick a card shows once the current player has done its lesson, hidden until the card says:
-    a badge over the card's top-right corner, clear of the title below it."""
-    return {"name": "Done", "active": False, "rect": rect(-side // 6, -side // 6, side, side, anchor=(1, 1)),
+    a badge centred on the card's top-right corner, clear of the title beside it."""
+    return {"name": "Done", "active": False, "rect": rect(0, 0, side, side, anchor=(1, 1)),
             "components": [{"type": "Image", "sprite": "ui/done", "preserveAspect": True, "raycastTarget": False}]}
 
 
@@ -304,16 +348,20 @@ SUB_SCREENS = {
 }
 
 
+assert list(SUB_SCREENS) == list(SUB_SCREEN_LESSONS), "give each sub-selection screen of the catalogue a title and picture"
+
+
 def sub_selection_button(name, tag, x, screen, lessons_on):
     """A button to a screen of more lessons: that screen's picture and title, and under the title a
     tick and how many of its lessons the current player has done."""
     path = "Canvas/" + name
     caption, picture = SUB_SCREENS[screen]
     flows = [lesson[0] for lesson in lessons_on.get(screen, [])]
-    b = button(name, tag, caption, x, -270, 420, 130, BUTTON["track"], 40)
+    # In the screen's bottom row, beside Back, below the cards.
+    b = button(name, tag, caption, x, -440, 420, 120, BUTTON["track"], 40)
     b["components"].append({"type": "LessonGroupProgress", "flows": flows, "countText": path + "/Count"})
     b["children"] = [
-        {"name": "Picture", "rect": rect(14, 0, 104, 104, anchor=(0, 0.5), pivot=(0, 0.5)),
+        {"name": "Picture", "rect": rect(14, 0, 96, 96, anchor=(0, 0.5), pivot=(0, 0.5)),
          "components": [{"type": "Image", "sprite": picture, "preserveAspect": True, "raycastTarget": False}]},
         text("Label", caption, 38, 62, 18, 280, 70),
         {"name": "Tick", "rect": rect(32, 8, 30, 30, anchor=(0.5, 0), pivot=(0.5, 0)),
@@ -322,6 +370,18 @@ def sub_selection_button(name, tag, x, screen, lessons_on):
              anchor=(0.5, 0), pivot=(0.5, 0)),
     ]
     return b
+
+
+def sub_selection_buttons(lessons_on):
+    """The FAP screen's buttons to its sub-selection screens, the catalogue's, in its order, in the
+    bottom row beside Back. Screen "FAP<n>SelectionScreen" opens with the navigation tag
+    "SubSelection<n>"."""
+    assert len(SUB_SCREEN_LESSONS) <= 3, "the bottom row holds three sub-selection buttons beside Back"
+    buttons = []
+    for i, screen in enumerate(SUB_SCREEN_LESSONS):
+        n = screen[len("FAP"):-len("SelectionScreen")]
+        buttons.append(sub_selection_button("Lessons" + n, "SubSelection" + n, -330 + 460 * i, screen, lessons_on))
+    return buttons
 
 
 def player_picker():
@@ -399,23 +459,17 @@ def grown_ups_gate():
 
 
 def card_grid(lessons, csp):
-    cards = []
-    # More lessons make the grid wider, then its rows lower; it keeps to the band between the title
-    # and the screen's buttons, with cards no lower than a child's touch target.
+    """The screen's lesson cards in lesson-number order, as a grown-up looks for them, row by row
+    from the top; a screen of few cards centres its one row."""
     n = len(lessons)
-    assert n <= 24, "a selection screen holds at most 24 lesson cards; move some to a sub-selection screen"
-    columns = 3 if n <= 6 else 4 if n <= 12 else 5 if n <= 15 else 6
-    spacing = {3: 480, 4: 440, 5: 360, 6: 300}[columns]
-    rows = (n + columns - 1) // columns
-    top, bottom = 300, -195
-    step = min(200, (top - bottom) // max(1, rows))
-    # In lesson-number order, as a grown-up looks for them.
-    for i, (rid, is_fap, index, caption, _scenes, _screen) in enumerate(sorted(lessons, key=lambda l: l[2])):
-        col, row = i % columns, i // columns
-        x = (col - (min(columns, n) - 1) / 2) * spacing
-        y = top - step / 2 - row * step
-        cards.append(lesson_card(rid, index, caption, x, y, spacing - 40, step - 20,
-                                 BUTTON["cardcsp" if csp else "card"]))
+    assert n <= CARD_COLUMNS * CARD_ROWS, \
+        "a selection screen holds at most %d lesson cards; move some to a sub-selection screen" % (CARD_COLUMNS * CARD_ROWS)
+    cards = []
+    for i, (rid, _is_fap, _index, caption, _scenes) in enumerate(sorted(lessons, key=lambda l: l[2])):
+        col, row = i % CARD_COLUMNS, i // CARD_COLUMNS
+        x = (col - (min(CARD_COLUMNS, n) - 1) / 2) * (CARD_WIDTH + CARD_GAP)
+        y = GRID_TOP - CARD_HEIGHT / 2 - row * (CARD_HEIGHT + CARD_GAP)
+        cards.append(lesson_card(rid, caption, x, y, BUTTON["cardcsp" if csp else "card"]))
     return cards
 
 
@@ -427,7 +481,7 @@ def celebration_layer():
 
 
 def selection_screen(title, background, lessons, csp, extra_buttons):
-    return scene([camera(), canvas(background, [text("Title", title, 90, 0, 400)] + card_grid(lessons, csp) +
+    return scene([camera(), canvas(background, [text("Title", title, 80, 0, 440, 1400, 140)] + card_grid(lessons, csp) +
                                    extra_buttons + [celebration_layer(), settings_panel(background)])])
 
 
@@ -650,7 +704,7 @@ def generate():
         assert len(pictures) == len(set(pictures)), "two %s lessons share a picture; give each its own" % track
     lessons_on = {}
     for lesson in LESSONS:
-        lessons_on.setdefault(lesson[5], []).append(lesson)
+        lessons_on.setdefault(lesson_screen(lesson[1], lesson[2]), []).append(lesson)
 
     write_scene("Start", scene([
         camera(),
@@ -678,9 +732,7 @@ def generate():
          "children": [label("Back", 40, "labels/back", both=True)]},
     ])]))
     write_scene("FAPSelectionScreen", selection_screen("English lessons", BG["FAP"], lessons_on["FAPSelectionScreen"], False, [
-        sub_selection_button("Lessons6", "SubSelection6", -480, "FAP6SelectionScreen", lessons_on),
-        sub_selection_button("Lessons7", "SubSelection7", 0, "FAP7SelectionScreen", lessons_on),
-        sub_selection_button("Lessons30", "SubSelection30", 480, "FAP30SelectionScreen", lessons_on),
+        *sub_selection_buttons(lessons_on),
         button("Back", "BackSelection", "Back", -760, -440, 300, 120, BUTTON["nav"], label_id="labels/back"),
     ]))
     write_scene("CSPSelectionScreen", selection_screen("Mga aralin sa Filipino", BG["CSP"], lessons_on["CSPSelectionScreen"], True, [
@@ -699,10 +751,10 @@ def generate():
     for name in CSP_ACTIVITIES:
         write_scene(name, placeholder(name, False))
 
-    order = ["Start", "MainSelection", "FAPSelectionScreen", "CSPSelectionScreen"] + FAP_ACTIVITIES + CSP_ACTIVITIES + BY_NAME
+    order = build_order()
     write("build.json", {"scenes": [{"index": i, "name": n, "file": scene_file(n)} for i, n in enumerate(order)]})
 
-    for rid, is_fap, index, _caption, scenes, _screen in LESSONS:
+    for rid, is_fap, index, _caption, scenes in LESSONS:
         flow = {"type": "ScriptableFlow", "isFAP": is_fap, "gameFlowIndex": index, "nameOfScenesInFlow": scenes}
         if rid in LESSON_TITLES:
             title, picture = LESSON_TITLES[rid]

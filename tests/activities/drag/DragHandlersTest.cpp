@@ -144,6 +144,55 @@ TEST_F(DragTest, DropTestJudgesTheHitsUnderTheReleasePoint) {
     }
 }
 
+// A handler tells the controller of the object the scene names, matching as the scene says, in a scene
+// of any name and over its scene name's row; without one, the controller its scene's name gives (by
+// name for the body parts), and none in a scene the table does not name. An object that carries no
+// drag controller is logged.
+TEST_F(DragTest, AHandlerTellsTheControllerTheSceneNamesElseTheOneOfItsSceneName) {
+    struct Case {
+        const char* scene;
+        bool named, byName;
+        bool told, matchesByName;
+    };
+    const Case cases[] = {
+        {"Csp1_DragToFields", false, false, true, true},   // the table's row
+        {"PartsAgain", false, false, false, false},         // no row: nobody is told, by index
+        {"PartsAgain", true, true, true, true},              // named in the scene, by name
+        {"Csp1_DragToFields", true, false, true, false},     // named by index over the row's by name
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.scene) + (c.named ? " named" : "");
+        openScene(c.scene);
+        rt::GameObject& controllerObject = uiObject("Controller", nullptr, {0, 0}, {1, 1});
+        auto& fields = controllerObject.addComponent<DragToFieldsBodyPartsScene>();
+        fields.partsName = {};
+        auto& named = target("Named", {0, -300}, {200, 150}).addComponent<DraggingPair>();
+        named.pairIndex = 0;
+        named.pairName = "kamay";
+        auto& h = item<DraggingHandler>("Item", {-700, -300});
+        h.SetHandlerIndex(1);
+        h.SetHandlerName("Kamay");
+        if (c.named) {
+            h.controllerObject = &controllerObject;
+            h.matchByName = c.byName;
+        }
+        step();
+        EXPECT_EQ(h.controller() != nullptr, c.told) << what;
+        EXPECT_EQ(h.matchesByName(), c.matchesByName) << what;
+        dragTo({-700, -300}, {0, -300});
+        EXPECT_EQ(named.isCorrect, c.matchesByName) << what;
+        EXPECT_EQ(fields.correctAnswers, c.told && c.matchesByName ? 1 : 0) << what;
+        gm().LoadScene(1);
+        settle();
+    }
+    openScene("PartsAgain");
+    rt::GameObject& plain = uiObject("Plain", nullptr, {0, 0}, {1, 1});
+    item<DraggingHandler>("Item", {-700, -300}).controllerObject = &plain;
+    rt::LogCapture logs;
+    step();
+    EXPECT_TRUE(logs.contains("carries no drag controller"));
+}
+
 TEST_F(DragTest, ADraggedItemIsLiftedAboveThePlayingFieldAndPutBackAfter) {
     openScene("DragToBasketGame");
     rt::GameObject& cards = uiObject("Cards", nullptr, {0, -300}, {800, 200});

@@ -39,8 +39,9 @@ protected:
         return row;
     }
     // A board of words and pictures under a controller whose every slot holds the things given.
+    // With named, each line start names the controller's object itself, as a scene may.
     MatchLinesManager& board(const std::string& sceneName, bool fap, int lesson, std::vector<const ScriptableImageAssets*> things,
-                             int words, int pictures, int visit = 0) {
+                             int words, int pictures, int visit = 0, bool named = false) {
         startLesson(card(fap, lesson, {sceneName}));
         gm().GetRepeatableDict()[sceneName] = visit;
         gm().GameLanguage(fap ? 0 : 1);  // as the track buttons set it
@@ -53,6 +54,8 @@ protected:
         for (const auto& row : MatchLinesManager::slots().rows()) m.slotData.list(row.name) = things;
         for (int i = 0; i < words; ++i) m.lineHandlers.push_back(&word(i));
         for (int i = 0; i < pictures; ++i) m.lineHandlerEndPoints.push_back(&picture(i));
+        if (named)
+            for (LineHandler* h : engine().findAllOfType<LineHandler>(true)) h->controllerObject = &o;
         engine().audio().clearPlayLog();
         step();
         return m;
@@ -195,6 +198,38 @@ TEST_F(MatchLinesTest, TheLineIsJudgedOnRelease) {
         gm().LoadScene(1);
         settle();
     }
+}
+
+// A line start finds its controller by the object the scene names, in a scene of any name; without
+// one, by the scene's name, and a scene the table does not name tells nobody (the line is still
+// judged). An object that carries no line controller is logged.
+TEST_F(MatchLinesTest, AStartTellsTheControllerTheSceneNamesElseTheOneOfItsSceneName) {
+    struct Case {
+        const char* scene;
+        bool named;
+        int told;
+    };
+    const Case cases[] = {
+        {"MatchingWordsToImageGame", false, 1}, {"MatchWordsAgain", true, 1}, {"MatchWordsAgain", false, 0}};
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.scene) + (c.named ? " named" : "");
+        auto& m = board(c.scene, true, 601, {thing("dog", "aso"), thing("cat", "pusa")}, 2, 2, 0, c.named);
+        LineHandler* dog = startOf("dog");
+        ASSERT_TRUE(dog) << what;
+        EXPECT_EQ(dog->controller() != nullptr, c.told == 1) << what;
+        drawLine(canvasPosOf(*dog), canvasPosOf(*endsOf("dog").front()));
+        EXPECT_EQ(dog->matchedEnd(), endsOf("dog").front()) << what;
+        EXPECT_EQ(m.correctAnswers, c.told) << what;
+        gm().LoadScene(1);
+        settle();
+    }
+    startLesson(card(true, 601, {"MatchWordsAgain"}));
+    rt::GameObject& plain = uiObject("Plain", nullptr, {0, 0}, {1, 1});
+    auto& start = word(0).transform().child(0)->gameObject().getComponent<LineHandler>()->controllerObject;
+    start = &plain;
+    rt::LogCapture logs;
+    step();
+    EXPECT_TRUE(logs.contains("carries no line controller"));
 }
 
 // Word i and picture i carry entry i of the chosen slot, the words in the lesson's language unless
