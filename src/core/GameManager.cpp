@@ -168,26 +168,35 @@ void GameManager::stopSceneVoiceOver() {
     if (rt::AudioSource* vo = AudioManager::instance->GetAudioSourceVO(); vo && vo->isPlaying()) vo->stop();
 }
 
-void GameManager::LoadScene(int sceneIndex) {
+namespace {
+
+// The load of both LoadScene forms, by build index or by name.
+template <typename Scene>
+void loadBehindTheOverlay(rt::Engine& engine, const Scene& scene) {
+    if (LoadingManager::instance) {
+        LoadingManager::instance->LoadScene(scene);
+        return;
+    }
+    rt::log::error("Missing LoadingManager: loading without the overlay");
+    engine.scenes().loadSceneAsync(scene);
+}
+
+}  // namespace
+
+void GameManager::leaveSceneForLoad() {
     stopSceneVoiceOver();
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
     engine().tweens().killAll();
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(sceneIndex);
-    else {
-        rt::log::error("Missing LoadingManager: loading without the overlay");
-        engine().scenes().loadSceneAsync(sceneIndex);
-    }
+}
+
+void GameManager::LoadScene(int sceneIndex) {
+    leaveSceneForLoad();
+    loadBehindTheOverlay(engine(), sceneIndex);
 }
 
 void GameManager::LoadScene(const std::string& sceneName) {
-    stopSceneVoiceOver();
-    if (AudioManager::instance) AudioManager::instance->ButtonClick();
-    engine().tweens().killAll();
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(sceneName);
-    else {
-        rt::log::error("Missing LoadingManager: loading without the overlay");
-        engine().scenes().loadSceneAsync(sceneName);
-    }
+    leaveSceneForLoad();
+    loadBehindTheOverlay(engine(), sceneName);
 }
 
 std::string GameManager::GetCurrentSceneName() const { return engine().scenes().activeSceneName(); }

@@ -179,6 +179,8 @@ private:
     std::string defaultSchoolId_ = "guest";
 
     static void stopSceneVoiceOver();
+    // What every scene change does first: the voice-over ends, the click sounds, tweens die.
+    void leaveSceneForLoad();
     rt::Routine _CountdownStart();
     void returnToSelection(bool isFap, int lessonIndex);
     bool loadSave(const std::string& fileName);
