@@ -330,8 +330,10 @@ await test('an enrolled page sends its journal to the school\'s sync service', a
 
 await test('with the network off the app starts and the same progress shows', async () => {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 30000});
-  await new Promise((ok) => server.close(ok));
+  // The browser's kept connections are cut at once: waiting for them to go idle took up to minutes.
+  const closed = new Promise((ok) => server.close(ok));
   server.closeAllConnections?.();
+  await closed;
   await context.setOffline(true);
   watch = follow(page);
   await page.reload();
