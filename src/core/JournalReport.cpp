@@ -61,8 +61,7 @@ std::string csvText(std::string_view raw) {
     return out + "\"";
 }
 
-// "2026-12-24T04:30:00Z" in the computer's local time, "2026-12-24 12:30"; the text itself when it
-// does not read as such a time.
+// Behind reportLocalTime (the header says what it does).
 std::string localTime(const std::string& utc) {
     std::tm tm{};
     const char* end = strptime(utc.c_str(), "%Y-%m-%dT%H:%M:%SZ", &tm);
@@ -75,6 +74,7 @@ std::string localTime(const std::string& utc) {
     return text;
 }
 
+// Behind reportDuration.
 std::string duration(double seconds) {
     std::ostringstream out;
     // No real run is this long or below zero: the value is shown as it is, never as a wrapped number.
@@ -247,11 +247,9 @@ std::string timePlot(const std::vector<ReportLesson>& group) {
     if (done.empty()) return "<p class=\"none\">No lesson of this track is done yet.</p>\n";
     double longest = 0;
     for (const ReportLesson* l : done) longest = std::max(longest, std::isfinite(l->lastSeconds) ? l->lastSeconds : 0.0);
-    // Grid lines at round steps (1, 2 or 5 times a power of ten), at most five of them.
-    double step = 0.1;
-    for (int k = 0; longest / step > 5 && k < 60; ++k) step *= (k % 3 == 1) ? 2.5 : 2;
-    const int ticks = std::max(1, static_cast<int>(std::ceil(longest / step - 1e-9)));
-    const double most = step * ticks;
+    const PlotScale scale = plotScale(longest);
+    const double step = scale.step, most = scale.top;
+    const int ticks = scale.ticks;
     const int left = 70, top = 20, height = 200, bar = 36, gap = 14;
     const int width = left + static_cast<int>(done.size()) * (bar + gap) + gap;
     std::ostringstream svg;
@@ -411,6 +409,19 @@ std::vector<ReportLesson> lessonsOf(const std::vector<ReportLesson>& all, const 
 }
 
 std::string printableText(std::string_view s) { return printable(s); }
+
+std::string reportDuration(double seconds) { return duration(seconds); }
+
+std::string reportLocalTime(const std::string& utc) { return localTime(utc); }
+
+PlotScale plotScale(double longest) {
+    PlotScale scale;
+    if (!std::isfinite(longest) || longest < 0) longest = 0;
+    for (int k = 0; longest / scale.step > 5 && k < 60; ++k) scale.step *= (k % 3 == 1) ? 2.5 : 2;
+    scale.ticks = std::max(1, static_cast<int>(std::ceil(longest / scale.step - 1e-9)));
+    scale.top = scale.step * scale.ticks;
+    return scale;
+}
 
 namespace {
 

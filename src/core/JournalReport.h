@@ -8,6 +8,7 @@
 //   formatClassReport  the same for a class, with a class view
 //   exportReport   a data folder's report saved under its reports/ folder
 //   printableText  journal text made safe to show
+//   reportDuration, reportLocalTime, plotScale  how every view writes a time and scales its plot
 //
 // Text from the journal (a name a parent typed) is never trusted: every format strips control
 // characters, the CSV keeps a cell that looks like a formula as text, and the HTML escapes it.
@@ -68,5 +69,22 @@ bool exportReport(const std::filesystem::path& dataFolder, ReportFormat format, 
 // s as valid UTF-8 with every control character replaced by U+FFFD: safe to print on a terminal or
 // to show in a label.
 std::string printableText(std::string_view s);
+
+// A run's real time as the report writes it: "4.2 s", "42 s", "3 min 05 s"; a value no run can
+// take (negative, not finite, past 1e9) as it is.
+std::string reportDuration(double seconds);
+
+// "2026-12-24T04:30:00Z" in the device's local time, "2026-12-24 12:30"; the text itself, made
+// printable, when it does not read as such a time.
+std::string reportLocalTime(const std::string& utc);
+
+// The value axis of a plot of times whose longest is `longest` seconds: grid lines every `step`
+// (1, 2 or 5 times a power of ten), `ticks` of them above zero (at most five), up to `top`.
+struct PlotScale {
+    double step = 0.1;
+    int ticks = 1;
+    double top = 0.1;
+};
+PlotScale plotScale(double longest);
 
 }  // namespace dalawa

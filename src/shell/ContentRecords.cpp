@@ -41,6 +41,8 @@ void ScriptableActivityInformation::reflect(rt::TypeBuilder<ScriptableActivityIn
     t.field("activityNumber", &ScriptableActivityInformation::activityNumber);
     t.field("guideText", &ScriptableActivityInformation::guideText);
     t.field("activityInfo", &ScriptableActivityInformation::activityInfo);
+    t.field("translatedGuideText", &ScriptableActivityInformation::translatedGuideText);
+    t.field("translatedActivityInfo", &ScriptableActivityInformation::translatedActivityInfo);
 }
 
 DALAWA_REGISTER(ScriptableCongratulations)

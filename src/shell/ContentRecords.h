@@ -49,6 +49,10 @@ public:
     int activityNumber = 0;
     std::string guideText;
     std::string activityInfo;
+    // The same two texts in the app's other language (English for a CSP record, Filipino for a FAP
+    // one), for a grown-up who reads only that one; empty where the pack has none.
+    std::string translatedGuideText;
+    std::string translatedActivityInfo;
 };
 
 // One congratulation phrase of the end-of-activity panel.

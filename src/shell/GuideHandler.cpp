@@ -18,10 +18,14 @@ void GuideHandler::reflect(rt::TypeBuilder<GuideHandler>& t) {
     t.field("activityText", &GuideHandler::activityText);
     t.field("scriptableActivitiesFAP", &GuideHandler::scriptableActivitiesFAP);
     t.field("scriptableActivitiesCSP", &GuideHandler::scriptableActivitiesCSP);
+    t.field("languageButton", &GuideHandler::languageButton);
+    t.field("languageButtonText", &GuideHandler::languageButtonText);
+    t.field("languageCaption", &GuideHandler::languageCaption);
     t.op("GuideButtonBehaviour", &GuideHandler::GuideButtonBehaviour);
     t.op("GuideClose", &GuideHandler::GuideClose);
     t.op("TabClick", &GuideHandler::TabClick);
     t.op("SetupGuideText", &GuideHandler::SetupGuideText);
+    t.op("SwitchLanguage", &GuideHandler::SwitchLanguage);
 }
 
 namespace {
@@ -54,6 +58,9 @@ void GuideHandler::start() {
     }
     if (guideCloseButton) guideCloseButton->onClick.addListener([self] {
         if (self) self->GuideClose();
+    });
+    if (languageButton) languageButton->onClick.addListener([self] {
+        if (self) self->SwitchLanguage();
     });
     markSelectedTab();
     SetupGuideText();
@@ -102,6 +109,8 @@ void GuideHandler::SetupGuideText() {
     const int index = context.lesson;
     const auto& list = fap ? scriptableActivitiesFAP : scriptableActivitiesCSP;
     const std::string track = fap ? "FAP" : "CSP";
+    shown_ = nullptr;
+    translated_ = false;
     for (const ScriptableActivityInformation* info : list) {
         if (info && info->activityNumber == index) {
             LoadActivityInformation(info);
@@ -110,13 +119,50 @@ void GuideHandler::SetupGuideText() {
         if (guideText) guideText->setText(track + " Missing Guide Info " + std::to_string(index));
         if (activityText) activityText->setText(track + " Missing Activity Info " + std::to_string(index));
     }
+    if (languageButton) languageButton->gameObject().setActive(false);
 }
 
 void GuideHandler::LoadActivityInformation(const ScriptableActivityInformation* info) {
-    const std::string guide = info ? info->guideText : std::string();
-    const std::string activity = info ? info->activityInfo : std::string();
+    shown_ = info;
+    translated_ = false;  // a new record opens in its own language
+    showTexts();
+}
+
+Language GuideHandler::recordLanguage() const {
+    if (shown_ && shown_->FAP != shown_->CSP) return shown_->FAP ? Language::English : Language::Filipino;
+    // A record that does not say: the track being played.
+    const bool fap = GameManager::instance ? GameManager::instance->GameCategoryFAP() : false;
+    return fap ? Language::English : Language::Filipino;
+}
+
+Language GuideHandler::shownLanguage() const {
+    const Language own = recordLanguage();
+    if (!translated_) return own;
+    return own == Language::English ? Language::Filipino : Language::English;
+}
+
+void GuideHandler::SwitchLanguage() {
+    if (!shown_ || (shown_->translatedGuideText.empty() && shown_->translatedActivityInfo.empty())) return;
+    clickSound();
+    translated_ = !translated_;
+    showTexts();
+}
+
+void GuideHandler::showTexts() {
+    const ScriptableActivityInformation* info = shown_;
+    std::string guide = info ? info->guideText : std::string();
+    std::string activity = info ? info->activityInfo : std::string();
+    // A text the translation lacks stays in the record's own language rather than showing nothing.
+    if (info && translated_ && !info->translatedGuideText.empty()) guide = info->translatedGuideText;
+    if (info && translated_ && !info->translatedActivityInfo.empty()) activity = info->translatedActivityInfo;
     if (guideText) guideText->setText(guide.empty() ? "Missing Guide Info" : stringFormatFixer(guide));
     if (activityText) activityText->setText(activity.empty() ? "Missing Activity Info" : stringFormatFixer(activity));
+    const bool translatable = info && !(info->translatedGuideText.empty() && info->translatedActivityInfo.empty());
+    if (languageButton) languageButton->gameObject().setActive(translatable);
+    if (languageButtonText && languageCaption) {
+        const Language next = shownLanguage() == Language::English ? Language::Filipino : Language::English;
+        languageButtonText->setText(languageCaption->textIn(indexOf(next)));
+    }
 }
 
 std::string GuideHandler::stringFormatFixer(std::string message) {

@@ -1,5 +1,7 @@
 // The guide panel: an icon opens it, a close button closes it, and two tabs switch between the guide
-// text for the adult and the description of the current lesson's activities.
+// text for the adult and the description of the current lesson's activities. The texts show in the
+// record's own language (its track's) and a switch shows them in the other, for a grown-up who reads
+// only that one; the switch is hidden for a record without a translation.
 #pragma once
 
 #include <string>
@@ -7,6 +9,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "core/Language.h"
+#include "core/LanguageLabel.h"
 #include "shell/ContentRecords.h"
 
 namespace dalawa {
@@ -23,6 +27,11 @@ public:
     rt::Ref<rt::Text> activityText;
     std::vector<const ScriptableActivityInformation*> scriptableActivitiesFAP;
     std::vector<const ScriptableActivityInformation*> scriptableActivitiesCSP;
+    // The language switch and its caption: the label's text in the language the switch shows next
+    // ("In English" while the texts are Filipino).
+    rt::Ref<rt::Button> languageButton;
+    rt::Ref<rt::Text> languageButtonText;
+    const ScriptableLabel* languageCaption = nullptr;
 
     // Click sound; shows the panel.
     void GuideButtonBehaviour();
@@ -37,6 +46,10 @@ public:
     void SetupGuideText();
     // Fills both texts from the record; empty texts show the "Missing" captions.
     void LoadActivityInformation(const ScriptableActivityInformation* info);
+    // Shows the record's texts in the other language, or back in its own; nothing without a translation.
+    void SwitchLanguage();
+    // The language the texts are shown in now.
+    Language shownLanguage() const;
     // Turns each backslash-t into a tab and each backslash-n into a line feed.
     static std::string stringFormatFixer(std::string message);
 
@@ -44,6 +57,12 @@ protected:
     // Dims the header of every tab but the one on top.
     void markSelectedTab();
     void start() override;
+
+private:
+    void showTexts();
+    Language recordLanguage() const;
+    const ScriptableActivityInformation* shown_ = nullptr;  // the record whose texts show
+    bool translated_ = false;                               // shown in the other language
 };
 
 }  // namespace dalawa

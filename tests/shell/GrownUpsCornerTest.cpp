@@ -2,7 +2,9 @@
 // the cards do, and it keeps the school's sync address and key.
 #include "../core/AppFixture.h"
 #include "core/GameManager.h"
+#include "core/Journal.h"
 #include "core/SyncClient.h"
+#include "shell/CornerReport.h"
 #include "shell/GrownUpsCorner.h"
 #include "shell/GrownUpsGate.h"
 #include "platform/Camera.h"
@@ -39,7 +41,7 @@ TEST_F(GrownUpsCornerTest, TheSchoolsAddressAndKeyAreCheckedKeptAndHandedToTheSy
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
     GameManager::instance->GameLanguage(0);  // the texts below are the English ones
     run("tap Canvas/Corner/School");
-    ASSERT_TRUE(corner->syncDialog->activeInHierarchy());
+    ASSERT_TRUE(corner->school->syncDialog->activeInHierarchy());
     const struct {
         const char* address;
         const char* key;
@@ -51,16 +53,16 @@ TEST_F(GrownUpsCornerTest, TheSchoolsAddressAndKeyAreCheckedKeptAndHandedToTheSy
         {" 192.168.1.20:8750 ", "7qkd m2xa 9rtw 4hne c8vb", ""},
     };
     for (const auto& c : cases) {
-        corner->syncAddressField->setText(c.address);
-        corner->syncKeyField->setText(c.key);
+        corner->school->syncAddressField->setText(c.address);
+        corner->school->syncKeyField->setText(c.key);
         run("tap Canvas/Corner/Sync/Box/Save");
         if (*c.error) {
-            EXPECT_NE(corner->syncError->text().find(c.error), std::string::npos) << c.address << " " << c.key;
+            EXPECT_NE(corner->school->syncError->text().find(c.error), std::string::npos) << c.address << " " << c.key;
             EXPECT_FALSE(std::filesystem::exists(dataDir() / SyncSettings::kFileName));
             EXPECT_TRUE(heard.empty());
         }
     }
-    EXPECT_FALSE(corner->syncDialog->activeInHierarchy());
+    EXPECT_FALSE(corner->school->syncDialog->activeInHierarchy());
     std::string error;
     const std::optional<SyncSettings> kept = loadSyncSettings(dataDir(), error);
     ASSERT_TRUE(kept) << error;
@@ -72,10 +74,10 @@ TEST_F(GrownUpsCornerTest, TheSchoolsAddressAndKeyAreCheckedKeptAndHandedToTheSy
     EXPECT_EQ(corner->statusText->text(), "This device sends its progress to http://192.168.1.20:8750");
     // Opened again: the address as kept, and the key never shown.
     run("tap Canvas/Corner/School");
-    EXPECT_EQ(corner->syncAddressField->text(), "http://192.168.1.20:8750");
-    EXPECT_EQ(corner->syncKeyField->text(), "");
+    EXPECT_EQ(corner->school->syncAddressField->text(), "http://192.168.1.20:8750");
+    EXPECT_EQ(corner->school->syncKeyField->text(), "");
     run("tap Canvas/Corner/Sync/Box/Cancel");
-    EXPECT_FALSE(corner->syncDialog->activeInHierarchy());
+    EXPECT_FALSE(corner->school->syncDialog->activeInHierarchy());
     setSyncSettingsListener(nullptr);
 }
 
@@ -101,7 +103,7 @@ TEST_F(GrownUpsCornerTest, ItOpensInTheLanguageChosenLastInItAndGivesTheChildsBa
     gm().GameLanguage(0);
     throughTheGate();
     ASSERT_EQ(scene(), "GrownUps");
-    engine().findAllOfType<GrownUpsCorner>().front()->SwitchLanguage();
+    engine().findAllOfType<GrownUpsCorner>().front()->language->SwitchLanguage();
     EXPECT_EQ(gm().GameLanguage(), 1);
     run("tap Canvas/Corner/Done");
     advance(1.5);
@@ -110,7 +112,7 @@ TEST_F(GrownUpsCornerTest, ItOpensInTheLanguageChosenLastInItAndGivesTheChildsBa
     throughTheGate();
     ASSERT_EQ(scene(), "GrownUps");
     EXPECT_EQ(gm().GameLanguage(), 1) << "the corner's own choice";
-    engine().findAllOfType<GrownUpsCorner>().front()->SwitchLanguage();
+    engine().findAllOfType<GrownUpsCorner>().front()->language->SwitchLanguage();
     run("tap Canvas/Corner/Done");
     advance(1.5);
     gm().GameLanguage(1);  // the child plays the Filipino track
@@ -132,21 +134,21 @@ TEST_F(GrownUpsCornerTest, TheGuestsLessonsAreListedLikeAPlayers) {
     throughTheGate();
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
-    rt::Transform* list = corner->playerRowTemplate->transform().parent();
+    rt::Transform* list = corner->players->playerRowTemplate->transform().parent();
     rt::Transform* guest = list->find("Guest");
     rt::Transform* ana = list->find("Player1");
     ASSERT_TRUE(guest && ana);
     EXPECT_GT(guest->gameObject().rectTransform()->anchoredPosition.y, ana->gameObject().rectTransform()->anchoredPosition.y);
     run("tap Canvas/Corner/Guest");
-    EXPECT_EQ(corner->detailName->text(), "Guest");
-    EXPECT_NE(corner->progressFap->text().find("Lesson 2"), std::string::npos) << corner->progressFap->text();
-    EXPECT_FALSE(corner->changeButton->activeSelf());
-    EXPECT_FALSE(corner->removeButton->activeSelf());
+    EXPECT_EQ(corner->players->detailName->text(), "Guest");
+    EXPECT_NE(corner->players->progressFap->text().find("Lesson 2"), std::string::npos) << corner->players->progressFap->text();
+    EXPECT_FALSE(corner->players->changeButton->activeSelf());
+    EXPECT_FALSE(corner->players->removeButton->activeSelf());
     run("tap Canvas/Corner/Player1");
-    EXPECT_EQ(corner->detailName->text(), "Ana");
-    EXPECT_EQ(corner->progressFap->text().find("Lesson 2"), std::string::npos) << "Ana did not play it";
-    EXPECT_TRUE(corner->changeButton->activeSelf());
-    EXPECT_TRUE(corner->removeButton->activeSelf());
+    EXPECT_EQ(corner->players->detailName->text(), "Ana");
+    EXPECT_EQ(corner->players->progressFap->text().find("Lesson 2"), std::string::npos) << "Ana did not play it";
+    EXPECT_TRUE(corner->players->changeButton->activeSelf());
+    EXPECT_TRUE(corner->players->removeButton->activeSelf());
 }
 
 // Adding the first player asks, once, whether the guest's lessons go to them; yes copies the guest's
@@ -161,21 +163,21 @@ TEST_F(GrownUpsCornerTest, TheFirstPlayerIsOfferedTheGuestsLessonsOnce) {
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
     auto add = [&](const std::string& name) {
-        corner->AddPlayer();
-        corner->nameField->setText(name);
-        corner->SaveEdit();
+        corner->players->AddPlayer();
+        corner->players->nameField->setText(name);
+        corner->players->SaveEdit();
         step();
     };
-    ASSERT_FALSE(corner->carryDialog->activeSelf());
+    ASSERT_FALSE(corner->players->carryDialog->activeSelf());
     add("Ana");
-    ASSERT_TRUE(corner->carryDialog->activeSelf());
-    EXPECT_NE(corner->carryQuestion->text().find("Ana"), std::string::npos) << corner->carryQuestion->text();
-    EXPECT_EQ(corner->carryLessons->text(), "Lesson 2");
+    ASSERT_TRUE(corner->players->carryDialog->activeSelf());
+    EXPECT_NE(corner->players->carryQuestion->text().find("Ana"), std::string::npos) << corner->players->carryQuestion->text();
+    EXPECT_EQ(corner->players->carryLessons->text(), "Lesson 2");
     run("tap Canvas/Corner/CarryDialog/Box/Yes");
-    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    EXPECT_FALSE(corner->players->carryDialog->activeSelf());
     EXPECT_EQ(corner->statusText->text(), "Ana has the guest's lessons now.");
     add("Ben");
-    EXPECT_FALSE(corner->carryDialog->activeSelf()) << "only the first player is asked";
+    EXPECT_FALSE(corner->players->carryDialog->activeSelf()) << "only the first player is asked";
 
     const PlayerEntry* ana = gm().players().find(gm().players().all().front().documentId);
     ASSERT_TRUE(ana);
@@ -193,18 +195,18 @@ TEST_F(GrownUpsCornerTest, NotNowIsNotAskedAgain) {
     settle();
     throughTheGate();
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
-    corner->AddPlayer();
-    corner->nameField->setText("Ana");
-    corner->SaveEdit();
-    ASSERT_TRUE(corner->carryDialog->activeSelf());
+    corner->players->AddPlayer();
+    corner->players->nameField->setText("Ana");
+    corner->players->SaveEdit();
+    ASSERT_TRUE(corner->players->carryDialog->activeSelf());
     run("tap Canvas/Corner/CarryDialog/Box/No");
-    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    EXPECT_FALSE(corner->players->carryDialog->activeSelf());
     std::string error;
     ASSERT_TRUE(gm().RemovePlayer(gm().players().all().front().documentId, error)) << error;
-    corner->AddPlayer();
-    corner->nameField->setText("Ben");
-    corner->SaveEdit();
-    EXPECT_FALSE(corner->carryDialog->activeSelf());
+    corner->players->AddPlayer();
+    corner->players->nameField->setText("Ben");
+    corner->players->SaveEdit();
+    EXPECT_FALSE(corner->players->carryDialog->activeSelf());
     ASSERT_TRUE(gm().PlayAs(gm().players().all().front().documentId));
     EXPECT_FALSE(gm().LessonDone(false, 14));
 }
@@ -217,8 +219,8 @@ TEST_F(GrownUpsCornerTest, AFullListStaysAboveTheTools) {
     throughTheGate();
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
-    rt::Transform* last = corner->playerRowTemplate->transform().parent()->find("Player" + std::to_string(Players::kMaxPlayers));
-    rt::Transform* tools = corner->playerRowTemplate->transform().parent()->find("School");
+    rt::Transform* last = corner->players->playerRowTemplate->transform().parent()->find("Player" + std::to_string(Players::kMaxPlayers));
+    rt::Transform* tools = corner->players->playerRowTemplate->transform().parent()->find("School");
     ASSERT_TRUE(last && tools);
     rt::Vec2 row[4], tool[4];
     last->gameObject().rectTransform()->worldCorners(row);
@@ -239,13 +241,13 @@ TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {
     advance(1.5);
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
-    corner->AddPlayer();
+    corner->players->AddPlayer();
     step();
-    rt::GameObject* dialog = corner->editDialog.get();
+    rt::GameObject* dialog = corner->players->editDialog.get();
     ASSERT_TRUE(dialog && dialog->activeInHierarchy());
     int rows = 0;
     for (const char* name : {"Player1", "Player2"}) {
-        rt::Transform* row = corner->playerRowTemplate->transform().parent()->find(name);
+        rt::Transform* row = corner->players->playerRowTemplate->transform().parent()->find(name);
         ASSERT_TRUE(row) << name;
         ++rows;
         EXPECT_LT(row->siblingIndex(), dialog->transform().siblingIndex()) << name << " is drawn over the dialog";
@@ -256,6 +258,125 @@ TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {
         EXPECT_TRUE(inDialog) << "a tap on " << name << " behind the dialog reaches " << hit->path();
     }
     EXPECT_EQ(rows, 2);
+}
+
+// The report drawn in the corner is the chosen player's, per track: the guest's filed lesson is a
+// row with its time plotted beside it; a player who played nothing sees "Nothing yet" and no row.
+TEST_F(GrownUpsCornerTest, TheReportPanelShowsTheChosenPlayersLessons) {
+    gm().GameLanguage(0);
+    startLesson(card(true, 2, {"FlashingCards"}));
+    next();  // the guest finishes FAP lesson 2
+    std::string error;
+    ASSERT_TRUE(gm().AddPlayer("Ana", "", error)) << error;
+    gm().LoadScene(0);
+    settle();
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GameManager::instance->GameLanguage(0);
+    CornerReport* report = engine().findAllOfType<CornerReport>().front();
+    ASSERT_FALSE(report->isOpen());
+
+    run("tap Canvas/Corner/Guest");
+    run("tap Canvas/Corner/Report");
+    ASSERT_TRUE(report->isOpen());
+    run("expect-text Canvas/Corner/ReportPanel/Box/Title \"Guest: the report\"");
+    EXPECT_TRUE(report->showsFap());
+    ASSERT_EQ(report->shownRows().size(), 1u);
+    run("expect-text Canvas/Corner/ReportPanel/Box/Row1/Lesson \"2\"");
+    run("expect-text Canvas/Corner/ReportPanel/Box/Row1/Done \"1x\"");
+    EXPECT_EQ(report->shownBars().size(), 1u);
+    EXPECT_FALSE(report->nothingYet->gameObject().activeSelf());
+    EXPECT_FALSE(report->nextButton->activeSelf()) << "one page holds one row";
+    run("tap Canvas/Corner/ReportPanel/Box/Csp");
+    EXPECT_TRUE(report->shownRows().empty()) << "the guest played no CSP lesson";
+    EXPECT_TRUE(report->nothingYet->gameObject().activeSelf());
+    run("tap Canvas/Corner/ReportPanel/Box/Back");
+    EXPECT_FALSE(report->isOpen());
+
+    run("tap Canvas/Corner/Player1");
+    run("tap Canvas/Corner/Report");
+    ASSERT_TRUE(report->isOpen());
+    run("expect-text Canvas/Corner/ReportPanel/Box/Title \"Ana: the report\"");
+    EXPECT_TRUE(report->shownRows().empty()) << "Ana did not play lesson 2";
+    EXPECT_TRUE(report->shownBars().empty());
+    ASSERT_TRUE(report->nothingYet->gameObject().activeSelf());
+    EXPECT_NE(report->nothingYet->text().find("Nothing yet"), std::string::npos) << report->nothingYet->text();
+    // The panel follows the corner's language.
+    GameManager::instance->GameLanguage(1);
+    step();
+    run("expect-text Canvas/Corner/ReportPanel/Box/Title \"Ana: ang ulat\"");
+    EXPECT_NE(report->nothingYet->text().find("Wala pa"), std::string::npos) << report->nothingYet->text();
+}
+
+// On a device where nobody has played yet, the report says so on both tracks, with no row, bar or
+// empty plot.
+TEST_F(GrownUpsCornerTest, TheReportOfAnEmptyDeviceSaysNothingYet) {
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GameManager::instance->GameLanguage(0);
+    CornerReport* report = engine().findAllOfType<CornerReport>().front();
+    run("tap Canvas/Corner/Report");
+    ASSERT_TRUE(report->isOpen());
+    for (const char* tab : {"Fap", "Csp"}) {
+        run(std::string("tap Canvas/Corner/ReportPanel/Box/") + tab);
+        EXPECT_TRUE(report->shownRows().empty()) << tab;
+        EXPECT_TRUE(report->shownBars().empty()) << tab;
+        EXPECT_FALSE(report->plotArea->activeSelf()) << tab;
+        EXPECT_FALSE(report->nextButton->activeSelf()) << tab;
+        run("expect-text Canvas/Corner/ReportPanel/Box/Nothing \"Nothing yet: no lesson of this track has been started.\"");
+    }
+}
+
+// A player with more lessons than a page holds reads them page by page: no row or bar leaves the
+// panel, the last page holds the rest, and the pages' bars share one scale.
+TEST_F(GrownUpsCornerTest, ManyLessonsArePagedInsideTheReportPanel) {
+    std::string error;
+    const auto ana = gm().AddPlayer("Ana", "", error);
+    ASSERT_TRUE(ana) << error;
+    Journal* journal = gm().journal();
+    ASSERT_TRUE(journal);
+    constexpr int kLessons = 19;
+    for (int i = 1; i <= kLessons; ++i) {
+        journal->lessonStarted(ana->documentId, "Ana", true, i);
+        journal->lessonFiled(ana->documentId);
+    }
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GameManager::instance->GameLanguage(0);
+    CornerReport* report = engine().findAllOfType<CornerReport>().front();
+    run("tap Canvas/Corner/Player1");
+    run("tap Canvas/Corner/Report");
+    ASSERT_TRUE(report->isOpen());
+    const int perPage = report->rowsPerPage;
+    ASSERT_GT(kLessons, 2 * perPage);
+    EXPECT_EQ(report->pageCount(), (kLessons + perPage - 1) / perPage);
+    run("expect-text Canvas/Corner/ReportPanel/Box/Page \"Page 1 of 3\"");
+    rt::Vec2 box[4];
+    report->reportPanel->transform().find("Box")->gameObject().rectTransform()->worldCorners(box);
+    auto inside = [&](const rt::GameObject& o) {
+        rt::Vec2 c[4];
+        o.rectTransform()->worldCorners(c);
+        return c[0].x >= box[0].x && c[0].y >= box[0].y && c[2].x <= box[2].x && c[2].y <= box[2].y;
+    };
+    std::vector<std::string> seen;
+    for (int page = 0; page < report->pageCount(); ++page) {
+        EXPECT_EQ(report->page(), page);
+        const std::size_t expected = page + 1 < report->pageCount() ? static_cast<std::size_t>(perPage)
+                                                                    : static_cast<std::size_t>(kLessons - page * perPage);
+        ASSERT_EQ(report->shownRows().size(), expected) << "page " << page;
+        EXPECT_EQ(report->shownBars().size(), expected) << "page " << page;
+        for (const auto& row : report->shownRows()) {
+            EXPECT_TRUE(inside(*row)) << row->path() << " leaves the panel";
+            seen.push_back(row->transform().find("Lesson")->gameObject().getComponent<rt::Text>()->text());
+        }
+        for (const auto& bar : report->shownBars()) EXPECT_TRUE(inside(*bar)) << bar->path() << " leaves the panel";
+        run("tap Canvas/Corner/ReportPanel/Box/Next");
+    }
+    EXPECT_EQ(report->page(), report->pageCount() - 1) << "Next stops at the last page";
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kLessons));
+    for (int i = 1; i <= kLessons; ++i) EXPECT_EQ(seen[static_cast<std::size_t>(i - 1)], std::to_string(i));
+    run("tap Canvas/Corner/ReportPanel/Box/Previous");
+    EXPECT_EQ(report->page(), report->pageCount() - 2);
 }
 
 TEST(GrownUpsCornerText, LessonsAreNumberedAsOnTheirCardsAndPlaceholdersFilled) {

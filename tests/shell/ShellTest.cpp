@@ -1,8 +1,10 @@
 // Instructions, guide panel, end-of-activity panel, feedback panel and track colours in a running app, timed on the
 // virtual clock against the audio play log ("AudioManager#N" is channel N).
+#include <algorithm>
 #include <cmath>
 
 #include "ActivityScene.h"
+#include "platform/Content.h"
 #include "shell/ActivityEnd.h"
 #include "shell/ActivityInformationScene.h"
 #include "shell/AnswerFeedback.h"
@@ -145,7 +147,7 @@ protected:
         g.scriptableActivitiesCSP = std::move(csp);
         return g;
     }
-    const ScriptableActivityInformation* info(int number, std::string guideText, std::string activity) {
+    ScriptableActivityInformation* info(int number, std::string guideText, std::string activity) {
         auto* r = record<ScriptableActivityInformation>("guides/" + std::to_string(number));
         r->activityNumber = number;
         r->guideText = std::move(guideText);
@@ -177,6 +179,66 @@ TEST_F(GuideTest, TextsByTrackAndLesson) {
         gm().LoadScene(1);
         settle();
     }
+}
+
+// A record opens in its track's language; the switch shows its translation and back, its caption
+// naming the language it shows next. A text the translation lacks stays as it is; a record without
+// a translation has no switch, and the switch does nothing then.
+TEST_F(GuideTest, TheSwitchShowsTheTranslationAndBack) {
+    startLesson(card(false, 4, {"MemoryGame"}));
+    auto* own = info(4, "Hayaang makinig muna", "1. Ilagay sa basket");
+    own->CSP = true;
+    own->translatedGuideText = "Let the child listen first";
+    auto* plain = info(5, "Sabihin nang malakas", "1. Isang larawan");
+    plain->CSP = true;
+    auto* caption = record<ScriptableLabel>("labels/guide-language");
+    caption->text = {"In English", "Sa Filipino"};
+    auto& g = guide({}, {own, plain});
+    g.languageButtonText = &answerButton("Switch", {-600, 300});
+    rt::GameObject& switchObject = *engine().findByPath("TestCanvas/Switch");
+    g.languageButton = switchObject.getComponent<rt::Button>();
+    g.languageCaption = caption;
+    step();
+    EXPECT_EQ(g.guideText->text(), "Hayaang makinig muna");
+    EXPECT_EQ(g.shownLanguage(), Language::Filipino);
+    EXPECT_TRUE(switchObject.activeSelf());
+    EXPECT_EQ(g.languageButtonText->text(), "In English");
+    run("tap TestCanvas/Switch");
+    EXPECT_EQ(g.guideText->text(), "Let the child listen first");
+    EXPECT_EQ(g.activityText->text(), "1. Ilagay sa basket") << "no translation of it: kept";
+    EXPECT_EQ(g.shownLanguage(), Language::English);
+    EXPECT_EQ(g.languageButtonText->text(), "Sa Filipino");
+    g.SwitchLanguage();
+    EXPECT_EQ(g.guideText->text(), "Hayaang makinig muna");
+    g.SwitchLanguage();
+    g.LoadActivityInformation(plain);
+    EXPECT_EQ(g.guideText->text(), "Sabihin nang malakas") << "a new record opens in its own language";
+    EXPECT_FALSE(switchObject.activeSelf());
+    g.SwitchLanguage();
+    EXPECT_EQ(g.guideText->text(), "Sabihin nang malakas");
+    EXPECT_EQ(g.shownLanguage(), Language::Filipino);
+}
+
+// Every guide record of the demo pack can be read in both languages, line for line, so the switch
+// shows for every lesson and a grown-up reads the same steps in either.
+TEST(DemoGuides, EveryGuideRecordHasItsTranslationLineForLine) {
+    std::vector<rt::ContentError> errors;
+    const std::unique_ptr<rt::ContentPack> pack = rt::ContentPack::load(std::string(DALAWA_SOURCE_DIR) + "/content/demo", errors);
+    ASSERT_TRUE(pack);
+    auto lines = [](const std::string& s) { return std::count(s.begin(), s.end(), '\n'); };
+    int guides = 0;
+    for (const std::string& id : pack->recordIds()) {
+        const auto* guide = pack->record<ScriptableActivityInformation>(id);
+        if (!guide) continue;
+        ++guides;
+        EXPECT_FALSE(guide->translatedGuideText.empty()) << id;
+        EXPECT_FALSE(guide->translatedActivityInfo.empty()) << id;
+        EXPECT_EQ(lines(GuideHandler::stringFormatFixer(guide->guideText)),
+                  lines(GuideHandler::stringFormatFixer(guide->translatedGuideText))) << id;
+        EXPECT_EQ(lines(GuideHandler::stringFormatFixer(guide->activityInfo)),
+                  lines(GuideHandler::stringFormatFixer(guide->translatedActivityInfo))) << id;
+    }
+    EXPECT_GT(guides, 0);
 }
 
 TEST_F(GuideTest, IconOpensCloseClosesAndATabComesToTheFront) {

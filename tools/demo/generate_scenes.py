@@ -653,14 +653,19 @@ def browser_scene():
         {"name": "Guide", "rect": rect(470, 60, 900, 820),
          "components": [{"type": "GuideHandler", "guidePanel": "Canvas/Guide",
                          "guideText": "Canvas/Guide/GuideBox/Text", "activityText": "Canvas/Guide/ActivityBox/Text",
-                         "scriptableActivitiesFAP": fap, "scriptableActivitiesCSP": csp}],
+                         "scriptableActivitiesFAP": fap, "scriptableActivitiesCSP": csp,
+                         # Both texts in the other language, for a grown-up who reads only that one.
+                         "languageButton": "Canvas/Guide/Language", "languageButtonText": "Canvas/Guide/Language/Label",
+                         "languageCaption": "labels/guide-language"}],
          "children": [
-             text("GuideTitle", "Guide", 44, 0, 370, 860, 70, align="MiddleLeft"),
-             panel("GuideBox", 0, 190, 880, 290, "#FFFFFF", [
-                 text("Text", "", 30, 0, 0, 840, 260, align="UpperLeft")]),
-             text("ActivityTitle", "Activities", 44, 0, 0, 860, 70, align="MiddleLeft"),
-             panel("ActivityBox", 0, -180, 880, 290, "#FFFFFF", [
-                 text("Text", "", 30, 0, 0, 840, 260, align="UpperLeft")]),
+             text("GuideTitle", "Guide", 44, -130, 370, 600, 70, align="MiddleLeft"),
+             op_button("Language", "In English", 320, 380, 230, 96, BUTTON["track"], [], 30),
+             # Room for the longest guide, four lines that wrap to six in Filipino.
+             panel("GuideBox", 0, 150, 880, 350, "#FFFFFF", [
+                 text("Text", "", 28, 0, 0, 840, 330, align="UpperLeft")]),
+             text("ActivityTitle", "Activities", 44, 0, -62, 860, 70, align="MiddleLeft"),
+             panel("ActivityBox", 0, -220, 880, 240, "#FFFFFF", [
+                 text("Text", "", 28, 0, 0, 840, 220, align="UpperLeft")]),
          ]},
         {"name": "Browser", "rect": rect(-480, 0, 900, 1080),
          "components": [{"type": "DebuggingGM", "allImageAssets": [],
