@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "shell/ActivityContext.h"
 #include "shell/GrownUpsCorner.h"
 
 namespace dalawa {
@@ -97,7 +98,7 @@ void CornerReport::start() {
 
 void CornerReport::update() {
     // The corner's language switch sits behind the panel, but a script or a key may still flip it.
-    if (!isOpen() || !GameManager::instance || GameManager::instance->GameLanguage() == shownLanguage_) return;
+    if (!isOpen() || !GameManager::instance || ActivityContext::current().languageIndex() == shownLanguage_) return;
     draw();
 }
 
@@ -175,8 +176,7 @@ void CornerReport::clearDrawn() {
 
 void CornerReport::draw() {
     clearDrawn();
-    const GameManager* gm = GameManager::instance.get();
-    shownLanguage_ = gm ? gm->GameLanguage() : indexOf(kDefaultLanguage);
+    shownLanguage_ = ActivityContext::current().languageIndex();
     if (reportTitle) reportTitle->setPlainText(GrownUpsCorner::fill(say(titleLabel), "name", name_));
     for (auto [tab, mine] : {std::pair{fapTab.get(), true}, std::pair{cspTab.get(), false}})
         if (tab)

@@ -131,8 +131,7 @@ void GuideHandler::LoadActivityInformation(const ScriptableActivityInformation* 
 Language GuideHandler::recordLanguage() const {
     if (shown_ && shown_->FAP != shown_->CSP) return shown_->FAP ? Language::English : Language::Filipino;
     // A record that does not say: the track being played.
-    const bool fap = GameManager::instance ? GameManager::instance->GameCategoryFAP() : false;
-    return fap ? Language::English : Language::Filipino;
+    return languageOf(ActivityContext::current().track);
 }
 
 Language GuideHandler::shownLanguage() const {
