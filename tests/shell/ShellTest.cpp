@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../app/DemoScriptTest.h"
 #include "ActivityScene.h"
 #include "platform/Content.h"
 #include "shell/ActivityEnd.h"
@@ -240,6 +241,15 @@ TEST(DemoGuides, EveryGuideRecordHasItsTranslationLineForLine) {
     }
     EXPECT_GT(guides, 0);
 }
+
+class GuideScripts : public DemoScriptTest {
+protected:
+    GuideScripts() : DemoScriptTest("guide") {}
+};
+
+// A lesson's own guide panel (not only the activity browser's) opens in the track's language, and
+// its switch shows the same guide in the other language and back.
+TEST_F(GuideScripts, ALessonsGuideSwitchesToTheOtherLanguageAndBack) { runScript("guide_language.txt"); }
 
 TEST_F(GuideTest, IconOpensCloseClosesAndATabComesToTheFront) {
     startLesson(card(true, 601, {"MemoryGame"}));
