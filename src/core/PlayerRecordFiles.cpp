@@ -47,18 +47,9 @@ std::unique_ptr<PlayerData> PlayerRecordFiles::continued() const {
     const std::string path = playerDataPath();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
-    std::string text, why;
     auto loaded = std::make_unique<PlayerData>();
-    rt::Json j;
-    if (!rt::readFile(path, text, why)) {
-        why = "cannot be read: " + why;
-    } else if (!rt::parseJson(text, j, why)) {
-        why = "is not valid JSON: " + why;
-    } else {
-        std::vector<rt::ContentError> errors;
-        if (!rt::fromJson(j, *loaded, errors, path)) why = errors.empty() ? "is not a player record" : errors[0].str();
-        else if (loaded->documentId.empty()) why = "has no documentId";
-    }
+    std::string why = rt::readRecordFile(path, *loaded, "is not a player record");
+    if (why.empty() && loaded->documentId.empty()) why = "has no documentId";
     if (why.empty()) {
         rt::log::info("Continued the player record " + path + " (" + std::to_string(loaded->fapSesh.size()) +
                       " FAP and " + std::to_string(loaded->cspSesh.size()) + " CSP lessons)");
