@@ -48,17 +48,12 @@ const rt::AudioClip* PlayerNameVoices::clip(const std::string& documentId, const
         failing_ = true;
         return nullptr;
     }
-    auto made = std::make_unique<rt::AudioClip>();
-    made->id = "players/" + key;
-    made->name = key;
-    made->path = file.string();
-    double seconds = 0;
-    if (!rt::readClipInfo(made->path, seconds, error)) {
-        rt::log::error("The spoken name " + made->path + " cannot be read: " + error);
+    auto made = rt::clipOfFile("players/" + key, key, file.string(), error);
+    if (!made) {
+        rt::log::error("The spoken name " + file.string() + " cannot be read: " + error);
         std::filesystem::remove(file, ec);  // made again next time
         return nullptr;
     }
-    made->length = seconds;
     forgetExcept(documentId, file);  // the voices of earlier names are not needed any more
     return clips_.emplace(key, std::move(made)).first->second.get();
 }
