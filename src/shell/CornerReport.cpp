@@ -50,15 +50,19 @@ namespace {
 constexpr rt::Color kReportInk{0.15f, 0.2f, 0.22f, 1};
 constexpr rt::Color kReportGrid{0.8f, 0.83f, 0.85f, 1};
 
-// A text made for the report at (x, y) of parent, w by h.
-rt::Text& reportText(rt::GameObject& parent, const std::string& name, const std::string& value, float size, rt::Vec2 at,
-                     rt::Vec2 box, rt::TextAlign align) {
+// An object of the report at (x, y) of parent, w by h.
+rt::GameObject& reportObject(rt::GameObject& parent, const std::string& name, rt::Vec2 at, rt::Vec2 box) {
     rt::GameObject& o = rt::Engine::current().createObject(name, &parent.transform(), true);
     if (auto* rect = o.rectTransform()) {
         rect->anchoredPosition = at;
         rect->sizeDelta = box;
     }
-    auto& text = o.addComponent<rt::Text>();
+    return o;
+}
+
+rt::Text& reportText(rt::GameObject& parent, const std::string& name, const std::string& value, float size, rt::Vec2 at,
+                     rt::Vec2 box, rt::TextAlign align) {
+    auto& text = reportObject(parent, name, at, box).addComponent<rt::Text>();
     text.fontSize = size;
     text.color = kReportInk;
     text.alignment = align;
@@ -68,11 +72,7 @@ rt::Text& reportText(rt::GameObject& parent, const std::string& name, const std:
 }
 
 rt::GameObject& reportBox(rt::GameObject& parent, const std::string& name, rt::Color color, rt::Vec2 at, rt::Vec2 box) {
-    rt::GameObject& o = rt::Engine::current().createObject(name, &parent.transform(), true);
-    if (auto* rect = o.rectTransform()) {
-        rect->anchoredPosition = at;
-        rect->sizeDelta = box;
-    }
+    rt::GameObject& o = reportObject(parent, name, at, box);
     auto& image = o.addComponent<rt::Image>();
     image.color = color;
     image.raycastTarget = false;
