@@ -9,6 +9,9 @@ list(APPEND DALAWA_APP_SOURCES
   src/core/LanguageLabel.cpp
   src/core/LoadingManager.cpp
   src/core/PelkoGameSettings.cpp
+  src/core/PlayerNameVoices.cpp
+  src/core/PlayerRecordFiles.cpp
+  src/core/PlayerRecords.cpp
   src/core/Players.cpp
   src/core/SceneCatalogue.cpp
   src/core/ScriptableFlow.cpp

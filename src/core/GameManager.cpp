@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <iomanip>
-#include <random>
 #include <sstream>
 
 #include "core/AudioManager.h"
@@ -16,14 +13,10 @@
 #include "core/SelectionCard.h"
 #include "platform/Application.h"
 #include "platform/Engine.h"
-#include "platform/ClipInfo.h"
 #include "platform/Files.h"
-#include "platform/JsonFile.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-#include "platform/SaveStore.h"
 #include "platform/Scene.h"
-#include "platform/Speech.h"
 #include "platform/Tween.h"
 #include "platform/Utf8.h"
 
@@ -33,12 +26,12 @@ rt::Ref<GameManager> GameManager::instance;
 
 DALAWA_REGISTER(GameManager)
 void GameManager::reflect(rt::TypeBuilder<GameManager>& t) {
-    t.field("gameCategoryIndex", &GameManager::gameCategoryIndex);
-    t.field("gameFlowIndex", &GameManager::gameFlowIndex);
-    t.field("currentGameSession", &GameManager::currentGameSession);
-    t.field("saveLocation", &GameManager::saveLocation);
-    t.field("defaultPlayerName", &GameManager::defaultPlayerName);
-    t.field("defaultSchoolId", &GameManager::defaultSchoolId);
+    t.field("gameCategoryIndex", &GameManager::gameCategoryIndex_);
+    t.field("gameFlowIndex", &GameManager::gameFlowIndex_);
+    t.field("currentGameSession", &GameManager::currentGameSession_);
+    t.field("saveLocation", &GameManager::saveLocation_);
+    t.field("defaultPlayerName", &GameManager::defaultPlayerName_);
+    t.field("defaultSchoolId", &GameManager::defaultSchoolId_);
     t.op("ChangeCategoryToFap", &GameManager::ChangeCategoryToFap);
     t.op("ChangeCategoryToCSP", &GameManager::ChangeCategoryToCSP);
     t.op("SetupFlow", &GameManager::SetupFlow);
@@ -53,29 +46,16 @@ void GameManager::reflect(rt::TypeBuilder<GameManager>& t) {
     t.op("LoadSaveFile", &GameManager::LoadSaveFile);
 }
 
-GameManager::GameManager() : repeatableScenesList(SceneCatalogue::builtIn().repeatableScenes()) {
-    for (const auto& n : repeatableScenesList) repeatableScenesDict[n] = 0;
+GameManager::GameManager() : repeatableScenesList_(SceneCatalogue::builtIn().repeatableScenes()) {
+    for (const auto& n : repeatableScenesList_) repeatableScenesDict_[n] = 0;
 }
 
 void GameManager::validateContent(std::vector<std::string>& problems) const {
     std::string why;
-    if (!rt::safeJoin("data", saveLocation + "guest.json", why))
-        problems.push_back("saveLocation \"" + rt::utf8::shorten(saveLocation) +
+    if (!rt::safeJoin("data", saveLocation_ + "guest.json", why))
+        problems.push_back("saveLocation \"" + rt::utf8::shorten(saveLocation_) +
                            "\" must be a folder inside the data folder (a relative path of plain names, no \"..\")");
 }
-
-namespace {
-
-std::string localDateTime() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    std::ostringstream out;
-    out << std::put_time(&tm, "%Y-%m-%d %H:%M:%S");
-    return out.str();
-}
-
-}  // namespace
 
 void GameManager::awake() {
     engine().dontDestroyOnLoad(gameObject());
@@ -85,43 +65,21 @@ void GameManager::awake() {
     }
     instance = this;
     // The pack may name repeatable scenes of its own.
-    repeatableScenesList = SceneCatalogue::of(engine().content()).repeatableScenes();
-    for (const auto& n : repeatableScenesList) repeatableScenesDict.try_emplace(n, 0);
+    repeatableScenesList_ = SceneCatalogue::of(engine().content()).repeatableScenes();
+    for (const auto& n : repeatableScenesList_) repeatableScenesDict_.try_emplace(n, 0);
     // An activity's real time starts when its scene is entered, after the loading fade.
     sceneSubscription_ = engine().scenes().onSceneLoaded([this](const rt::SceneInfo&) {
-        if (journal_ && loadedFlow) journal_->activityEntered();
+        if (journal_ && loadedFlow_) journal_->activityEntered();
     });
 }
 
 void GameManager::start() {
     if (started_) return;
     started_ = true;
+    records_ = PlayerRecords(rt::Application::persistentDataPath(), saveLocation_, defaultPlayerName_, defaultSchoolId_);
+    const std::optional<PlayerData> lastRead = records_.continueLast();
+    followRecord();
     if (!rt::Application::persistentDataPath().empty()) {
-        players_ = Players(rt::Application::persistentDataPath(), saveLocation);
-        players_.load();
-        std::unique_ptr<PlayerData> last = continuedRecord();
-        std::optional<PlayerData> lastRead;
-        if (last) lastRead = *last;
-        if (last && !players_.find(last->documentId) && wasRemoved(last->documentId)) {
-            // A removed player's progress is kept in their copy aside; nobody else carries it on.
-            rt::log::info("The player record " + playerDataPath() + " is of the removed player " +
-                          last->documentId + "; it is not continued");
-            last.reset();
-        }
-        if (last && players_.find(last->documentId)) {
-            // The last lesson was a player's: they go on, as a child alone on a tablet expects.
-            currentPlayer_ = last->documentId;
-            useRecord(std::move(last));
-            playerData->fullName = players_.find(currentPlayer_)->name;
-        } else if (std::unique_ptr<PlayerData> guest = guestRecord();
-                   guest && (!last || last->documentId != guest->documentId)) {
-            // PlayerData.json is the guest's unless another record was written last (a player
-            // removed since): then the guest goes on with their own.
-            useRecord(std::move(guest));
-            rt::log::info("Continued the player record of the guest save file " + saveLocation + "guest.json");
-        } else if (last) {
-            useRecord(std::move(last));
-        }
         journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath());
         // The journal's durations in the app's own time, as the record's session times are: the
         // wall's in the window, the virtual clock's in a headless run. The journal goes with this
@@ -129,10 +87,10 @@ void GameManager::start() {
         journal_->setClock([&clock = engine().clock()] { return clock.now(); });
         // A run cut short just after a lesson end leaves the lesson in the record but not in the journal.
         if (lastRead) journal_->recoverFiledLessons(*lastRead);
-        if (playerData && (!lastRead || lastRead->documentId != playerData->documentId))
-            journal_->recoverFiledLessons(*playerData);
+        if (const PlayerData* record = records_.record();
+            record && (!lastRead || lastRead->documentId != record->documentId))
+            journal_->recoverFiledLessons(*record);
     }
-    if (!playerData) useRecord(newRecord(rt::Application::newGuid(), defaultPlayerName));
 }
 
 void GameManager::update() {
@@ -140,251 +98,65 @@ void GameManager::update() {
 }
 
 void GameManager::onDestroy() {
-    sessionCountHandle.stop();  // the timer is tied to nothing and counts into this component
+    sessionCountHandle_.stop();  // the timer is tied to nothing and counts into this component
     if (instance.get() != this) return;
     if (sceneSubscription_ >= 0) engine().scenes().unsubscribe(sceneSubscription_);
     instance.reset();
 }
 
-std::unique_ptr<PlayerData> GameManager::continuedRecord() {
-    const std::string path = playerDataPath();
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-        std::string text, why;
-        auto loaded = std::make_unique<PlayerData>();
-        rt::Json j;
-        if (!rt::readFile(path, text, why)) {
-            why = "cannot be read: " + why;
-        } else if (!rt::parseJson(text, j, why)) {
-            why = "is not valid JSON: " + why;
-        } else {
-            std::vector<rt::ContentError> errors;
-            if (!rt::fromJson(j, *loaded, errors, path)) why = errors.empty() ? "is not a player record" : errors[0].str();
-            else if (loaded->documentId.empty()) why = "has no documentId";
-        }
-        if (why.empty()) {
-            rt::log::info("Continued the player record " + path + " (" + std::to_string(loaded->fapSesh.size()) +
-                          " FAP and " + std::to_string(loaded->cspSesh.size()) + " CSP lessons)");
-            return loaded;
-        }
-        // One bad file must not stop the child: keep it for inspection and go on.
-        std::string moveWhy;
-        if (const auto aside = rt::moveAside(path, moveWhy))
-            rt::log::error("The player record " + path + " " + why + ": moved it to " + aside->string());
-        else
-            rt::log::error("The player record " + path + " " + why + " and cannot be moved aside: " + moveWhy);
+void GameManager::followRecord() {
+    if (const PlayerData* record = records_.record()) {
+        fapGameSessions_ = record->fapSesh;
+        cspGameSessions_ = record->cspSesh;
     }
-    return nullptr;
-}
-
-bool GameManager::wasRemoved(const std::string& documentId) const {
-    if (!rt::isSafeName(documentId)) return false;
-    // The first removal of an id always takes this name; later ones are numbered beside it.
-    return rt::SaveStore(rt::Application::persistentDataPath()).exists(saveLocation + "removed/" + documentId + ".json");
-}
-
-std::unique_ptr<PlayerData> GameManager::guestRecord() {
-    // The guest save file holds the guest's record when a player played last, when the settings
-    // panel was closed before any lesson ended, or when PlayerData.json was lost.
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string guest = saveLocation + "guest.json";
-    auto loaded = std::make_unique<PlayerData>();
-    if (store.exists(guest) && store.hasKey(guest, "data") && store.loadRecord(guest, "data", *loaded) &&
-        !loaded->documentId.empty())
-        return loaded;
-    return nullptr;
-}
-
-std::string GameManager::GuestDocumentId() {
-    if (playingAsGuest()) return documentId();
-    const std::unique_ptr<PlayerData> guest = guestRecord();
-    return guest ? guest->documentId : std::string();
-}
-
-std::vector<GameSessions> GameManager::GuestLessons() {
-    std::vector<GameSessions> out;
-    if (playingAsGuest()) {
-        out = fapGameSessions;
-        out.insert(out.end(), cspGameSessions.begin(), cspGameSessions.end());
-    } else if (const std::unique_ptr<PlayerData> guest = guestRecord()) {
-        out = guest->fapSesh;
-        out.insert(out.end(), guest->cspSesh.begin(), guest->cspSesh.end());
-    }
-    return out;
-}
-
-bool GameManager::CarryGuestOver(const std::string& documentId, std::string& error) {
-    const PlayerEntry* entry = players_.find(documentId);
-    if (!entry) {
-        error = "no player " + documentId + " on this device";
-        return false;
-    }
-    std::vector<GameSessions> fap, csp;
-    for (const GameSessions& g : GuestLessons()) (g.isFap ? fap : csp).push_back(g);
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string file = saveLocation + documentId + ".json";
-    auto record = std::make_unique<PlayerData>();
-    if (!(store.exists(file) && store.hasKey(file, "data") && store.loadRecord(file, "data", *record)))
-        record = newRecord(documentId, entry->name);
-    // The guest's lessons come first; a lesson the player filed too keeps the player's own log.
-    auto merge = [](std::vector<GameSessions>& mine, const std::vector<GameSessions>& theirs) {
-        for (const GameSessions& g : theirs)
-            if (std::none_of(mine.begin(), mine.end(), [&](const GameSessions& m) { return m.sessionIndex == g.sessionIndex; }))
-                mine.push_back(g);
-    };
-    merge(record->fapSesh, fap);
-    merge(record->cspSesh, csp);
-    if (!store.saveRecord(file, "data", *record)) {
-        error = "could not write " + file;
-        return false;
-    }
-    if (currentPlayer_ == documentId) useRecord(std::move(record));
-    rt::log::info("Carried the guest's " + std::to_string(fap.size() + csp.size()) + " lessons over to " + documentId);
-    return true;
-}
-
-std::unique_ptr<PlayerData> GameManager::newRecord(const std::string& documentId, const std::string& name) const {
-    return std::make_unique<PlayerData>(documentId, name, defaultSchoolId, localDateTime());
-}
-
-void GameManager::useRecord(std::unique_ptr<PlayerData> record) {
-    playerData = std::move(record);
-    fapGameSessions = playerData->fapSesh;
-    cspGameSessions = playerData->cspSesh;
 }
 
 // ---- players ----
 
+std::string GameManager::GuestDocumentId() { return records_.guestDocumentId(); }
+
+std::vector<GameSessions> GameManager::GuestLessons() { return records_.guestLessons(); }
+
+bool GameManager::CarryGuestOver(const std::string& documentId, std::string& error) {
+    const bool carried = records_.carryGuestOver(documentId, error);
+    followRecord();
+    return carried;
+}
+
 bool GameManager::PlayAs(const std::string& documentId) {
-    const PlayerEntry* entry = players_.find(documentId);
-    if (!entry) {
-        rt::log::error("No player \"" + rt::utf8::shorten(documentId) + "\" on this device");
-        return false;
-    }
-    if (currentPlayer_ != documentId || !playerData || playerData->documentId != documentId) {
-        if (!CheckIfSaveFileExists(documentId)) {
-            // A new player, or one whose file is gone: a fresh record, kept at once.
-            useRecord(newRecord(documentId, entry->name));
-        } else if (playerData->documentId != documentId) {
-            rt::log::error("The save file of " + documentId + " held the record of " +
-                           rt::utf8::shorten(playerData->documentId) + "; it is kept as " + documentId + "'s");
-            playerData->documentId = documentId;
-        }
-        currentPlayer_ = documentId;
-        playerData->fullName = entry->name;  // renamed while their record was not loaded
-        SaveGame(false);
-    }
-    rt::log::info("Playing as " + documentId);
-    return true;
+    const bool playing = records_.playAs(documentId);
+    followRecord();
+    return playing;
 }
 
 void GameManager::PlayAsGuest() {
-    if (playingAsGuest() && playerData) return;
-    currentPlayer_.clear();
-    std::unique_ptr<PlayerData> guest = guestRecord();
-    useRecord(guest ? std::move(guest) : newRecord(rt::Application::newGuid(), defaultPlayerName));
-    rt::log::info("Playing as the guest");
+    records_.playAsGuest();
+    followRecord();
 }
 
 std::optional<PlayerEntry> GameManager::AddPlayer(const std::string& name, const std::string& picture, std::string& error) {
-    std::optional<PlayerEntry> added = players_.add(name, picture, error);
-    if (!added) return added;
-    PlayerNameClip(added->documentId);  // made now, so the picker speaks at once
-    // Their save file exists from the start, so the corner and the picker never meet a player
-    // without a record.
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    store.saveRecord(saveLocation + added->documentId + ".json", "data", *newRecord(added->documentId, added->name));
-    return added;
+    return records_.add(name, picture, error);
 }
 
 bool GameManager::RenamePlayer(const std::string& documentId, const std::string& name, const std::string& picture,
                                std::string& error) {
-    if (!players_.rename(documentId, name, picture, error)) return false;
-    const std::string newName = players_.find(documentId)->name;
-    if (journal_) journal_->playerNamed(documentId, newName);
-    PlayerNameClip(documentId);
-    if (currentPlayer_ == documentId && playerData) {
-        playerData->fullName = newName;
-        SaveGame(false);
-        return true;
-    }
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string path = saveLocation + documentId + ".json";
-    PlayerData record;
-    if (store.exists(path) && store.loadRecord(path, "data", record)) {
-        record.fullName = newName;
-        store.saveRecord(path, "data", record);
-    }
-    return true;
+    const std::optional<std::string> newName = records_.rename(documentId, name, picture, error);
+    if (newName && journal_) journal_->playerNamed(documentId, *newName);
+    return newName.has_value();
 }
 
-std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string& id, std::string& error) {
-    // A copy: the caller's string may be the players list's own, which the removal frees.
-    const std::string documentId = id;
-    std::optional<std::filesystem::path> copy = players_.remove(documentId, error);
-    if (!copy) return copy;
-    if (currentPlayer_ == documentId) PlayAsGuest();
-    forgetNameVoices(documentId, {});  // made from the name again if they are ever put back
+std::optional<std::filesystem::path> GameManager::RemovePlayer(const std::string& documentId, std::string& error) {
+    std::optional<std::filesystem::path> copy = records_.remove(documentId, error);
+    followRecord();
     return copy;
 }
 
-namespace {
-
-// FNV-1a: a short, stable tag of a name, so a renamed player's voice is a new file (the mixer keeps
-// sounds by path) and the old one can be told apart.
-std::string nameTag(const std::string& name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    char out[9];
-    std::snprintf(out, sizeof out, "%08x", h);
-    return out;
-}
-
-}  // namespace
-
-std::filesystem::path GameManager::nameVoiceFolder() const {
-    return std::filesystem::path(rt::Application::persistentDataPath()) / "players" / "voices";
-}
-
-void GameManager::forgetNameVoices(const std::string& documentId, const std::filesystem::path& keep) const {
-    std::error_code ec;
-    for (const auto& f : std::filesystem::directory_iterator(nameVoiceFolder(), ec))
-        if (f.path().filename().string().starts_with(documentId + "-") && f.path() != keep)
-            std::filesystem::remove(f.path(), ec);
-}
-
 const rt::AudioClip* GameManager::PlayerNameClip(const std::string& documentId) {
-    const PlayerEntry* entry = players_.find(documentId);
-    if (!entry || rt::Application::persistentDataPath().empty()) return nullptr;
-    const std::string key = documentId + "-" + nameTag(entry->name);
-    if (auto it = nameClips_.find(key); it != nameClips_.end()) return it->second.get();
-    const std::filesystem::path file = nameVoiceFolder() / (key + ".wav");
-    std::error_code ec;
-    std::string error;
-    // The typed name is spoken by the Filipino voice, which reads a name as it is spelled.
-    if (!std::filesystem::exists(file, ec)) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!std::filesystem::exists(file, ec) && !rt::synthesizeToWav(entry->name, "fil", file, error)) {
-        if (!nameVoiceFailing_) rt::log::error("The names of players cannot be spoken: " + error);
-        nameVoiceFailing_ = true;
-        return nullptr;
-    }
-    auto clip = std::make_unique<rt::AudioClip>();
-    clip->id = "players/" + key;
-    clip->name = key;
-    clip->path = file.string();
-    double seconds = 0;
-    if (!rt::readClipInfo(clip->path, seconds, error)) {
-        rt::log::error("The spoken name " + clip->path + " cannot be read: " + error);
-        std::filesystem::remove(file, ec);  // made again next time
-        return nullptr;
-    }
-    clip->length = seconds;
-    forgetNameVoices(documentId, file);  // the voices of earlier names are not needed any more
-    return nameClips_.emplace(key, std::move(clip)).first->second.get();
+    return records_.nameClip(documentId);
 }
 
 bool GameManager::LessonDone(bool isFap, int lessonIndex) const {
-    const auto& list = isFap ? fapGameSessions : cspGameSessions;
+    const auto& list = isFap ? fapGameSessions_ : cspGameSessions_;
     return std::any_of(list.begin(), list.end(), [&](const GameSessions& g) { return g.sessionIndex == lessonIndex; });
 }
 
@@ -396,26 +168,35 @@ void GameManager::stopSceneVoiceOver() {
     if (rt::AudioSource* vo = AudioManager::instance->GetAudioSourceVO(); vo && vo->isPlaying()) vo->stop();
 }
 
-void GameManager::LoadScene(int sceneIndex) {
+namespace {
+
+// The load of both LoadScene forms, by build index or by name.
+template <typename Scene>
+void loadBehindTheOverlay(rt::Engine& engine, const Scene& scene) {
+    if (LoadingManager::instance) {
+        LoadingManager::instance->LoadScene(scene);
+        return;
+    }
+    rt::log::error("Missing LoadingManager: loading without the overlay");
+    engine.scenes().loadSceneAsync(scene);
+}
+
+}  // namespace
+
+void GameManager::leaveSceneForLoad() {
     stopSceneVoiceOver();
     if (AudioManager::instance) AudioManager::instance->ButtonClick();
     engine().tweens().killAll();
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(sceneIndex);
-    else {
-        rt::log::error("Missing LoadingManager: loading without the overlay");
-        engine().scenes().loadSceneAsync(sceneIndex);
-    }
+}
+
+void GameManager::LoadScene(int sceneIndex) {
+    leaveSceneForLoad();
+    loadBehindTheOverlay(engine(), sceneIndex);
 }
 
 void GameManager::LoadScene(const std::string& sceneName) {
-    stopSceneVoiceOver();
-    if (AudioManager::instance) AudioManager::instance->ButtonClick();
-    engine().tweens().killAll();
-    if (LoadingManager::instance) LoadingManager::instance->LoadScene(sceneName);
-    else {
-        rt::log::error("Missing LoadingManager: loading without the overlay");
-        engine().scenes().loadSceneAsync(sceneName);
-    }
+    leaveSceneForLoad();
+    loadBehindTheOverlay(engine(), sceneName);
 }
 
 std::string GameManager::GetCurrentSceneName() const { return engine().scenes().activeSceneName(); }
@@ -423,7 +204,7 @@ std::string GameManager::GetCurrentSceneName() const { return engine().scenes().
 // ---- the flow ----
 
 void GameManager::SetupFlow(SelectionCard* cardData) {
-    currentGameSession.clear();
+    currentGameSession_.clear();
     justFiled_ = nullptr;
     if (!cardData || !cardData->flowData) {
         rt::log::info("No flow data");
@@ -434,93 +215,93 @@ void GameManager::SetupFlow(SelectionCard* cardData) {
         rt::log::error("Lesson " + std::to_string(flow->gameFlowIndex) + " (" + flow->id + ") has no scenes");
         return;
     }
-    loadedFlow = flow;
-    isGameCategoryFAP = flow->isFAP;
-    gameCategoryIndex = flow->gameFlowIndex;
+    loadedFlow_ = flow;
+    isGameCategoryFAP_ = flow->isFAP;
+    gameCategoryIndex_ = flow->gameFlowIndex;
     // A lesson always starts at its first scene with fresh visit counts, whatever the last one left.
-    gameFlowIndex = 0;
+    gameFlowIndex_ = 0;
     ResetRepeatables();
     if (journal_)
-        journal_->lessonStarted(documentId(), playerData ? playerData->fullName : std::string(), flow->isFAP,
+        journal_->lessonStarted(documentId(), records_.record() ? records_.record()->fullName : std::string(), flow->isFAP,
                                 flow->gameFlowIndex);
     CountdownStart();
     LoadScene(flow->nameOfScenesInFlow[0]);
 }
 
 void GameManager::LeaveFlow() {
-    if (journal_ && loadedFlow) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Home, true);
+    if (journal_ && loadedFlow_) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Home, true);
     ResetRepeatables();
-    gameFlowIndex = 0;
-    loadedFlow = nullptr;
+    gameFlowIndex_ = 0;
+    loadedFlow_ = nullptr;
 }
 
 void GameManager::LoadNextFlow() {
-    if (!loadedFlow || loadedFlow->nameOfScenesInFlow.empty()) {
+    if (!loadedFlow_ || loadedFlow_->nameOfScenesInFlow.empty()) {
         rt::log::error("No Flow Loaded return to Selection");
         LoadScene(1);
         return;
     }
-    const auto& scenes = loadedFlow->nameOfScenesInFlow;
-    if (gameFlowIndex < 0 || gameFlowIndex >= static_cast<int>(scenes.size())) {
-        rt::log::error("Flow position " + std::to_string(gameFlowIndex) + " is outside lesson " +
-                       std::to_string(loadedFlow->gameFlowIndex));
-        gameFlowIndex = static_cast<int>(scenes.size()) - 1;
+    const auto& scenes = loadedFlow_->nameOfScenesInFlow;
+    if (gameFlowIndex_ < 0 || gameFlowIndex_ >= static_cast<int>(scenes.size())) {
+        rt::log::error("Flow position " + std::to_string(gameFlowIndex_) + " is outside lesson " +
+                       std::to_string(loadedFlow_->gameFlowIndex));
+        gameFlowIndex_ = static_cast<int>(scenes.size()) - 1;
     }
-    currentGameSession.emplace_back(scenes[static_cast<std::size_t>(gameFlowIndex)], sessionDuration);
-    ++gameFlowIndex;
-    if (gameFlowIndex < static_cast<int>(scenes.size())) {
+    currentGameSession_.emplace_back(scenes[static_cast<std::size_t>(gameFlowIndex_)], sessionDuration_);
+    ++gameFlowIndex_;
+    if (gameFlowIndex_ < static_cast<int>(scenes.size())) {
         CountdownStart();
-        LoadScene(scenes[static_cast<std::size_t>(gameFlowIndex)]);
+        LoadScene(scenes[static_cast<std::size_t>(gameFlowIndex_)]);
         return;
     }
 
-    const ScriptableFlow* flow = loadedFlow;
+    const ScriptableFlow* flow = loadedFlow_;
     justFiled_ = flow;
-    returnToSelection(flow->isFAP, gameCategoryIndex);
-    GameSessions record(flow->isFAP, flow->gameFlowIndex, currentGameSession);
+    returnToSelection(flow->isFAP, gameCategoryIndex_);
+    GameSessions record(flow->isFAP, flow->gameFlowIndex, currentGameSession_);
     const std::string key = (flow->isFAP ? "FAP_" : "CSP_") + std::to_string(flow->gameFlowIndex);
-    auto& list = flow->isFAP ? fapGameSessions : cspGameSessions;
+    auto& list = flow->isFAP ? fapGameSessions_ : cspGameSessions_;
     auto same = std::find_if(list.begin(), list.end(), [&](const GameSessions& g) { return g.sessionIndex == flow->gameFlowIndex; });
     if (same != list.end()) *same = record;
     else list.push_back(record);
-    gameSessions[key] = record;
-    if (!playerData) {
+    gameSessions_[key] = record;
+    if (!records_.record()) {
         // Writing an empty record would wipe the player's file: keep the file as it is.
         rt::log::error("Missing PlayerData");
     } else {
-        if (flow->isFAP) playerData->FapSessionUpdate(fapGameSessions);
-        else playerData->CSPSessionUpdate(cspGameSessions);
-        writePlayerData();
+        if (flow->isFAP) records_.record()->FapSessionUpdate(fapGameSessions_);
+        else records_.record()->CSPSessionUpdate(cspGameSessions_);
+        records_.writePlayerData();
         // The keyed file too: the next player to play rewrites PlayerData.json.
         SaveGame(playingAsGuest());
     }
     if (journal_) journal_->lessonFiled(documentId());
     ResetRepeatables();
-    gameFlowIndex = 0;
-    loadedFlow = nullptr;
+    gameFlowIndex_ = 0;
+    loadedFlow_ = nullptr;
 }
 
 void GameManager::LoadPreviousFlow() {
-    if (!loadedFlow || loadedFlow->nameOfScenesInFlow.empty()) {
+    if (!loadedFlow_ || loadedFlow_->nameOfScenesInFlow.empty()) {
         rt::log::error("No Flow Loaded return to Selection");
         LoadScene(1);
         return;
     }
-    if (journal_) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Back, gameFlowIndex <= 0);
-    --gameFlowIndex;
-    if (!currentGameSession.empty()) currentGameSession.pop_back();
-    const auto& scenes = loadedFlow->nameOfScenesInFlow;
-    if (gameFlowIndex >= 0) {
-        if (gameFlowIndex >= static_cast<int>(scenes.size())) gameFlowIndex = static_cast<int>(scenes.size()) - 1;
-        const std::string name = scenes[static_cast<std::size_t>(gameFlowIndex)];
+    if (journal_) journal_->visitLeft(documentId(), GetCurrentSceneName(), LeftWith::Back, gameFlowIndex_ <= 0);
+    --gameFlowIndex_;
+    if (!currentGameSession_.empty()) currentGameSession_.pop_back();
+    const auto& scenes = loadedFlow_->nameOfScenesInFlow;
+    if (gameFlowIndex_ >= 0) {
+        if (gameFlowIndex_ >= static_cast<int>(scenes.size())) gameFlowIndex_ = static_cast<int>(scenes.size()) - 1;
+        const std::string name = scenes[static_cast<std::size_t>(gameFlowIndex_)];
         DecrementRepeatables(name);
         LoadScene(name);
         return;
     }
-    returnToSelection(loadedFlow->isFAP, gameCategoryIndex);
+    returnToSelection(loadedFlow_->isFAP, gameCategoryIndex_);
     ResetRepeatables();
-    gameFlowIndex = 0;
-    loadedFlow = nullptr;
+    gameFlowIndex_ = 0;
+    loadedFlow_ = nullptr;
 }
 
 bool GameManager::TakeLessonJustFiled(const ScriptableFlow* flow) {
@@ -540,8 +321,8 @@ void GameManager::returnToSelection(bool isFap, int lessonIndex) {
 
 void GameManager::IncrementRepeatables() {
     const std::string scene = GetCurrentSceneName();
-    for (const auto& n : repeatableScenesList)
-        if (n == scene) ++repeatableScenesDict[n];
+    for (const auto& n : repeatableScenesList_)
+        if (n == scene) ++repeatableScenesDict_[n];
 }
 
 void GameManager::ActivityCompleted(const std::string& slotName, int wrongAnswers) {
@@ -552,93 +333,55 @@ void GameManager::ActivitySkipped(const std::string& slotName, const std::string
     if (journal_) journal_->activitySkipped(documentId(), GetCurrentSceneName(), slotName, reason);
 }
 
+int GameManager::VisitCount(const std::string& sceneName) const {
+    const auto it = repeatableScenesDict_.find(sceneName);
+    return it == repeatableScenesDict_.end() ? 0 : it->second;
+}
+
 void GameManager::DecrementRepeatables(const std::string& sceneToLoad) {
-    for (const auto& n : repeatableScenesList)
-        if (n == sceneToLoad) --repeatableScenesDict[n];
+    for (const auto& n : repeatableScenesList_)
+        if (n == sceneToLoad) --repeatableScenesDict_[n];
 }
 
 void GameManager::ResetRepeatables() {
-    for (const auto& n : repeatableScenesList) repeatableScenesDict[n] = 0;
+    for (const auto& n : repeatableScenesList_) repeatableScenesDict_[n] = 0;
 }
 
 // ---- session timer ----
 
 void GameManager::CountdownStart() {
-    sessionDuration = 0;
-    sessionCountStopper = true;
+    sessionDuration_ = 0;
+    sessionCountStopper_ = true;
     // An earlier timer would go on adding to the same counter, so a scene would count twice as fast.
-    sessionCountHandle.stop();
-    sessionCountHandle = rt::startRoutine(_CountdownStart());
+    sessionCountHandle_.stop();
+    sessionCountHandle_ = rt::startRoutine(_CountdownStart());
 }
 
 rt::Routine GameManager::_CountdownStart() {
     // Counts timer steps of at least two frames each, not seconds.
     for (;;) {
-        if (!sessionCountStopper) co_return;
+        if (!sessionCountStopper_) co_return;
         co_await rt::wait(0.01);
-        sessionDuration += 0.01f;
+        sessionDuration_ += 0.01f;
         co_await rt::nextFrame();
     }
 }
 
 // ---- files ----
 
-std::string GameManager::playerDataPath() const { return rt::Application::persistentDataPath() + "/PlayerData.json"; }
+std::string GameManager::playerDataPath() const { return records_.files().playerDataPath(); }
 
-void GameManager::writePlayerData() {
-    const std::string text = rt::writeJson(rt::toJson(*playerData));
-    std::string error;
-    if (!rt::writeFileAtomic(playerDataPath(), text, error)) {
-        // The record stays in memory and is written whole at the next lesson end; a full disk or a
-        // read-only folder is said once, not at every lesson.
-        if (!playerDataWriteFailing_)
-            rt::log::error("Could not write " + playerDataPath() + ": " + error +
-                           " (the record is kept and written at the next lesson end)");
-        playerDataWriteFailing_ = true;
-        return;
-    }
-    playerDataWriteFailing_ = false;
-    rt::log::info("Wrote " + playerDataPath());
-}
-
-void GameManager::SaveGame(bool guestModeValue) {
-    if (!playerData) {
-        rt::log::error("Missing PlayerData");
-        return;
-    }
-    const std::string id = guestModeValue ? std::string("guest") : playerData->documentId;
-    if (!rt::isSafeName(id)) {
-        rt::log::error("Refused save file id \"" + rt::utf8::shorten(id) + "\": it must be a plain file name");
-        return;
-    }
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    store.saveRecord(saveLocation + id + ".json", "data", *playerData);
-}
+void GameManager::SaveGame(bool guestModeValue) { records_.save(guestModeValue); }
 
 bool GameManager::CheckIfSaveFileExists(const std::string& documentId) {
-    if (!rt::isSafeName(documentId)) {
-        rt::log::error("Refused save file id \"" + rt::utf8::shorten(documentId) + "\": it must be a plain file name");
-        return false;
-    }
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    const std::string path = saveLocation + documentId + ".json";
-    if (!store.exists(path) || !store.hasKey(path, "data")) return false;
-    return loadSave(documentId);
+    return records_.files().holds(documentId) && loadSave(documentId);
 }
 
 void GameManager::LoadSaveFile(const std::string& fileName) { loadSave(fileName); }
 
 bool GameManager::loadSave(const std::string& fileName) {
-    if (!rt::isSafeName(fileName)) {
-        rt::log::error("Refused save file id \"" + rt::utf8::shorten(fileName) + "\": it must be a plain file name");
-        return false;
-    }
-    rt::SaveStore store(rt::Application::persistentDataPath());
-    PlayerData loaded;
-    if (!store.loadRecord(saveLocation + fileName + ".json", "data", loaded)) return false;  // logged by the store
-    playerData = std::make_unique<PlayerData>(std::move(loaded));
-    fapGameSessions = playerData->fapSesh;
-    cspGameSessions = playerData->cspSesh;
+    if (!records_.load(fileName)) return false;
+    followRecord();
     return true;
 }
 
@@ -648,7 +391,7 @@ void GameManager::GameLanguage(int v) {
                        nameOf(kDefaultLanguage));
         v = indexOf(kDefaultLanguage);
     }
-    gameLanguage = v;
+    gameLanguage_ = v;
 }
 
 }  // namespace dalawa

@@ -1,5 +1,7 @@
 // The flow runner: runs a lesson scene by scene, keeps the visit counts of the repeatable scenes,
-// the session log and timer, and the player record with its files.
+// the session log and timer, files a finished lesson in the player record and tells the journal
+// what happened. Who plays, their record and its files are PlayerRecords' (core/PlayerRecords.h);
+// the manager's player operations are its face for the screens.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "core/Journal.h"
+#include "core/Language.h"
+#include "core/PlayerRecords.h"
 #include "core/Players.h"
 #include "core/ScriptableFlow.h"
 #include "core/SessionRecords.h"
@@ -26,46 +30,28 @@ class GameManager : public rt::Component {
 public:
     static rt::Ref<GameManager> instance;
 
-    const ScriptableFlow* loadedFlow = nullptr;  // the lesson being played; content records live for the run
-    int gameCategoryIndex = 0;
-    int gameFlowIndex = 0;
-    bool isGameCategoryFAP = false;
-    int gameLanguage = 1;
-    float sessionDuration = 0;
-    rt::RoutineHandle sessionCountHandle;
-    std::vector<GameSession> currentGameSession;
-    bool sessionCountStopper = true;
-    std::string saveLocation = "pelkoSave/";
-    std::vector<std::string> repeatableScenesList;
-    std::map<std::string, GameSessions> gameSessions;
-    std::map<std::string, int> repeatableScenesDict;
-    std::vector<GameSessions> fapGameSessions;
-    std::vector<GameSessions> cspGameSessions;
-    std::unique_ptr<PlayerData> playerData;
-
-    // The default player record's fixed name and id, set in the manager's resource.
-    std::string defaultPlayerName = "Guest";
-    std::string defaultSchoolId = "guest";
-
     GameManager();
 
     // A saveLocation that would leave the data folder (absolute, "..") is a content problem; the
     // save store refuses it at run time too.
     void validateContent(std::vector<std::string>& problems) const override;
 
-    int GameLanguage() const { return gameLanguage; }
+    int GameLanguage() const { return gameLanguage_; }
     // Sets the language by its index; an index that names no language is logged, and the default
     // language is played instead.
     void GameLanguage(int v);
-    int GameCategoryIndex() const { return gameCategoryIndex; }
-    void GameCategoryIndex(int v) { gameCategoryIndex = v; }
-    int GameFlowIndex() const { return gameFlowIndex; }
-    void GameFlowIndex(int v) { gameFlowIndex = v; }
-    bool GameCategoryFAP() const { return isGameCategoryFAP; }
-    void GameCategoryFAP(bool v) { isGameCategoryFAP = v; }
+    int GameCategoryIndex() const { return gameCategoryIndex_; }
+    void GameCategoryIndex(int v) { gameCategoryIndex_ = v; }
+    int GameFlowIndex() const { return gameFlowIndex_; }
+    void GameFlowIndex(int v) { gameFlowIndex_ = v; }
+    bool GameCategoryFAP() const { return isGameCategoryFAP_; }
+    void GameCategoryFAP(bool v) { isGameCategoryFAP_ = v; }
 
-    void ChangeCategoryToFap() { isGameCategoryFAP = true; }
-    void ChangeCategoryToCSP() { isGameCategoryFAP = false; }
+    void ChangeCategoryToFap() { isGameCategoryFAP_ = true; }
+    void ChangeCategoryToCSP() { isGameCategoryFAP_ = false; }
+
+    // The lesson being played; null when none runs. Content records live for the run.
+    const ScriptableFlow* loadedFlow() const { return loadedFlow_; }
 
     // Starts the card's lesson at its first scene.
     void SetupFlow(SelectionCard* cardData);
@@ -84,10 +70,32 @@ public:
     void DecrementRepeatables(const std::string& sceneToLoad);
     void ResetRepeatables();
     std::string GetCurrentSceneName() const;
-    std::map<std::string, int>& GetRepeatableDict() { return repeatableScenesDict; }
+    // The visit counts themselves, keyed by the repeatable scenes' names.
+    std::map<std::string, int>& GetRepeatableDict() { return repeatableScenesDict_; }
+    // How often the scene was completed before within this lesson; 0 for a scene without a count.
+    int VisitCount(const std::string& sceneName) const;
 
     // Resets the session counter and starts the timer (ending any earlier timer first).
     void CountdownStart();
+    // The activity is complete: the timer ends at its next step, and the counter keeps its value
+    // for the visit record Next writes.
+    void StopCountdown() { sessionCountStopper_ = false; }
+    // The session counter: timer steps of the scene being played, in hundredths.
+    float sessionDuration() const { return sessionDuration_; }
+    // True once StopCountdown was called for the timer started last.
+    bool countdownStopped() const { return !sessionCountStopper_; }
+    bool countdownRunning() const { return sessionCountHandle_.running(); }
+
+    // ---- the logs ----
+    // The visits of the lesson being (or last) played, one per scene left with Next.
+    const std::vector<GameSession>& currentGameSession() const { return currentGameSession_; }
+    // The lessons filed in this run, keyed "FAP_" or "CSP_" and the lesson index.
+    const std::map<std::string, GameSessions>& gameSessions() const { return gameSessions_; }
+    // One log per filed lesson of the track, in the order first filed (the record's lists).
+    const std::vector<GameSessions>& fapGameSessions() const { return fapGameSessions_; }
+    const std::vector<GameSessions>& cspGameSessions() const { return cspGameSessions_; }
+    // The player record in play; null before start (or when a test took it away).
+    const PlayerData* playerData() const { return records_.record(); }
 
     // The player record to "pelkoSave/guest.json" (guest) or "pelkoSave/<documentId>.json", under "data".
     void SaveGame(bool guestModeValue);
@@ -98,10 +106,10 @@ public:
 
     // ---- players ----
     // The players of the data folder (empty before start or without a data folder).
-    Players& players() { return players_; }
+    Players& players() { return records_.players(); }
     // The document id of the player playing now; empty while the guest plays.
-    const std::string& currentPlayer() const { return currentPlayer_; }
-    bool playingAsGuest() const { return currentPlayer_.empty(); }
+    const std::string& currentPlayer() const { return records_.currentPlayer(); }
+    bool playingAsGuest() const { return records_.playingAsGuest(); }
     // The document id of the guest's record (the one playing now, else the guest save file's);
     // empty when the guest has none.
     std::string GuestDocumentId();
@@ -149,32 +157,40 @@ protected:
     void onDestroy() override;
 
 private:
+    friend struct GameManagerTestAccess;  // tests set up states no operation reaches
+
+    const ScriptableFlow* loadedFlow_ = nullptr;
+    int gameCategoryIndex_ = 0;
+    int gameFlowIndex_ = 0;
+    bool isGameCategoryFAP_ = false;
+    int gameLanguage_ = indexOf(kDefaultLanguage);
+    float sessionDuration_ = 0;
+    rt::RoutineHandle sessionCountHandle_;
+    std::vector<GameSession> currentGameSession_;
+    bool sessionCountStopper_ = true;
+    std::string saveLocation_ = "pelkoSave/";
+    std::vector<std::string> repeatableScenesList_;
+    std::map<std::string, GameSessions> gameSessions_;
+    std::map<std::string, int> repeatableScenesDict_;
+    std::vector<GameSessions> fapGameSessions_;
+    std::vector<GameSessions> cspGameSessions_;
+    // The default player record's fixed name and id, set in the manager's resource.
+    std::string defaultPlayerName_ = "Guest";
+    std::string defaultSchoolId_ = "guest";
+
     static void stopSceneVoiceOver();
+    // What every scene change does first: the voice-over ends, the click sounds, tweens die.
+    void leaveSceneForLoad();
     rt::Routine _CountdownStart();
     void returnToSelection(bool isFap, int lessonIndex);
-    void writePlayerData();
     bool loadSave(const std::string& fileName);
-    // The record the last lesson end wrote (PlayerData.json); an unreadable one is moved aside.
-    // Null when there is none to continue.
-    std::unique_ptr<PlayerData> continuedRecord();
-    // True when a player with this document id was removed (their record is kept aside).
-    bool wasRemoved(const std::string& documentId) const;
-    // The record of the guest save file, or null.
-    std::unique_ptr<PlayerData> guestRecord();
-    std::unique_ptr<PlayerData> newRecord(const std::string& documentId, const std::string& name) const;
-    void useRecord(std::unique_ptr<PlayerData> record);
-    std::string documentId() const { return playerData ? playerData->documentId : std::string(); }
+    // The track lists follow the record in play whenever it may have been replaced.
+    void followRecord();
+    std::string documentId() const { return records_.documentId(); }
     bool started_ = false;
     const ScriptableFlow* justFiled_ = nullptr;
-    bool playerDataWriteFailing_ = false;  // the failure was logged
     std::unique_ptr<Journal> journal_;
-    Players players_;
-    std::string currentPlayer_;
-    std::map<std::string, std::unique_ptr<rt::AudioClip>> nameClips_;  // by document id and name tag
-    bool nameVoiceFailing_ = false;  // said once
-    std::filesystem::path nameVoiceFolder() const;
-    // Removes the player's spoken names but keep.
-    void forgetNameVoices(const std::string& documentId, const std::filesystem::path& keep) const;
+    PlayerRecords records_;
     int sceneSubscription_ = -1;
 };
 

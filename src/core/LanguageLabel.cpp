@@ -8,7 +8,7 @@ namespace dalawa {
 
 namespace {
 
-int currentLanguage() { return GameManager::instance ? GameManager::instance->gameLanguage : indexOf(kDefaultLanguage); }
+int currentLanguage() { return GameManager::instance ? GameManager::instance->GameLanguage() : indexOf(kDefaultLanguage); }
 
 }  // namespace
 

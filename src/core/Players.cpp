@@ -35,17 +35,8 @@ void Players::load() {
     const std::filesystem::path path = file();
     std::error_code ec;
     if (folder_.empty() || !std::filesystem::exists(path, ec)) return;
-    std::string text, why;
     PlayersFile loaded;
-    rt::Json j;
-    if (!rt::readFile(path, text, why)) {
-        why = "cannot be read: " + why;
-    } else if (!rt::parseJson(text, j, why)) {
-        why = "is not valid JSON: " + why;
-    } else {
-        std::vector<rt::ContentError> errors;
-        if (!rt::fromJson(j, loaded, errors, path.string())) why = errors.empty() ? "is not a list of players" : errors[0].str();
-    }
+    const std::string why = rt::readRecordFile(path, loaded, "is not a list of players");
     if (why.empty()) {
         // An entry without a usable id cannot name a save file; it is dropped, the rest kept.
         for (PlayerEntry& p : loaded.players) {

@@ -29,6 +29,15 @@ namespace {
     return reply;
 }
 
+// The settings with their address in its normal form, or nullopt with the reason.
+[[maybe_unused]] std::optional<SyncSettings> withNormalAddress(const SyncSettings& settings, std::string& error) {
+    const std::optional<std::string> address = normalizeSyncAddress(settings.address, error);
+    if (!address) return std::nullopt;
+    SyncSettings s = settings;
+    s.address = *address;
+    return s;
+}
+
 }  // namespace
 
 #if DALAWA_HAVE_HTTP
@@ -62,15 +71,8 @@ private:
 }  // namespace
 
 std::unique_ptr<SyncTransport> makeHttpSyncTransport(const SyncSettings& settings, std::string& error) {
-    std::string why;
-    const std::optional<std::string> address = normalizeSyncAddress(settings.address, why);
-    if (!address) {
-        error = why;
-        return nullptr;
-    }
-    SyncSettings s = settings;
-    s.address = *address;
-    return std::make_unique<HttpSyncTransport>(s);
+    const std::optional<SyncSettings> s = withNormalAddress(settings, error);
+    return s ? std::make_unique<HttpSyncTransport>(*s) : nullptr;
 }
 
 #else
@@ -142,15 +144,8 @@ private:
 }  // namespace
 
 std::unique_ptr<PolledSyncTransport> makeFetchSyncTransport(const SyncSettings& settings, std::string& error) {
-    std::string why;
-    const std::optional<std::string> address = normalizeSyncAddress(settings.address, why);
-    if (!address) {
-        error = why;
-        return nullptr;
-    }
-    SyncSettings s = settings;
-    s.address = *address;
-    return std::make_unique<FetchSyncTransport>(s);
+    const std::optional<SyncSettings> s = withNormalAddress(settings, error);
+    return s ? std::make_unique<FetchSyncTransport>(*s) : nullptr;
 }
 
 #else

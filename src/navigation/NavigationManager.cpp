@@ -135,12 +135,12 @@ void NavigationManager::SetupButton() {
 void NavigationManager::homeAction() {
     click();
     GameManager* gm = GameManager::instance.get();
-    const bool inLesson = gm && gm->loadedFlow;
+    const bool inLesson = gm && gm->loadedFlow();
     int screen = -1;
     if (inLesson) {
         // The lesson's own track: a scene may be played in lessons of both tracks, so its build
         // index says nothing about where this child came from.
-        screen = gm->loadedFlow->isFAP ? 2 : 3;
+        screen = gm->loadedFlow()->isFAP ? 2 : 3;
     } else {
         screen = SceneCatalogue::of(engine().content())
                      .homeScreen(engine().scenes().activeSceneName(), engine().scenes().activeSceneBuildIndex());

@@ -227,4 +227,16 @@ void ClipLength::readNow() const {
     }
 }
 
+std::unique_ptr<AudioClip> clipOfFile(const std::string& id, const std::string& name, const std::string& path,
+                                      std::string& error) {
+    double seconds = 0;
+    if (!readClipInfo(path, seconds, error)) return nullptr;
+    auto clip = std::make_unique<AudioClip>();
+    clip->id = id;
+    clip->name = name;
+    clip->path = path;
+    clip->length = seconds;
+    return clip;
+}
+
 }  // namespace dalawa::rt

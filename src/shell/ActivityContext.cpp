@@ -6,13 +6,12 @@ namespace dalawa {
 
 ActivityContext ActivityContext::current() {
     ActivityContext at;
-    GameManager* gm = GameManager::instance.get();
+    const GameManager* gm = GameManager::instance.get();
     if (!gm) return at;
-    at.track = gm->isGameCategoryFAP ? Track::FAP : Track::CSP;
-    at.lesson = gm->gameCategoryIndex;
-    at.language = languageAt(gm->gameLanguage);
-    auto it = gm->repeatableScenesDict.find(gm->GetCurrentSceneName());
-    at.visit = it == gm->repeatableScenesDict.end() ? 0 : it->second;
+    at.track = gm->GameCategoryFAP() ? Track::FAP : Track::CSP;
+    at.lesson = gm->GameCategoryIndex();
+    at.language = languageAt(gm->GameLanguage());
+    at.visit = gm->VisitCount(gm->GetCurrentSceneName());
     return at;
 }
 

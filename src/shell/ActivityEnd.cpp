@@ -30,6 +30,12 @@ void ActivityEnd::complete(const std::string& slotName, int wrongAnswers, Visit 
     if (visit == Visit::Counted) countVisit();
 }
 
+void ActivityEnd::completeWithFeedback(const std::string& slotName, int wrongAnswers) const {
+    if (skipped_) return;
+    if (GameManager::instance) GameManager::instance->ActivityCompleted(slotName, wrongAnswers);
+    openFeedbackPanel();
+}
+
 void ActivityEnd::showEndPanel() const {
     rt::GameObject* next = next_.get();
     if (!next) {

@@ -26,6 +26,9 @@ public:
     // The activity is complete: journals it with the content slot played and the wrong answers of
     // the visit (GameManager.ActivityCompleted), showEndPanel(), then countVisit() unless told not to.
     void complete(const std::string& slotName, int wrongAnswers, Visit visit = Visit::Counted) const;
+    // The activity is complete and the feedback panel asks the child first: journals it as
+    // complete() does, then openFeedbackPanel(); the visit is not counted.
+    void completeWithFeedback(const std::string& slotName, int wrongAnswers) const;
     // The content cannot be played (an empty slot, a record with nothing to lay out): the one rule
     // of every activity. Logs "<controller>: <why>; the activity is skipped" as an error, journals
     // the activity as skipped with slotName and why (GameManager.ActivitySkipped) and shows the end

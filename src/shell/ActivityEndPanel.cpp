@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "shell/ActivityContext.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -22,11 +23,8 @@ void ActivityEndPanel::reflect(rt::TypeBuilder<ActivityEndPanel>& t) {
 }
 
 void ActivityEndPanel::SetupCongratulatory() {
-    bool fap = false;
-    if (GameManager::instance) {
-        GameManager::instance->sessionCountStopper = false;
-        fap = GameManager::instance->isGameCategoryFAP;
-    }
+    if (GameManager::instance) GameManager::instance->StopCountdown();
+    const bool fap = ActivityContext::current().fap();
     selectedCongratulatoryPhrases = fap ? congratulationsPhrases_ENG : congratulationsPhrases_FIL;
     if (nextText) nextText->setText(fap ? "Next" : "Susunod");
     Shuffler::Shuffle(selectedCongratulatoryPhrases);

@@ -14,6 +14,7 @@
 #include "platform/Render.h"
 #include "platform/SaveStore.h"
 #include "platform/Utf8.h"
+#include "shell/ActivityContext.h"
 #include "shell/CornerLanguage.h"
 #include "shell/GrownUpsCorner.h"
 
@@ -136,15 +137,16 @@ void CornerPlayers::open(const std::vector<ReportLesson>* lessons) {
     }
     GameManager* gm = GameManager::instance.get();
     if (gm && !gm->players().all().empty()) selected_ = gm->players().all().front().documentId;
-    shownLanguage_ = gm ? gm->GameLanguage() : -1;
+    shownLanguage_ = gm ? ActivityContext::current().languageIndex() : -1;
     rebuildList();
 }
 
 void CornerPlayers::update() {
     // The labels of the scene follow the language by themselves; the texts made here follow too.
-    const GameManager* gm = GameManager::instance.get();
-    if (!opened_ || !gm || gm->GameLanguage() == shownLanguage_) return;
-    shownLanguage_ = gm->GameLanguage();
+    if (!opened_ || !GameManager::instance) return;
+    const int language = ActivityContext::current().languageIndex();
+    if (language == shownLanguage_) return;
+    shownLanguage_ = language;
     showDetail();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "shell/ActivityContext.h"
 #include "shell/GrownUpsCorner.h"
 
 namespace dalawa {
@@ -49,15 +50,19 @@ namespace {
 constexpr rt::Color kReportInk{0.15f, 0.2f, 0.22f, 1};
 constexpr rt::Color kReportGrid{0.8f, 0.83f, 0.85f, 1};
 
-// A text made for the report at (x, y) of parent, w by h.
-rt::Text& reportText(rt::GameObject& parent, const std::string& name, const std::string& value, float size, rt::Vec2 at,
-                     rt::Vec2 box, rt::TextAlign align) {
+// An object of the report at (x, y) of parent, w by h.
+rt::GameObject& reportObject(rt::GameObject& parent, const std::string& name, rt::Vec2 at, rt::Vec2 box) {
     rt::GameObject& o = rt::Engine::current().createObject(name, &parent.transform(), true);
     if (auto* rect = o.rectTransform()) {
         rect->anchoredPosition = at;
         rect->sizeDelta = box;
     }
-    auto& text = o.addComponent<rt::Text>();
+    return o;
+}
+
+rt::Text& reportText(rt::GameObject& parent, const std::string& name, const std::string& value, float size, rt::Vec2 at,
+                     rt::Vec2 box, rt::TextAlign align) {
+    auto& text = reportObject(parent, name, at, box).addComponent<rt::Text>();
     text.fontSize = size;
     text.color = kReportInk;
     text.alignment = align;
@@ -67,11 +72,7 @@ rt::Text& reportText(rt::GameObject& parent, const std::string& name, const std:
 }
 
 rt::GameObject& reportBox(rt::GameObject& parent, const std::string& name, rt::Color color, rt::Vec2 at, rt::Vec2 box) {
-    rt::GameObject& o = rt::Engine::current().createObject(name, &parent.transform(), true);
-    if (auto* rect = o.rectTransform()) {
-        rect->anchoredPosition = at;
-        rect->sizeDelta = box;
-    }
+    rt::GameObject& o = reportObject(parent, name, at, box);
     auto& image = o.addComponent<rt::Image>();
     image.color = color;
     image.raycastTarget = false;
@@ -97,7 +98,7 @@ void CornerReport::start() {
 
 void CornerReport::update() {
     // The corner's language switch sits behind the panel, but a script or a key may still flip it.
-    if (!isOpen() || !GameManager::instance || GameManager::instance->GameLanguage() == shownLanguage_) return;
+    if (!isOpen() || !GameManager::instance || ActivityContext::current().languageIndex() == shownLanguage_) return;
     draw();
 }
 
@@ -175,8 +176,7 @@ void CornerReport::clearDrawn() {
 
 void CornerReport::draw() {
     clearDrawn();
-    const GameManager* gm = GameManager::instance.get();
-    shownLanguage_ = gm ? gm->GameLanguage() : indexOf(kDefaultLanguage);
+    shownLanguage_ = ActivityContext::current().languageIndex();
     if (reportTitle) reportTitle->setPlainText(GrownUpsCorner::fill(say(titleLabel), "name", name_));
     for (auto [tab, mine] : {std::pair{fapTab.get(), true}, std::pair{cspTab.get(), false}})
         if (tab)

@@ -176,7 +176,7 @@ void DebuggingGM::StartCount() {
 }
 
 void DebuggingGM::EndCount() {
-    if (GameManager::instance) GameManager::instance->sessionCountStopper = false;
+    if (GameManager::instance) GameManager::instance->StopCountdown();
 }
 
 }  // namespace dalawa

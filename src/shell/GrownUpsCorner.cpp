@@ -1,12 +1,12 @@
 #include "shell/GrownUpsCorner.h"
 
 #include "core/AudioManager.h"
-#include "core/GameManager.h"
 #include "core/Journal.h"
 #include "core/Language.h"
 #include "core/LoadingManager.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "shell/ActivityContext.h"
 #include "shell/GrownUpsGate.h"
 
 namespace dalawa {
@@ -37,8 +37,7 @@ std::string GrownUpsCorner::lessonNumber(int lessonIndex) {
 
 std::string GrownUpsCorner::say(const ScriptableLabel* label) {
     if (!label) return std::string();
-    const GameManager* gm = GameManager::instance.get();
-    return label->textIn(gm ? gm->GameLanguage() : indexOf(kDefaultLanguage));
+    return label->textIn(ActivityContext::current().languageIndex());
 }
 
 void GrownUpsCorner::tell(const rt::Component& part, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "shell/ActivityContext.h"
 #include "platform/Log.h"
 
 namespace dalawa {
@@ -103,8 +104,9 @@ void GuideHandler::markSelectedTab() {
 
 void GuideHandler::SetupGuideText() {
     if (!GameManager::instance) return;
-    const bool fap = GameManager::instance->GameCategoryFAP();
-    const int index = GameManager::instance->GameCategoryIndex();
+    const ActivityContext context = ActivityContext::current();
+    const bool fap = context.fap();
+    const int index = context.lesson;
     const auto& list = fap ? scriptableActivitiesFAP : scriptableActivitiesCSP;
     const std::string track = fap ? "FAP" : "CSP";
     shown_ = nullptr;
@@ -129,8 +131,7 @@ void GuideHandler::LoadActivityInformation(const ScriptableActivityInformation* 
 Language GuideHandler::recordLanguage() const {
     if (shown_ && shown_->FAP != shown_->CSP) return shown_->FAP ? Language::English : Language::Filipino;
     // A record that does not say: the track being played.
-    const bool fap = GameManager::instance ? GameManager::instance->GameCategoryFAP() : false;
-    return fap ? Language::English : Language::Filipino;
+    return languageOf(ActivityContext::current().track);
 }
 
 Language GuideHandler::shownLanguage() const {

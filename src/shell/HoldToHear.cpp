@@ -226,17 +226,12 @@ const rt::AudioClip* HoldToHear::synthesized(const std::string& key, int languag
             return nullptr;
         }
     }
-    auto clip = std::make_unique<rt::AudioClip>();
-    clip->id = std::string("spoken/") + languageCode(language) + "/" + key;
-    clip->name = key;
-    clip->path = file.string();
-    double seconds = 0;
-    if (!rt::readClipInfo(clip->path, seconds, error)) {
-        rt::log::error("The spoken word " + clip->path + " cannot be read: " + error);
+    auto clip = rt::clipOfFile(std::string("spoken/") + languageCode(language) + "/" + key, key, file.string(), error);
+    if (!clip) {
+        rt::log::error("The spoken word " + file.string() + " cannot be read: " + error);
         std::filesystem::remove(file, ec);  // made again next time
         return nullptr;
     }
-    clip->length = seconds;
     return made.emplace(file.string(), std::move(clip)).first->second.get();
 }
 

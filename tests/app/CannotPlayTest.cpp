@@ -178,7 +178,7 @@ TEST_F(CannotPlayTest, EveryActivitySkipsContentItCannotPlay) {
         EXPECT_EQ(skipped.size(), skippedBefore + 1);
         const std::string row = skipped.size() > skippedBefore ? skipped.back() : std::string();
         EXPECT_EQ(row.rfind(std::string(k.scene) + " " + k.slot + ": " + (std::strchr(k.error, ':') + 2), 0), 0u) << row;
-        EXPECT_EQ(gm().repeatableScenesDict[k.scene], 0);
+        EXPECT_EQ(gm().GetRepeatableDict()[k.scene], 0);
         // Next leads on to the lesson's next scene.
         next();
         EXPECT_EQ(scene(), k.scene);

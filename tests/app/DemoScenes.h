@@ -66,7 +66,7 @@ inline void forEachDemoScene(const std::vector<int>& languages,
                 gm.GameCategoryFAP(flow->isFAP);
                 gm.GameCategoryIndex(flow->gameFlowIndex);
                 gm.GameLanguage(language);
-                gm.repeatableScenesDict.clear();
+                gm.ResetRepeatables();
                 ASSERT_TRUE(engine.scenes().loadSceneNow(entry->buildIndex));
                 engine.advance(1.0, 20);
                 fn(*entry, engine, language);

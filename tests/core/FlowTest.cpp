@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "AppFixture.h"
+#include "GameManagerTestAccess.h"
 
 namespace dalawa::testing {
 namespace {
@@ -34,8 +35,8 @@ TEST_F(FlowTest, FinishedLessonReturnsToItsSelectionScreen) {
         ASSERT_EQ(scene(), "MemoryGame");
         next();  // a lesson of one scene ends with its first Next
         EXPECT_EQ(scene(), c.screen) << (c.fap ? "FAP " : "CSP ") << c.index;
-        EXPECT_EQ(gm().loadedFlow, nullptr);
-        EXPECT_EQ(gm().gameFlowIndex, 0);
+        EXPECT_EQ(gm().loadedFlow(), nullptr);
+        EXPECT_EQ(gm().GameFlowIndex(), 0);
     }
 }
 
@@ -46,8 +47,8 @@ TEST_F(FlowTest, FinishedLessonIsFiledAndWritten) {
     EXPECT_EQ(scene(), "FlashingCards");
     next();
     EXPECT_EQ(scene(), "FAPSelectionScreen");
-    ASSERT_EQ(gm().fapGameSessions.size(), 1u);
-    ASSERT_EQ(gm().gameSessions.count("FAP_5"), 1u);
+    ASSERT_EQ(gm().fapGameSessions().size(), 1u);
+    ASSERT_EQ(gm().gameSessions().count("FAP_5"), 1u);
     const auto j = readJson(playerDataFile());
     // Members in declaration order, nothing null, unset strings empty.
     std::vector<std::string> keys;
@@ -78,7 +79,7 @@ TEST_F(FlowTest, DurationsAreWrittenAsTheirShortestText) {
         return std::string((std::istreambuf_iterator<char>(in)), {});
     };
     startLesson(card(true, 6, {"MemoryGame"}));
-    gm().sessionDuration = 0.31999996f;  // the counter after 32 steps of 0.01
+    GameManagerTestAccess::setSessionDuration(gm(), 0.31999996f);  // the counter after 32 steps of 0.01
     next();
     EXPECT_NE(text(playerDataFile()).find("\"sessionDuration\":0.31999996}"), std::string::npos) << text(playerDataFile());
     gm().SaveGame(true);
@@ -88,14 +89,14 @@ TEST_F(FlowTest, DurationsAreWrittenAsTheirShortestText) {
 
 TEST_F(FlowTest, BackOnTheFirstSceneLeavesWithoutFiling) {
     startLesson(card(false, 2, {"Story", "StepByStep"}));
-    gm().repeatableScenesDict["Story"] = 3;
+    gm().GetRepeatableDict()["Story"] = 3;
     back();
     EXPECT_EQ(scene(), "CSPSelectionScreen");
-    EXPECT_TRUE(gm().cspGameSessions.empty());
-    EXPECT_TRUE(gm().gameSessions.empty());
+    EXPECT_TRUE(gm().cspGameSessions().empty());
+    EXPECT_TRUE(gm().gameSessions().empty());
     EXPECT_FALSE(std::filesystem::exists(playerDataFile()));
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 0);
-    EXPECT_EQ(gm().loadedFlow, nullptr);
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 0);
+    EXPECT_EQ(gm().loadedFlow(), nullptr);
 }
 
 TEST_F(FlowTest, ReplayingALessonReplacesItsLogInPlace) {
@@ -109,31 +110,31 @@ TEST_F(FlowTest, ReplayingALessonReplacesItsLogInPlace) {
     startLesson(replay);
     next();
     next();
-    ASSERT_EQ(gm().fapGameSessions.size(), 2u);
-    EXPECT_EQ(gm().fapGameSessions[0].sessionIndex, 7);
-    EXPECT_EQ(gm().fapGameSessions[0].sessions.size(), 2u);  // the second run's visits, at the first place
-    EXPECT_EQ(gm().fapGameSessions[1].sessionIndex, 8);
-    EXPECT_EQ(gm().gameSessions.size(), 2u);
+    ASSERT_EQ(gm().fapGameSessions().size(), 2u);
+    EXPECT_EQ(gm().fapGameSessions()[0].sessionIndex, 7);
+    EXPECT_EQ(gm().fapGameSessions()[0].sessions.size(), 2u);  // the second run's visits, at the first place
+    EXPECT_EQ(gm().fapGameSessions()[1].sessionIndex, 8);
+    EXPECT_EQ(gm().gameSessions().size(), 2u);
     EXPECT_EQ(readJson(playerDataFile())["fapSesh"][0]["sessions"].size(), 2u);
 }
 
 TEST_F(FlowTest, VisitCountsThroughNextBackAndASecondCompletion) {
     startLesson(card(false, 3, {"Story", "Story", "StepByStep"}));
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 0);
     gm().IncrementRepeatables();  // the activity completes
     next();
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 1);  // the second visit reads 1
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 1);  // the second visit reads 1
     gm().IncrementRepeatables();
     next();
     EXPECT_EQ(scene(), "StepByStep");
     gm().IncrementRepeatables();  // not repeatable: nothing changes
     back();
     EXPECT_EQ(scene(), "Story");
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 1);  // the revisited activity reads what it read before
-    EXPECT_EQ(gm().currentGameSession.size(), 1u);
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 1);  // the revisited activity reads what it read before
+    EXPECT_EQ(gm().currentGameSession().size(), 1u);
     next();
     next();
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 0);  // reset when the lesson ends
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 0);  // reset when the lesson ends
 }
 
 TEST_F(FlowTest, NextAndBackWithoutALessonGoToTheMainSelection) {
@@ -156,7 +157,7 @@ TEST_F(FlowTest, LessonLeftWithHomeStartsTheNextLessonAtItsFirstScene) {
     EXPECT_EQ(scene(), "FAPSelectionScreen");
     startLesson(card(true, 9, {"SpinTheWheel"}));  // shorter than where the last one was left
     EXPECT_EQ(scene(), "SpinTheWheel");
-    EXPECT_EQ(gm().gameFlowIndex, 0);
+    EXPECT_EQ(gm().GameFlowIndex(), 0);
     next();
     EXPECT_EQ(scene(), "FAPSelectionScreen");
 }
@@ -190,7 +191,7 @@ TEST_F(FlowTest, ALessonWithNoScenesIsRefused) {
     gm().SetupFlow(card(true, 11, {}));
     settle();
     EXPECT_EQ(scene(), "Start");
-    EXPECT_EQ(gm().loadedFlow, nullptr);
+    EXPECT_EQ(gm().loadedFlow(), nullptr);
     EXPECT_TRUE(logs.containsError("has no scenes"));
 }
 
@@ -198,13 +199,13 @@ TEST_F(FlowTest, MissingPlayerDataLeavesTheFileAsItWas) {
     startLesson(card(true, 12, {"MemoryGame"}));
     next();
     const auto before = readJson(playerDataFile());
-    gm().playerData.reset();
+    GameManagerTestAccess::dropPlayerData(gm());
     rt::LogCapture logs;
     startLesson(card(true, 13, {"MemoryGame"}));
     next();
     EXPECT_TRUE(logs.containsError("Missing PlayerData"));
     EXPECT_EQ(readJson(playerDataFile()), before);
-    EXPECT_EQ(gm().gameSessions.count("FAP_13"), 1u);  // still filed in memory
+    EXPECT_EQ(gm().gameSessions().count("FAP_13"), 1u);  // still filed in memory
 }
 
 TEST_F(FlowTest, AFailingWriteIsLoggedOnceAndTheRecordKept) {
@@ -214,8 +215,8 @@ TEST_F(FlowTest, AFailingWriteIsLoggedOnceAndTheRecordKept) {
     next();
     EXPECT_TRUE(logs.containsError("Could not write"));
     EXPECT_EQ(scene(), "FAPSelectionScreen");
-    ASSERT_TRUE(gm().playerData);
-    EXPECT_EQ(gm().playerData->fapSesh.size(), 1u);
+    ASSERT_TRUE(gm().playerData());
+    EXPECT_EQ(gm().playerData()->fapSesh.size(), 1u);
     startLesson(card(true, 15, {"MemoryGame"}));
     next();
     std::size_t said = 0;
@@ -232,11 +233,11 @@ TEST_F(FlowTest, SessionTimerStopsAndRestartsWithoutCountingTwice) {
     gm().CountdownStart();
     gm().CountdownStart();  // the earlier timer ends: one counter step per two frames, not two
     advance(1.0);
-    EXPECT_NEAR(gm().sessionDuration, 0.30f, 0.021f);
-    gm().sessionCountStopper = false;
-    const float stopped = gm().sessionDuration;
+    EXPECT_NEAR(gm().sessionDuration(), 0.30f, 0.021f);
+    gm().StopCountdown();
+    const float stopped = gm().sessionDuration();
     advance(1.0);
-    EXPECT_LE(gm().sessionDuration, stopped + 0.0101f);  // at most one more step after the flag
+    EXPECT_LE(gm().sessionDuration(), stopped + 0.0101f);  // at most one more step after the flag
 }
 
 }  // namespace

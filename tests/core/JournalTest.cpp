@@ -460,7 +460,7 @@ TEST_F(FlowJournalTest, TheFlowJournalsStartsCompletionsBackHomeAndFiling) {
         std::string row = e.kind + " " + e.scene + (e.leftWith.empty() ? "" : " " + e.leftWith);
         if (e.wrongAnswers) row += " wrong=" + std::to_string(*e.wrongAnswers) + " slot=" + e.slot;
         rows.push_back(row);
-        EXPECT_EQ(e.documentId, gm().playerData->documentId);
+        EXPECT_EQ(e.documentId, gm().playerData()->documentId);
         EXPECT_EQ(e.lessonIndex, 5);
         EXPECT_FALSE(e.isFap);
         if (e.seconds) {

@@ -27,11 +27,11 @@ protected:
 
 TEST_F(LanguageLabelTest, FollowsTheLanguageIndexAndChangesWithIt) {
     const ScriptableLabel home = record({"Home", "Bahay"});
-    gm().gameLanguage = 0;
+    gm().GameLanguage(0);
     rt::Text& text = labelled(home);
     step();
     EXPECT_EQ(text.text(), "Home");
-    gm().gameLanguage = 1;  // the track button of the other track
+    gm().GameLanguage(1);  // the track button of the other track
     step();
     EXPECT_EQ(text.text(), "Bahay");
 }
@@ -39,7 +39,7 @@ TEST_F(LanguageLabelTest, FollowsTheLanguageIndexAndChangesWithIt) {
 TEST_F(LanguageLabelTest, BothLanguagesShowOnePerLineAndAMissingOneFallsBackToTheFirst) {
     const ScriptableLabel start = record({"Start", "Simulan"});
     const ScriptableLabel englishOnly = record({"Guest", " "});
-    gm().gameLanguage = 1;
+    gm().GameLanguage(1);
     rt::Text& both = labelled(start, true);
     rt::Text& bothOfOne = labelled(englishOnly, true);
     const ScriptableLabel keep = record({"Done"});

@@ -56,7 +56,7 @@ TEST_F(NavigationTest, NextTappedTwiceAdvancesOnce) {
     run("tap #NextButton");
     settle();
     EXPECT_EQ(scene(), "FlashingCards");
-    EXPECT_EQ(gm().currentGameSession.size(), 1u);
+    EXPECT_EQ(gm().currentGameSession().size(), 1u);
 }
 
 TEST_F(NavigationTest, HomeByBuildIndex) {
@@ -74,7 +74,7 @@ TEST_F(NavigationTest, HomeByBuildIndex) {
         run("tap #HomeButton");
         settle();
         EXPECT_EQ(scene(), c.after) << c.scene;
-        EXPECT_FALSE(gm().sessionCountHandle.running());  // every routine stopped
+        EXPECT_FALSE(gm().countdownRunning());  // every routine stopped
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(NavigationTest, HomeInALessonGoesToTheLessonsOwnTrack) {
         run("tap #HomeButton");
         settle();
         EXPECT_EQ(scene(), c.after);
-        EXPECT_EQ(gm().loadedFlow, nullptr);
+        EXPECT_EQ(gm().loadedFlow(), nullptr);
         EXPECT_EQ(gm().GameLanguage(), c.fap ? 0 : 1);
     }
 }
@@ -136,12 +136,12 @@ TEST_F(NavigationWithoutCspScreen, HomeThatLoadsNothingLeavesTheLessonAsItIs) {
     settle();
     EXPECT_TRUE(logs.containsError("couldn't be loaded")) << "the CSP screen should be missing";
     EXPECT_EQ(scene(), "StepByStep");
-    ASSERT_NE(gm().loadedFlow, nullptr);
-    EXPECT_EQ(gm().gameFlowIndex, 1);
-    EXPECT_EQ(gm().currentGameSession.size(), 1u);
+    ASSERT_NE(gm().loadedFlow(), nullptr);
+    EXPECT_EQ(gm().GameFlowIndex(), 1);
+    EXPECT_EQ(gm().currentGameSession().size(), 1u);
     run("tap #NextButton");  // the lesson goes on from where it was
     settle();
-    EXPECT_EQ(gm().cspGameSessions.size(), 1u);
+    EXPECT_EQ(gm().cspGameSessions().size(), 1u);
 }
 
 // The back key (Escape, a phone's back key) is a tap on the scene's own back button.
@@ -156,11 +156,11 @@ TEST_F(NavigationTest, BackKeyTapsTheScenesBackButton) {
     ASSERT_EQ(scene(), "StepByStep");
     backKey();
     EXPECT_EQ(scene(), "Story");
-    EXPECT_TRUE(gm().currentGameSession.empty());
-    EXPECT_NE(gm().loadedFlow, nullptr);
+    EXPECT_TRUE(gm().currentGameSession().empty());
+    EXPECT_NE(gm().loadedFlow(), nullptr);
     backKey();  // on the lesson's first scene it leaves the lesson, as its Back button does
     EXPECT_EQ(scene(), "CSPSelectionScreen");
-    EXPECT_EQ(gm().loadedFlow, nullptr);
+    EXPECT_EQ(gm().loadedFlow(), nullptr);
 
     // "BackSelection" on the main selection screen sets the track to CSP.
     gm().LoadScene(1);
@@ -200,7 +200,7 @@ TEST_F(NavigationTest, BackKeyQuitsOnlyOnTheFirstScene) {
     engine().events().queueBack();
     settle();
     EXPECT_EQ(scene(), "ScrabbleGame");
-    EXPECT_NE(gm().loadedFlow, nullptr);  // Back on the lesson's first scene would have left it
+    EXPECT_NE(gm().loadedFlow(), nullptr);  // Back on the lesson's first scene would have left it
     EXPECT_FALSE(engine().quitRequested());
 
     gm().LeaveFlow();
@@ -253,7 +253,7 @@ TEST_F(NavigationTest, TapUnderTheLoadingOverlayReachesNothing) {
     run("tap #NextButton");
     settle();
     EXPECT_EQ(scene(), "ScrabbleGame");
-    EXPECT_TRUE(gm().currentGameSession.empty());
+    EXPECT_TRUE(gm().currentGameSession().empty());
 }
 
 // The demo pack's own selection screens.

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "AppFixture.h"
+#include "core/PlayerRecords.h"
 #include "core/Players.h"
 #include "platform/SaveStore.h"
 
@@ -308,6 +309,52 @@ TEST(PlayersFile, ADamagedFileIsPutAsideAndBadEntriesLeftOut) {
         EXPECT_TRUE(logs.containsError("has no usable document id"));
     }
     std::filesystem::remove_all(dir);
+}
+
+// Carrying the guest's lessons over to the player in play changes what their cards show at once,
+// not only their save file; a lesson both filed keeps the player's own log.
+TEST_F(PlayersTest, TheGuestsLessonsCarriedToThePlayerInPlayShowAtOnce) {
+    startLesson(card(true, 2, {"MemoryGame", "Story"}));
+    next();
+    next();
+    startLesson(card(true, 3, {"MemoryGame"}));
+    next();
+    std::string error;
+    const auto ana = gm().AddPlayer("Ana", "things/cat", error);
+    ASSERT_TRUE(ana) << error;
+    ASSERT_TRUE(gm().PlayAs(ana->documentId));
+    startLesson(card(true, 3, {"Story"}));
+    next();
+    EXPECT_FALSE(gm().LessonDone(true, 2));
+
+    ASSERT_TRUE(gm().CarryGuestOver(ana->documentId, error)) << error;
+    EXPECT_TRUE(gm().LessonDone(true, 2));
+    ASSERT_EQ(gm().fapGameSessions().size(), 2u);
+    EXPECT_EQ(gm().fapGameSessions()[0].sessionIndex, 3);
+    EXPECT_EQ(gm().fapGameSessions()[0].sessions.at(0).sessionName, "Story") << "Ana's own log of lesson 3";
+    EXPECT_EQ(gm().fapGameSessions()[1].sessions.size(), 2u);
+    EXPECT_EQ(savedRecord(dataDir(), ana->documentId).fapSesh.size(), 2u);
+    // The next lesson end files beside the carried lessons, not over them.
+    startLesson(card(true, 4, {"MemoryGame"}));
+    next();
+    EXPECT_EQ(savedRecord(dataDir(), ana->documentId).fapSesh.size(), 3u);
+}
+
+// Without a data folder there are no players and no files, and a new guest record still plays.
+TEST(PlayerRecords, WithoutADataFolderANewGuestRecordPlays) {
+    PlayerRecords records("", "pelkoSave/", "Bisita", "school-0");
+    EXPECT_FALSE(records.continueLast());
+    ASSERT_TRUE(records.record());
+    EXPECT_EQ(records.record()->fullName, "Bisita");
+    EXPECT_EQ(records.record()->id, "school-0");
+    EXPECT_EQ(records.record()->documentId.size(), 36u);
+    EXPECT_TRUE(records.playingAsGuest());
+    EXPECT_EQ(records.players().size(), 0u);
+    rt::LogCapture logs;
+    EXPECT_FALSE(records.playAs("someone"));
+    EXPECT_TRUE(logs.containsError("No player \"someone\" on this device"));
+    EXPECT_EQ(records.record()->fullName, "Bisita");
+    EXPECT_EQ(records.nameClip("someone"), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "AppFixture.h"
+#include "GameManagerTestAccess.h"
 #include "platform/SaveStore.h"
 
 namespace dalawa::testing {
@@ -10,12 +11,12 @@ namespace {
 using SaveTest = AppFixture;
 
 TEST_F(SaveTest, GuestSaveLoadsBack) {
-    gm().playerData->fullName = "Ana";
+    GameManagerTestAccess::playerData(gm()).fullName = "Ana";
     gm().SaveGame(true);
     ASSERT_TRUE(std::filesystem::exists(dataDir() / "pelkoSave" / "guest.json"));
-    gm().playerData->fullName = "changed";
+    GameManagerTestAccess::playerData(gm()).fullName = "changed";
     EXPECT_TRUE(gm().CheckIfSaveFileExists("guest"));
-    EXPECT_EQ(gm().playerData->fullName, "Ana");
+    EXPECT_EQ(gm().playerData()->fullName, "Ana");
     EXPECT_FALSE(gm().CheckIfSaveFileExists("nobody"));
 }
 
@@ -25,7 +26,7 @@ TEST_F(SaveTest, LoadedRecordIsWhatTheNextLessonEndWrites) {
     rt::SaveStore store(dataDir());
     ASSERT_TRUE(store.saveRecord("pelkoSave/doc-123.json", "data", saved));
     ASSERT_TRUE(gm().CheckIfSaveFileExists("doc-123"));
-    EXPECT_EQ(gm().cspGameSessions.size(), 1u);
+    EXPECT_EQ(gm().cspGameSessions().size(), 1u);
     startLesson(card(true, 21, {"MemoryGame"}));
     next();
     std::ifstream in(playerDataFile());
@@ -46,7 +47,7 @@ TEST_F(SaveTest, IdsThatWouldLeaveTheSaveFolderAreRefused) {
         EXPECT_FALSE(gm().CheckIfSaveFileExists(id)) << id;
         EXPECT_TRUE(logs.containsError("Refused save file id")) << id;
     }
-    gm().playerData->documentId = "../outside";
+    GameManagerTestAccess::playerData(gm()).documentId = "../outside";
     rt::LogCapture logs;
     gm().SaveGame(false);
     EXPECT_TRUE(logs.containsError("Refused save file id"));
@@ -64,7 +65,7 @@ TEST(SaveLocation, OneThatWouldLeaveTheDataFolderIsAContentProblem) {
     };
     for (const Case& c : cases) {
         GameManager gm;
-        gm.saveLocation = c.saveLocation;
+        GameManagerTestAccess::setSaveLocation(gm, c.saveLocation);
         std::vector<std::string> problems;
         gm.validateContent(problems);
         EXPECT_EQ(problems.empty(), c.safe) << c.saveLocation;
@@ -77,10 +78,10 @@ TEST_F(SaveTest, UnreadableSaveFileIsNotLoaded) {
         std::ofstream f(dataDir() / "pelkoSave" / "guest.json");
         f << "{\"data\": {\"fullName\": \"An";  // cut off mid-write by an older program
     }
-    const std::string before = gm().playerData->documentId;
+    const std::string before = gm().playerData()->documentId;
     rt::LogCapture logs;
     EXPECT_FALSE(gm().CheckIfSaveFileExists("guest"));
-    EXPECT_EQ(gm().playerData->documentId, before);
+    EXPECT_EQ(gm().playerData()->documentId, before);
     EXPECT_FALSE(logs.errors().empty());
 }
 

@@ -115,7 +115,7 @@ TEST_F(SettingsTest, ClosingWritesTheGuestSaveFileEvenWithNoChange) {
     const auto saved = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(saved.is_object());
     ASSERT_TRUE(saved.contains("data"));
-    EXPECT_EQ(saved["data"]["documentId"], gm().playerData->documentId);
+    EXPECT_EQ(saved["data"]["documentId"], gm().playerData()->documentId);
 }
 
 TEST_F(SettingsTest, VersionLabelIsTheLetterVAndTheVersionWithNoBlank) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "../app/ProgramRunner.h"
+#include "../core/GameManagerTestAccess.h"
 #include "ActivityScene.h"
 #include "platform/Content.h"
 #include "shell/DebuggingGM.h"
@@ -250,17 +251,17 @@ TEST_F(DebuggingTest, AnEmptyListInTheSceneBrowsesEveryPictureRecordOfThePackInI
 TEST_F(DebuggingTest, SessionTimerButtonsStartAndStopTheCounter) {
     auto& b = browser({thing("apple", "mansanas")});
     step();
-    gm().sessionDuration = 7;
+    GameManagerTestAccess::setSessionDuration(gm(), 7);
     b.StartCount();
     advance(0.5);
-    const float running = gm().sessionDuration;
+    const float running = gm().sessionDuration();
     EXPECT_GT(running, 0);
     EXPECT_LT(running, 7);
     b.EndCount();
     step(2);
-    const float stopped = gm().sessionDuration;
+    const float stopped = gm().sessionDuration();
     advance(0.5);
-    EXPECT_EQ(gm().sessionDuration, stopped);
+    EXPECT_EQ(gm().sessionDuration(), stopped);
 }
 
 // A browser not opened from the grown-ups' corner quits to the first scene.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "../app/DemoScriptTest.h"
 #include "ActivityScene.h"
 #include "platform/Content.h"
 #include "shell/ActivityEnd.h"
@@ -241,6 +242,15 @@ TEST(DemoGuides, EveryGuideRecordHasItsTranslationLineForLine) {
     EXPECT_GT(guides, 0);
 }
 
+class GuideScripts : public DemoScriptTest {
+protected:
+    GuideScripts() : DemoScriptTest("guide") {}
+};
+
+// A lesson's own guide panel (not only the activity browser's) opens in the track's language, and
+// its switch shows the same guide in the other language and back.
+TEST_F(GuideScripts, ALessonsGuideSwitchesToTheOtherLanguageAndBack) { runScript("guide_language.txt"); }
+
 TEST_F(GuideTest, IconOpensCloseClosesAndATabComesToTheFront) {
     startLesson(card(true, 601, {"MemoryGame"}));
     auto& g = guide({});
@@ -322,9 +332,9 @@ TEST_F(ShellTest, CelebrationTimesWithThreeStarsAndTheSessionTimerStops) {
     const double shown = now();
     p.ShowCongratulatory();
     EXPECT_EQ(p.nextText->text(), "Next");
-    EXPECT_FALSE(gm().sessionCountStopper);
+    EXPECT_TRUE(gm().countdownStopped());
     advance(0.1);  // a timer step already waiting may still count once
-    const float duration = gm().sessionDuration;
+    const float duration = gm().sessionDuration();
     std::vector<double> starTimes;
     for (const auto& star : p.starsRect) {
         rt::GameObject* s = &star->gameObject();
@@ -348,7 +358,7 @@ TEST_F(ShellTest, CelebrationTimesWithThreeStarsAndTheSessionTimerStops) {
     EXPECT_FLOAT_EQ(p.congratulatoryBanner->localPosition().y, 157);
     EXPECT_EQ(p.congratulationsPhrases_ENG[0]->congratulatoryText, "Great job!");  // the editor's list stays
     advance(1.0);
-    EXPECT_EQ(gm().sessionDuration, duration);  // stopped when the panel was shown
+    EXPECT_EQ(gm().sessionDuration(), duration);  // stopped when the panel was shown
 }
 
 TEST_F(ShellTest, CspCaptionFilipinoPhraseAndAPanelWithoutStars) {
@@ -373,7 +383,7 @@ TEST_F(ShellTest, NoPhrasesSkipsTheCelebrationButSetsTheCaption) {
     p.ShowCongratulatory();
     advance(5);
     EXPECT_EQ(p.nextText->text(), "Susunod");
-    EXPECT_FALSE(gm().sessionCountStopper);
+    EXPECT_TRUE(gm().countdownStopped());
     EXPECT_TRUE(played(kCongratulatory).empty());
     EXPECT_TRUE(played(kVO).empty());
     EXPECT_FALSE(p.starsRect[0]->gameObject().activeSelf());
@@ -415,7 +425,7 @@ TEST_F(FeedbackTest, AChoiceSpokenForTwoSecondsOpensTheEndPanelHalfASecondLater)
     const double opened = timeWhen([panel] { return panel->activeSelf(); });
     EXPECT_NEAR(opened - tapped, 2.5, 2 * kFrame);
     EXPECT_FALSE(f.feedbackFrame->activeSelf());
-    EXPECT_FALSE(gm().sessionCountStopper);  // the end panel was shown through ShowCongratulatory
+    EXPECT_TRUE(gm().countdownStopped());  // the end panel was shown through ShowCongratulatory
 }
 
 TEST_F(FeedbackTest, AChoiceOutsideTheListIsLoggedAndOnlyClosesThePanel) {
@@ -473,7 +483,7 @@ TEST_F(FeedbackTest, TheEndOfAnActivityWithAndWithoutNextOrAFeedbackPanel) {
             EXPECT_EQ(f->feedbackFrame->activeSelf(), c.frameShown) << c.what;
             EXPECT_EQ(f->nextGO(), &panel->gameObject()) << c.what;
         }
-        EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], c.counted ? 1 : 0) << c.what;
+        EXPECT_EQ(gm().GetRepeatableDict()["MCOneImageThreeChoices"], c.counted ? 1 : 0) << c.what;
         if (*c.error) {
             EXPECT_TRUE(logs.containsError(c.error)) << c.what;
         } else {
@@ -510,7 +520,7 @@ TEST_F(FeedbackTest, ContentThatCannotBePlayedIsSkippedWithNextShown) {
     end.complete("FAP9_1", 0);
     EXPECT_FALSE(logs.contains("again"));
     EXPECT_EQ(completions().size(), before);
-    EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCOneImageThreeChoices"], 0);
 }
 
 TEST_F(ShellTest, AnswerFeedbackColoursSoundsAndCountsWrongAnswers) {

@@ -95,8 +95,9 @@ def check_handmade():
     return 1 if problems else 0
 
 
-# Texts of the shell that are the same in both languages (names), or that the code sets by track.
-SHELL_NAMES = {"dalawa", "English \u00b7 Filipino", "FAP", "CSP", "Next"}
+# Texts of the shell that are the same in both languages (names), or that the code sets by track
+# ("In English": the guide's language switch, captioned by the code from labels/guide-language).
+SHELL_NAMES = {"dalawa", "English \u00b7 Filipino", "FAP", "CSP", "Next", "In English"}
 
 
 def check_bilingual():

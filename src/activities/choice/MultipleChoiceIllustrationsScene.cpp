@@ -1,6 +1,5 @@
 #include "activities/choice/MultipleChoiceIllustrationsScene.h"
 
-#include "core/GameManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -87,8 +86,7 @@ void MultipleChoiceIllustrationsScene::finish() {
         end_.complete("", feedback_.wrongAnswers(), ActivityEnd::Visit::NotCounted);
         return;
     }
-    if (GameManager::instance) GameManager::instance->ActivityCompleted("", feedback_.wrongAnswers());
-    end_.openFeedbackPanel();
+    end_.completeWithFeedback("", feedback_.wrongAnswers());
 }
 
 std::vector<std::string> MultipleChoiceIllustrationsScene::tagsNeeded(const std::vector<std::string>& sceneNames) const {

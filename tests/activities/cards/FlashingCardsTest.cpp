@@ -168,14 +168,14 @@ TEST_F(FlashingCardsTest, FinishButtonWaitsForAsManyFinishedViewsAsCards) {
 TEST_F(FlashingCardsTest, FinishingJournalsTheSlotAndCountsNoVisit) {
     startLesson(card(false, 14, {"FlashingCards"}));
     endPanel({}, {phrase("Magaling!", 0.5)});
-    gm().repeatableScenesDict["FlashingCards"] = 0;
+    gm().GetRepeatableDict()["FlashingCards"] = 0;
     auto& c = controller(1);
     c.slotData.list("Csp14_1") = {thing("apple", "mansanas", 0.5)};
     step();
     tap(c.cards[0].get());
     timeWhen([&] { return c.finishButton->activeSelf(); });
     c.MoveToNext();
-    EXPECT_EQ(gm().repeatableScenesDict["FlashingCards"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["FlashingCards"], 0);
     EXPECT_EQ(journalRows(), std::vector<std::string>{"FlashingCards wrong=0 slot=Csp14_1"});
 }
 

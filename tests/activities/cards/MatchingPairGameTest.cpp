@@ -214,7 +214,7 @@ TEST_F(MatchingPairTest, TheLastPairShowsTheEndPanelJournalsTheMissesAndCountsNo
     startLesson(card(false, 7, {"MemoryGame"}));
     gm().GameLanguage(1);
     auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
-    gm().repeatableScenesDict["MemoryGame"] = 0;
+    gm().GetRepeatableDict()["MemoryGame"] = 0;
     auto& c = controller(6);
     c.slotData.list("CSP7_3") = {pair("apple"), pair("banana"), pair("cat")};
     step();
@@ -225,7 +225,7 @@ TEST_F(MatchingPairTest, TheLastPairShowsTheEndPanelJournalsTheMissesAndCountsNo
     EXPECT_EQ(c.currentCorrectAnswers, 3);
     EXPECT_TRUE(panel.gameObject().activeSelf());
     EXPECT_FALSE(c.MayTurn());
-    EXPECT_EQ(gm().repeatableScenesDict["MemoryGame"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["MemoryGame"], 0);
     EXPECT_EQ(journalRows(), std::vector<std::string>{"MemoryGame wrong=1 slot=CSP7_3"});
 }
 

@@ -58,7 +58,7 @@ protected:
             out.push_back(engine().findByPath("TestCanvas/Answer" + std::to_string(i) + "/Label")->getComponent<rt::Text>()->text());
         return out;
     }
-    void setVisits(const std::string& scene, int n) { gm().repeatableScenesDict[scene] = n; }
+    void setVisits(const std::string& scene, int n) { gm().GetRepeatableDict()[scene] = n; }
 };
 
 struct SlotCase {
@@ -231,9 +231,9 @@ TEST_F(ChoiceTest, OneRecordSlotCompletesAtOnceAndCountsTheVisit) {
     EXPECT_EQ(c.question->text(), "first");
     tapAnswer("ball");
     EXPECT_TRUE(p.gameObject().activeSelf());
-    EXPECT_FALSE(gm().sessionCountStopper);
+    EXPECT_TRUE(gm().countdownStopped());
     EXPECT_EQ(p.nextText->text(), "Next");
-    EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCOneImageThreeChoices"], 1);
     advance(1);
     EXPECT_EQ(c.question->text(), "first");  // no next question is laid out
     EXPECT_FALSE(button("ball")->interactable);
@@ -291,7 +291,7 @@ TEST_F(ChoiceTest, BrokenContentIsLoggedAndTheChildCanStillLeave) {
     // No object tagged "Next": completing is logged, the visit is still counted.
     tapAnswer("yes");
     EXPECT_TRUE(logs.containsError("Missing Next GameObject"));
-    EXPECT_EQ(gm().repeatableScenesDict["MCOneImageTwoChoices"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCOneImageTwoChoices"], 1);
     run("tap #Back");
     settle();
     EXPECT_EQ(scene(), "FAPSelectionScreen");

@@ -61,7 +61,7 @@ protected:
         startLesson(card(fap, index, std::move(scenes)));
         gm().GameLanguage(fap ? 0 : 1);
     }
-    void setVisits(const std::string& scene, int n) { gm().repeatableScenesDict[scene] = n; }
+    void setVisits(const std::string& scene, int n) { gm().GetRepeatableDict()[scene] = n; }
     void leave() {
         gm().LoadScene(1);
         settle();
@@ -234,10 +234,10 @@ TEST_F(PictureChoiceTest, RepeatedRightTapsCountOnce) {
     EXPECT_EQ(c.correctAnswers, 2);
     EXPECT_TRUE(p.gameObject().activeSelf());
     EXPECT_EQ(played("AudioManager#2").size(), 2u);  // one spoken name per question
-    EXPECT_EQ(gm().repeatableScenesDict["MCOneQuestionThreeImages"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCOneQuestionThreeImages"], 1);
     tapAnswer("cat");
     advance(2);
-    EXPECT_EQ(gm().repeatableScenesDict["MCOneQuestionThreeImages"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCOneQuestionThreeImages"], 1);
 }
 
 TEST_F(PictureChoiceTest, PlayLabelVOKeepsTheLastClip) {
@@ -274,7 +274,7 @@ TEST_F(PictureChoiceTest, UnanswerableBoardsArePassedOverAndTheActivityEnds) {
     EXPECT_TRUE(logs.containsError("record \"questions/unmatched\" of content slot Fap14_2 shows no picture named its answer \"cow\""));
     EXPECT_EQ(c.correctAnswers, 3);
     EXPECT_TRUE(logs.containsError("Missing Next GameObject"));  // the scene has no end panel
-    EXPECT_EQ(gm().repeatableScenesDict["MCOneQuestionThreeImages"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCOneQuestionThreeImages"], 1);
     run("tap #Back");
     settle();
     EXPECT_EQ(scene(), "FAPSelectionScreen");

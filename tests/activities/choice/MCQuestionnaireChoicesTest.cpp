@@ -41,7 +41,7 @@ protected:
     std::string shown(int i) {
         return engine().findByPath("TestCanvas/Answer" + std::to_string(i) + "/Label")->getComponent<rt::Text>()->text();
     }
-    void setVisits(const std::string& scene, int n) { gm().repeatableScenesDict[scene] = n; }
+    void setVisits(const std::string& scene, int n) { gm().GetRepeatableDict()[scene] = n; }
     void leave() {
         gm().LoadScene(1);
         settle();
@@ -138,7 +138,7 @@ TEST_F(QuestionnaireTest, OneRecordCompletesAtOnceAndCountsTheVisitOnce) {
     button(1)->click();
     EXPECT_TRUE(p.gameObject().activeSelf());
     button(2)->click();  // another right-reading button, still tappable
-    EXPECT_EQ(gm().repeatableScenesDict["MCQuestionnaireThreeChoices"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCQuestionnaireThreeChoices"], 1);
     EXPECT_EQ(c.correctAnswers, 1);
     // A wrong tap after the end is checked as usual: red, disabled, the wrong-answer sound.
     engine().audio().clearPlayLog();

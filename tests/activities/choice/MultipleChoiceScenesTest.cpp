@@ -113,7 +113,7 @@ TEST_F(SimpleChoiceTest, OneImagePausesThenEndsWithoutCountingAVisit) {
     EXPECT_FALSE(p.gameObject().activeSelf());
     tap("cat");
     EXPECT_TRUE(p.gameObject().activeSelf());  // at once after the last record
-    EXPECT_EQ(gm().repeatableScenesDict["MCOneImageThreeChoices"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["MCOneImageThreeChoices"], 0);
     // Journaled once with the wrong tap; the scene chooses no content slot.
     EXPECT_EQ(completions(), std::vector<std::string>{"MCOneImageThreeChoices - 1"});
 }

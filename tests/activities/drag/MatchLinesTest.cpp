@@ -43,7 +43,7 @@ protected:
     MatchLinesManager& board(const std::string& sceneName, bool fap, int lesson, std::vector<const ScriptableImageAssets*> things,
                              int words, int pictures, int visit = 0, bool named = false) {
         startLesson(card(fap, lesson, {sceneName}));
-        gm().repeatableScenesDict[sceneName] = visit;
+        gm().GetRepeatableDict()[sceneName] = visit;
         gm().GameLanguage(fap ? 0 : 1);  // as the track buttons set it
         auto* am = AudioManager::instance.get();
         am->correctAnswerSFX = clip("right", 0.3);
@@ -315,7 +315,7 @@ TEST(MatchLinesSlots, TheTableChoosesBySlotTrackLessonAndVisit) {
 // activity is journaled with its slot and wrong lines.
 TEST_F(MatchLinesTest, TheActivityEndsOneAndAHalfSecondsAfterTheLastLine) {
     auto& m = board("MatchingWordsToImageGame", false, 35, {thing("dog", "aso"), thing("cat", "pusa")}, 2, 2);
-    const int visitsBefore = gm().repeatableScenesDict["MatchingWordsToImageGame"];
+    const int visitsBefore = gm().GetRepeatableDict()["MatchingWordsToImageGame"];
     drawLine(canvasPosOf(*startOf("aso")), canvasPosOf(*endsOf("pusa").front()));  // a wrong line first
     for (const char* w : {"aso", "pusa"}) drawLine(canvasPosOf(*startOf(w)), canvasPosOf(*endsOf(w).front()));
     const double last = now();
@@ -325,7 +325,7 @@ TEST_F(MatchLinesTest, TheActivityEndsOneAndAHalfSecondsAfterTheLastLine) {
     EXPECT_GE(shown - last, MatchLinesManager::kEndDelay - 1e-9);
     EXPECT_LT(shown - last, MatchLinesManager::kEndDelay + 1.5 / 60);
     for (rt::LineRenderer* line : lines) EXPECT_FALSE(line->enabled());
-    EXPECT_EQ(gm().repeatableScenesDict["MatchingWordsToImageGame"], visitsBefore + 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["MatchingWordsToImageGame"], visitsBefore + 1);
     EXPECT_EQ(completions(), (std::vector<std::pair<std::string, int>>{{"Csp35_3", 1}}));
 }
 

@@ -274,7 +274,7 @@ TEST_F(OrganizeTest, PicturesArePlacedRecordAfterRecord) {
     // Laid out again after the end (the operation is bindable), the visit is neither journaled nor
     // counted twice.
     game.SetupGame();
-    EXPECT_EQ(gm().repeatableScenesDict[kItems], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()[kItems], 1);
     EXPECT_EQ(completions(), std::vector<std::string>{std::string(kItems) + " wrong=2 slot=CSP5_AssetPool"});
 }
 
@@ -386,7 +386,7 @@ TEST_F(OrganizeTest, VisitsOfLessonThirtySevenPlayTheirOwnSlots) {
         dropKeyed(game.choicesHandlers, "a" + suffix, 0);
         dropKeyed(game.choicesHandlers, "b" + suffix, 1);
         EXPECT_TRUE(game.next()->activeSelf());
-        EXPECT_EQ(gm().repeatableScenesDict[kItems], visit + 1);
+        EXPECT_EQ(gm().GetRepeatableDict()[kItems], visit + 1);
         EXPECT_EQ(completions().back(), std::string(kItems) + " wrong=0 slot=" + expected[visit]);
     }
 }

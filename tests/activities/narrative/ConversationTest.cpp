@@ -72,7 +72,7 @@ TEST_F(ConversationGameTest, LinesTakeTheirSpeakersSideAndWaitForTheirClips) {
                           {"play", "people/girl", 2, true},   {"yes", "people/grandma", 1.5, false},
                           {"ok", "people/grandma", 1, false}, {"bye", "people/girl", 0.5, true}};
     for (const Line& k : lines) c.slotData.list("FAP17_1").push_back(line(k.id, k.who, k.length));
-    const int visits = gm().repeatableScenesDict["ConversationGame"];
+    const int visits = gm().GetRepeatableDict()["ConversationGame"];
     engine().audio().clearPlayLog();
     step();
     for (std::size_t i = 0; i < std::size(lines); ++i) {
@@ -107,7 +107,7 @@ TEST_F(ConversationGameTest, LinesTakeTheirSpeakersSideAndWaitForTheirClips) {
     EXPECT_TRUE(panel.gameObject().activeSelf());
     EXPECT_TRUE(c.finished());
     EXPECT_FALSE(panelShown(c));
-    EXPECT_EQ(gm().repeatableScenesDict["ConversationGame"], visits);  // the visit is not counted
+    EXPECT_EQ(gm().GetRepeatableDict()["ConversationGame"], visits);  // the visit is not counted
 }
 
 TEST_F(ConversationGameTest, TapsWhileALineIsSpokenAreIgnored) {
@@ -293,7 +293,7 @@ TEST_F(ConversationSceneTest, TwoTapsShowTheSecondBubbleAndEndTheActivity) {
     gm().GameLanguage(1);
     auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
     auto& c = controller(talk({"Hello!", "Kumusta!"}, {"Hi!", "Mabuti!"}));
-    const int visits = gm().repeatableScenesDict["Conversation"];
+    const int visits = gm().GetRepeatableDict()["Conversation"];
     step();
     const double started = now();
     EXPECT_EQ(c.background->sprite->id, "backgrounds/park");
@@ -315,7 +315,7 @@ TEST_F(ConversationSceneTest, TwoTapsShowTheSecondBubbleAndEndTheActivity) {
     EXPECT_FALSE(bubble(c, 1));
     EXPECT_TRUE(panel.gameObject().activeSelf());
     EXPECT_TRUE(c.finished());
-    EXPECT_EQ(gm().repeatableScenesDict["Conversation"], visits);
+    EXPECT_EQ(gm().GetRepeatableDict()["Conversation"], visits);
     EXPECT_TRUE(played("AudioManager#2").size() <= 1u);  // nothing but the end panel's phrase is spoken
 }
 

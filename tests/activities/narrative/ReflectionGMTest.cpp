@@ -44,10 +44,10 @@ TEST_F(ReflectionTest, EndPanelAfterThePassageAndItsPause) {
         EXPECT_EQ(played("AudioManager#2").size(), k.passage > 0 ? 1u : 0u);
         const double ended = timeWhen([&] { return panel.gameObject().activeSelf(); }, 15);
         EXPECT_NEAR(ended - tapped, k.endsAfter, 2 * kFrame) << k.passage;
-        EXPECT_EQ(gm().repeatableScenesDict["ReflectionGame"], 1);
+        EXPECT_EQ(gm().GetRepeatableDict()["ReflectionGame"], 1);
         c.LoadPassage();
         advance(12);
-        EXPECT_EQ(gm().repeatableScenesDict["ReflectionGame"], 1);  // counted once
+        EXPECT_EQ(gm().GetRepeatableDict()["ReflectionGame"], 1);  // counted once
         EXPECT_EQ(c.questionLabel->text(), "Ano ang natutunan mo?");
         gm().LoadScene(1);
         settle();
@@ -72,7 +72,7 @@ TEST_F(ReflectionTest, SlotTableByTrackLessonAndVisit) {
     };
     for (const Case& k : cases) {
         startLesson(card(k.fap, k.lesson, {"ReflectionGame"}));
-        gm().repeatableScenesDict["ReflectionGame"] = k.visits;
+        gm().GetRepeatableDict()["ReflectionGame"] = k.visits;
         rt::LogCapture logs;
         auto& c = controller();
         for (const auto& row : ReflectionGM::slots().rows()) c.slotData.list(row.name) = {question(row.name, nullptr)};

@@ -156,7 +156,7 @@ TEST_F(ResponseTest, EitherFaceCompletesTheFeelingCheckOnceWithoutCountingTheVis
         EXPECT_TRUE(c.answered());
         EXPECT_EQ(clipsOn("AudioManager#1").front(), "click");
         EXPECT_EQ(logs.contains("True"), k.logsTrue) << k.tap;
-        EXPECT_EQ(gm().repeatableScenesDict["Extra"], 0);
+        EXPECT_EQ(gm().GetRepeatableDict()["Extra"], 0);
         EXPECT_EQ(completions().back(),
                   std::string("Extra feedbackByLanguage[") + (k.fap ? "0" : "1") + "] 0");
         const std::size_t rows = completions().size();
@@ -241,7 +241,7 @@ TEST_F(ResponseTest, EachWordFitsOnlyItsOwnBlankAndTheLastEndsTheSentence) {
         EXPECT_EQ(s.c->correctAnswers, 3);
         EXPECT_TRUE(panel.gameObject().activeSelf());
         EXPECT_NEAR(engine().findByPath("TestCanvas/" + water)->transform().position().y * 100, 350 - 170.0f * 2, 1.0f) << "snapped";
-        EXPECT_EQ(gm().repeatableScenesDict["Fap1_DragToFields"], 0);
+        EXPECT_EQ(gm().GetRepeatableDict()["Fap1_DragToFields"], 0);
         EXPECT_EQ(completions().back(), "Fap1_DragToFields scriptableCompleteTheSentence 2");
         gm().LoadScene(1);
         settle();
@@ -343,7 +343,7 @@ TEST_F(ResponseTest, PlacesEndOnceEveryPlaceWasHeard) {
             EXPECT_TRUE(logs.containsError(k.error)) << k.error;
         }
         EXPECT_EQ(completions().back(), "Extra interactableSound 0");
-        EXPECT_EQ(gm().repeatableScenesDict["Extra"], 0);
+        EXPECT_EQ(gm().GetRepeatableDict()["Extra"], 0);
         gm().LoadScene(1);
         settle();
     }

@@ -35,7 +35,7 @@ TEST_F(SongTest, MusicIsSilentForTheWholeSongAndResumesWithTheEndPanel) {
     auto& panel = endPanel({}, {phrase("Magaling!", 1.0)});
     ASSERT_TRUE(music().isPlaying());
     auto& c = controller({song("long", 90, "La la\\tla\\nLa li lo")});
-    const int visits = gm().repeatableScenesDict["SongWithLyrics"];
+    const int visits = gm().GetRepeatableDict()["SongWithLyrics"];
     engine().audio().clearPlayLog();
     step();
     const double started = now();
@@ -54,7 +54,7 @@ TEST_F(SongTest, MusicIsSilentForTheWholeSongAndResumesWithTheEndPanel) {
     EXPECT_FALSE(c.musicPaused());
     ASSERT_EQ(played("AudioManager#0").size(), 2u);  // the music played again once
     EXPECT_EQ(played("AudioManager#0")[1].clip, AudioManager::instance->bgmClip->id);
-    EXPECT_EQ(gm().repeatableScenesDict["SongWithLyrics"], visits);
+    EXPECT_EQ(gm().GetRepeatableDict()["SongWithLyrics"], visits);
 }
 
 TEST_F(SongTest, LeavingDuringTheSongStopsItAndBringsTheMusicBack) {

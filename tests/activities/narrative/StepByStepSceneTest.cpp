@@ -66,11 +66,11 @@ TEST_F(StepByStepTest, EachStepWaitsForItsClipAndHalfASecond) {
             EXPECT_NEAR(ended - tapped, 4.5, 2 * kFrame);
         }
     }
-    EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["StepByStep"], 1);
     EXPECT_FALSE(c.nextStepPanel->isInteractable());
     c.LoadNextStep();  // after the end a call changes nothing
     advance(6);
-    EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["StepByStep"], 1);
     EXPECT_EQ(spoken().size(), 3u);
 }
 
@@ -159,7 +159,7 @@ TEST_F(StepByStepTest, EmptyStepListIsSkippedWithNextShown) {
     c.LoadNextStep();
     advance(1.2);
     EXPECT_TRUE(completions().empty());
-    EXPECT_EQ(gm().repeatableScenesDict["StepByStep"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["StepByStep"], 0);
 }
 
 TEST_F(StepByStepTest, LeavingWithHomeOrBackEndsTheStepsVoice) {
@@ -202,7 +202,7 @@ TEST_F(StepByStepTest, SlotTableByTrackLessonAndVisit) {
     };
     for (const Case& k : cases) {
         startLesson(card(k.fap, k.lesson, {"StepByStep"}));
-        gm().repeatableScenesDict["StepByStep"] = k.visits;
+        gm().GetRepeatableDict()["StepByStep"] = k.visits;
         rt::LogCapture logs;
         auto& c = controller();
         c.selectedPool = {thing("stored", "stored")};

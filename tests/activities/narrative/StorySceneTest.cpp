@@ -42,7 +42,7 @@ TEST_F(StoryTest, SlotTableByTrackLessonAndVisit) {
     };
     for (const Case& k : cases) {
         startLesson(card(k.fap, k.lesson, {"Story"}));
-        gm().repeatableScenesDict["Story"] = k.visits;
+        gm().GetRepeatableDict()["Story"] = k.visits;
         rt::LogCapture logs;
         auto& c = controller();
 #define FILL(s) c.slotData.list(#s) = {page(#s)};
@@ -79,16 +79,16 @@ TEST_F(StoryTest, PagesTurnAndPassingTheLastEndsTheStoryOnce) {
     EXPECT_EQ(c.title->text(), "three");
     EXPECT_EQ(c.storyImage->sprite->id, "pictures/three");
     EXPECT_FALSE(panel.gameObject().activeSelf());
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 0);
     c.MoveToNextPage();
     EXPECT_TRUE(panel.gameObject().activeSelf());
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 1);
     // Later taps of the page control change nothing and count nothing.
     c.MoveToNextPage();
     c.MoveToNextPage();
     advance(1);
     EXPECT_EQ(c.title->text(), "three");
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 1);
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 1);
 }
 
 TEST_F(StoryTest, OnePageStoryEndsOnTheFirstTap) {
@@ -134,7 +134,7 @@ TEST_F(StoryTest, EmptyStoryIsBlankAndSkippedWithNextShown) {
     EXPECT_TRUE(panel.gameObject().activeSelf());
     c.MoveToNextPage();
     EXPECT_TRUE(completions().empty());
-    EXPECT_EQ(gm().repeatableScenesDict["Story"], 0);
+    EXPECT_EQ(gm().GetRepeatableDict()["Story"], 0);
 }
 
 TEST_F(StoryTest, MissingPageEntryLeavesABlankPageAndTheStoryGoesOn) {
