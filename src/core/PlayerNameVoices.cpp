@@ -11,20 +11,6 @@
 
 namespace dalawa {
 
-namespace {
-
-// FNV-1a: a short, stable tag of a name, so a renamed player's voice is a new file (the mixer keeps
-// sounds by path) and the old one can be told apart.
-std::string spokenNameTag(const std::string& name) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : name) h = (h ^ c) * 16777619u;
-    char out[9];
-    std::snprintf(out, sizeof out, "%08x", h);
-    return out;
-}
-
-}  // namespace
-
 PlayerNameVoices::PlayerNameVoices(std::filesystem::path dataFolder) : dataFolder_(std::move(dataFolder)) {}
 
 void PlayerNameVoices::forgetExcept(const std::string& documentId, const std::filesystem::path& keep) const {
@@ -36,7 +22,8 @@ void PlayerNameVoices::forgetExcept(const std::string& documentId, const std::fi
 
 const rt::AudioClip* PlayerNameVoices::clip(const std::string& documentId, const std::string& name) {
     if (dataFolder_.empty()) return nullptr;
-    const std::string key = documentId + "-" + spokenNameTag(name);
+    // A renamed player's voice is a new file (the mixer keeps sounds by path), told apart from the old.
+    const std::string key = documentId + "-" + rt::spokenFileTag(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
     const std::filesystem::path file = folder() / (key + ".wav");
     std::error_code ec;

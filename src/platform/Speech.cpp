@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -323,6 +324,14 @@ bool synthesizeToWav(const std::string& text, const std::string& language, const
     error = "speech synthesis is not built in";
     return false;
 #endif
+}
+
+std::string spokenFileTag(const std::string& text) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    char out[9];
+    std::snprintf(out, sizeof out, "%08x", h);
+    return out;
 }
 
 }  // namespace dalawa::rt

@@ -30,6 +30,10 @@ bool speechAvailable();
 bool synthesizeToWav(const std::string& text, const std::string& language, const std::filesystem::path& file,
                      std::string& error);
 
+// A short, stable tag of a text (8 hex digits of its FNV-1a hash) to name the file its speech is
+// kept in: the same text finds its file again, and a changed text gets a new file.
+std::string spokenFileTag(const std::string& text);
+
 namespace detail {
 // What synthesizeToWav speaks of text: valid UTF-8 without control characters (C0, DEL, C1; those
 // that break lines or tabulate become spaces), trimmed, at most kMaxSpokenCharacters long. False with a reason when the text is not UTF-8 or nothing is left.

@@ -115,15 +115,6 @@ rt::Text* firstHearable(rt::GameObject& o) {
     return nullptr;
 }
 
-// FNV-1a: a short, stable file name for a text.
-std::string textTag(const std::string& text) {
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
-    char out[9];
-    std::snprintf(out, sizeof out, "%08x", h);
-    return out;
-}
-
 const char* languageCode(int language) { return language == 0 ? "en" : "fil"; }
 
 }  // namespace
@@ -214,7 +205,7 @@ const rt::AudioClip* HoldToHear::synthesized(const std::string& key, int languag
     const std::string& data = rt::Application::persistentDataPath();
     if (data.empty()) return nullptr;
     const std::filesystem::path file =
-        std::filesystem::path(data) / "voices" / "words" / (std::string(languageCode(language)) + "-" + textTag(key) + ".wav");
+        std::filesystem::path(data) / "voices" / "words" / (std::string(languageCode(language)) + "-" + rt::spokenFileTag(key) + ".wav");
     if (auto it = made.find(file.string()); it != made.end()) return it->second.get();
     std::error_code ec;
     std::string error;
