@@ -31,6 +31,16 @@ protected:
         run("tap text:\"" + std::to_string(gate->number()) + "\"");
         advance(1.5);
     }
+    // The guest finishes FAP lesson 2, then a player Ana is added and the corner opened.
+    void cornerAfterTheGuestsLessonAndAna() {
+        startLesson(card(true, 2, {"FlashingCards"}));
+        next();
+        std::string error;
+        ASSERT_TRUE(gm().AddPlayer("Ana", "", error)) << error;
+        gm().LoadScene(0);
+        settle();
+        throughTheGate();
+    }
 };
 
 TEST_F(GrownUpsCornerTest, TheSchoolsAddressAndKeyAreCheckedKeptAndHandedToTheSyncClient) {
@@ -125,13 +135,7 @@ TEST_F(GrownUpsCornerTest, ItOpensInTheLanguageChosenLastInItAndGivesTheChildsBa
 TEST_F(GrownUpsCornerTest, TheGuestsLessonsAreListedLikeAPlayers) {
     gm().GameLanguage(0);
     ASSERT_TRUE(gm().playingAsGuest());
-    startLesson(card(true, 2, {"FlashingCards"}));
-    next();  // the guest finishes lesson 2
-    std::string error;
-    ASSERT_TRUE(gm().AddPlayer("Ana", "", error)) << error;
-    gm().LoadScene(0);
-    settle();
-    throughTheGate();
+    cornerAfterTheGuestsLessonAndAna();
     ASSERT_EQ(scene(), "GrownUps");
     GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
     rt::Transform* list = corner->players->playerRowTemplate->transform().parent();
@@ -264,13 +268,7 @@ TEST_F(GrownUpsCornerTest, TheAddDialogLiesOverThePlayerRows) {
 // row with its time plotted beside it; a player who played nothing sees "Nothing yet" and no row.
 TEST_F(GrownUpsCornerTest, TheReportPanelShowsTheChosenPlayersLessons) {
     gm().GameLanguage(0);
-    startLesson(card(true, 2, {"FlashingCards"}));
-    next();  // the guest finishes FAP lesson 2
-    std::string error;
-    ASSERT_TRUE(gm().AddPlayer("Ana", "", error)) << error;
-    gm().LoadScene(0);
-    settle();
-    throughTheGate();
+    cornerAfterTheGuestsLessonAndAna();
     ASSERT_EQ(scene(), "GrownUps");
     GameManager::instance->GameLanguage(0);
     CornerReport* report = engine().findAllOfType<CornerReport>().front();
