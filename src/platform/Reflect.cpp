@@ -76,13 +76,30 @@ Registry& Registry::get() {
 }
 
 const TypeInfo* Registry::find(const std::string& name) const {
-    auto it = types_.find(name);
-    return it == types_.end() ? nullptr : it->second;
+    const TypeInfo& (*build)() = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (auto it = types_.find(name); it != types_.end()) return it->second;
+        auto d = declared_.find(name);
+        if (d == declared_.end()) return nullptr;
+        build = d->second.build;
+    }
+    return &build();  // adds it
 }
 
 std::vector<const TypeInfo*> Registry::all() const {
+    std::vector<const TypeInfo& (*)()> builds;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [name, d] : declared_)
+            if (!types_.count(name)) builds.push_back(d.build);
+    }
+    for (auto* build : builds) build();
     std::vector<const TypeInfo*> out;
-    for (auto& [k, v] : types_) out.push_back(v);
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [k, v] : types_) out.push_back(v);
+    }
     std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
     return out;
 }
@@ -98,19 +115,35 @@ std::string cppName(const std::type_info* type) {
 #endif
     return type->name();
 }
-}  // namespace
 
-void Registry::add(TypeInfo* t) {
-    const auto [it, added] = types_.emplace(t->name, t);
-    if (added || it->second == t) return;
-    // Content names types without their namespace, so two classes of one name in two namespaces
-    // would leave every scene bound to whichever registered first. A programmer's mistake, found
-    // while the program starts: stop there, in every build.
+// Content names types without their namespace, so two classes of one name in two namespaces
+// would leave every scene bound to whichever registered first. A programmer's mistake, found
+// while the program starts: stop there, in every build.
+[[noreturn]] void twoTypesOfOneName(const std::string& name, const std::type_info* first, const std::type_info* second) {
     std::fprintf(stderr,
                  "dalawa: two types are registered as \"%s\": %s and %s. Content names a type by its class "
                  "name alone, so rename one of the two classes.\n",
-                 t->name.c_str(), cppName(it->second->cppType).c_str(), cppName(t->cppType).c_str());
+                 name.c_str(), cppName(first).c_str(), cppName(second).c_str());
     std::abort();
+}
+
+bool sameCppType(const std::type_info* a, const std::type_info* b) { return a == b || (a && b && *a == *b); }
+}  // namespace
+
+void Registry::add(TypeInfo* t) {
+    std::lock_guard lock(mutex_);
+    if (auto d = declared_.find(t->name); d != declared_.end() && !sameCppType(d->second.cppType, t->cppType))
+        twoTypesOfOneName(t->name, d->second.cppType, t->cppType);
+    const auto [it, added] = types_.emplace(t->name, t);
+    if (!added && it->second != t) twoTypesOfOneName(t->name, it->second->cppType, t->cppType);
+}
+
+void Registry::declare(const char* name, const std::type_info& cppType, const TypeInfo& (*build)()) {
+    std::lock_guard lock(mutex_);
+    if (auto t = types_.find(name); t != types_.end() && !sameCppType(t->second->cppType, &cppType))
+        twoTypesOfOneName(name, t->second->cppType, &cppType);
+    const auto [it, added] = declared_.emplace(name, Declared{&cppType, build});
+    if (!added && !sameCppType(it->second.cppType, &cppType)) twoTypesOfOneName(name, it->second.cppType, &cppType);
 }
 
 namespace detail {

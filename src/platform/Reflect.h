@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -154,16 +155,28 @@ struct TypeInfo {
     }
 };
 
+// The types by name. A type registered with DALAWA_REGISTER is only named at start-up; its TypeInfo is
+// built the first time it is asked for, so a start runs (and keeps resident) the registration code
+// of the types it uses, not of all of them. Safe to use from any thread.
 class Registry {
 public:
     static Registry& get();
     const TypeInfo* find(const std::string& name) const;
-    std::vector<const TypeInfo*> all() const;  // sorted by name
+    std::vector<const TypeInfo*> all() const;  // sorted by name; builds every named type
     // Aborts, naming both C++ types, when another type is already registered under t's name.
     void add(TypeInfo* t);
+    // Names a type whose TypeInfo build() makes (and adds) when first asked for. Aborts like add().
+    void declare(const char* name, const std::type_info& cppType, const TypeInfo& (*build)());
 
 private:
+    struct Declared {
+        const std::type_info* cppType;
+        const TypeInfo& (*build)();
+    };
+    // Held while looking up and adding, never while a type is built (which adds its bases).
+    mutable std::mutex mutex_;
     std::unordered_map<std::string, TypeInfo*> types_;
+    std::unordered_map<std::string, Declared> declared_;
 };
 
 template <class C>
@@ -273,10 +286,11 @@ auto* typeCast(From* p) {
     return p && p->typeInfo().derivesFrom(typeOf<T>()) ? static_cast<To*>(p) : nullptr;
 }
 
-// Registers at start-up so that types can be found by name in content.
+// Names the type at start-up so that content can find it by name; its fields are registered when
+// it is first found.
 template <class C>
 struct Registrar {
-    Registrar() { (void)typeOf<C>(); }
+    Registrar() { Registry::get().declare(C::kTypeName, typeid(C), &typeOf<C>); }
 };
 
 // ---- field types ----

@@ -1,6 +1,7 @@
 // Objects, components and their lifecycle; transforms; handles that cannot dangle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -342,4 +343,55 @@ TEST(Reflect, TwoTypesUnderOneNameStopTheProgramNamingBoth) {
         },
         "two types are registered as \"Twin\": twin_one::Twin and twin_two::Twin\\. .*rename one");
     EXPECT_EQ(Registry::get().find("Twin"), nullptr);  // the clash happened in the child alone
+}
+
+// Named at start-up, built when first found: a start registers the fields of the types it uses only.
+namespace lazy_probe {
+int reflectCalls = 0;
+struct Named {
+    DALAWA_PLAIN(Named)
+    int a = 0;
+};
+void Named::reflect(TypeBuilder<Named>& t) {
+    ++reflectCalls;
+    t.field("a", &Named::a);
+}
+struct Listed {
+    DALAWA_PLAIN(Listed)
+};
+void Listed::reflect(TypeBuilder<Listed>&) { ++reflectCalls; }
+}  // namespace lazy_probe
+
+TEST(Reflect, ANamedTypeIsBuiltWhenFirstFoundOrListed) {
+    using namespace lazy_probe;
+    Registry::get().declare("Named", typeid(Named), &typeOf<Named>);
+    Registry::get().declare("Listed", typeid(Listed), &typeOf<Listed>);
+    EXPECT_EQ(reflectCalls, 0);
+    const TypeInfo* named = Registry::get().find("Named");
+    ASSERT_EQ(named, &typeOf<Named>());
+    ASSERT_NE(named->field("a"), nullptr);
+    EXPECT_EQ(Registry::get().find("Named"), named);
+    EXPECT_EQ(reflectCalls, 1);
+    // Listing every type builds the rest.
+    const auto all = Registry::get().all();
+    EXPECT_NE(std::find(all.begin(), all.end(), &typeOf<Listed>()), all.end());
+    EXPECT_EQ(reflectCalls, 2);
+}
+
+TEST(Reflect, TwoTypesNamedUnderOneNameStopTheProgramNamingBoth) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Both named at start-up; and one named, the other built from its use.
+    EXPECT_DEATH(
+        {
+            Registry::get().declare("Twin", typeid(twin_one::Twin), &typeOf<twin_one::Twin>);
+            Registry::get().declare("Twin", typeid(twin_two::Twin), &typeOf<twin_two::Twin>);
+        },
+        "two types are registered as \"Twin\": twin_one::Twin and twin_two::Twin\\. .*rename one");
+    EXPECT_DEATH(
+        {
+            Registry::get().declare("Twin", typeid(twin_one::Twin), &typeOf<twin_one::Twin>);
+            (void)typeOf<twin_two::Twin>();
+        },
+        "two types are registered as \"Twin\": twin_one::Twin and twin_two::Twin\\. .*rename one");
+    EXPECT_EQ(Registry::get().find("Twin"), nullptr);
 }
