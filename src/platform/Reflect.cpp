@@ -148,6 +148,18 @@ void Registry::declare(const char* name, const std::type_info& cppType, const Ty
 
 namespace detail {
 
+TypeInfo* newTypeInfo(const char* name, const std::type_info& cppType, const TypeInfo* base) {
+    auto* t = new TypeInfo();  // lives for the whole run, like the registry
+    t->name = name;
+    t->cppType = &cppType;
+    if (base) {
+        t->base = base;
+        t->fields = base->fields;
+        t->operations = base->operations;
+    }
+    return t;
+}
+
 std::string jsonKind(const Json& j) {
     switch (j.type()) {
     case Json::value_t::null: return "null";

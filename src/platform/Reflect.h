@@ -196,6 +196,9 @@ C* fromCanonical(void* self) {
     else return static_cast<C*>(self);
 }
 void fillFactories(TypeInfo& t, TypeKind kind);
+// A TypeInfo for the whole run, with its base's fields and operations. Out of line: every type's
+// typeOf would otherwise carry its own copy of the copying code.
+TypeInfo* newTypeInfo(const char* name, const std::type_info& cppType, const TypeInfo* base);
 }  // namespace detail
 
 // The TypeInfo of a registered type, built on first use.
@@ -248,15 +251,10 @@ private:
 template <class C>
 const TypeInfo& typeOf() {
     static TypeInfo* info = [] {
-        auto* t = new TypeInfo();  // lives for the whole run, like the registry
-        t->name = C::kTypeName;
-        t->cppType = &typeid(C);
         using Base = typename C::ReflectBase;
-        if constexpr (!std::is_same_v<Base, void>) {
-            t->base = &typeOf<Base>();
-            t->fields = t->base->fields;
-            t->operations = t->base->operations;
-        }
+        const TypeInfo* base = nullptr;
+        if constexpr (!std::is_same_v<Base, void>) base = &typeOf<Base>();
+        TypeInfo* t = detail::newTypeInfo(C::kTypeName, typeid(C), base);
         if constexpr (std::is_base_of_v<Component, C>) {
             t->kind = TypeKind::Component;
             if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>)
