@@ -94,6 +94,28 @@ double statusField(pid_t pid, const char* field) {
     return -1;
 }
 
+// The resident part of the program's own file (its code, read-only data and relocated data) in
+// kB, from /proc/PID/smaps: what the start touched of it, in the kernel's blocks around each page.
+double programResidentKb(pid_t pid, const std::string& program) {
+    std::error_code ec;
+    const std::string path = std::filesystem::canonical(program, ec).string();
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    bool mine = false;
+    double kb = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string range, perms, offset, device, inode, file;
+        if (line.find('-') < line.find(' ') && fields >> range >> perms >> offset >> device >> inode) {
+            std::getline(fields >> std::ws, file);
+            mine = !ec && file == path;
+        } else if (mine && line.compare(0, 4, "Rss:") == 0) {
+            kb += std::atof(line.c_str() + 4);
+        }
+    }
+    return ec ? -1 : kb;
+}
+
 // CPU time of every thread of the process, in seconds.
 double cpuSeconds(pid_t pid) {
     double total = 0;
@@ -107,7 +129,7 @@ double cpuSeconds(pid_t pid) {
 }
 
 struct Result {
-    double startupMs = -1, residentMb = -1, threads = -1, idleCpuPercent = -1;
+    double startupMs = -1, residentMb = -1, programMb = -1, threads = -1, idleCpuPercent = -1;
 };
 
 Result measure(const std::string& program, const std::vector<std::string>& args, int runs, double still) {
@@ -129,6 +151,7 @@ Result measure(const std::string& program, const std::vector<std::string>& args,
     if (c.pid > 0 && waitFrame(c, 30)) {
         std::this_thread::sleep_for(std::chrono::duration<double>(still));
         r.residentMb = statusField(c.pid, "VmRSS:") / 1024.0;
+        r.programMb = programResidentKb(c.pid, program) / 1024.0;
         r.threads = statusField(c.pid, "Threads:");
         const double cpu0 = cpuSeconds(c.pid);
         const auto t0 = Clock::now();
@@ -218,6 +241,7 @@ int main(int argc, char** argv) {
             failures += !row(("start to first frame" + what).c_str(), name, b.startupMs, r.startupMs, "ms", Goal::Ratio, 1.5);
             failures += !row(("memory after 5 s still" + what).c_str(), name, b.residentMb, r.residentMb, "MB",
                              software ? Goal::Below : Goal::None, 40);
+            failures += !row(("of which the program's file" + what).c_str(), name, b.programMb, r.programMb, "MB", Goal::None);
             failures += !row(("threads after 5 s still" + what).c_str(), name, b.threads, r.threads, "", Goal::None);
             failures += !row(("idle CPU, still" + what).c_str(), name, b.idleCpuPercent, r.idleCpuPercent, "%",
                              Goal::Below, 0.5);
