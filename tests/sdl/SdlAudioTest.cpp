@@ -450,11 +450,14 @@ TEST_F(SdlAudio, ClipStreamDecodesEveryUncompressedWavCoding) {
         got.resize(s->read(got.data(), got.size()));
         EXPECT_EQ(got, want) << c.code << "/" << c.bits << (c.extensible ? " extensible" : "");
     }
-    // A compressed coding (ADPCM) is refused with its reason.
+    // A compressed coding (ADPCM), and a header claiming a thousand channels, are refused with the reason.
     writeWavFile(dir_ / "adpcm.wav", std::string(64, '\0'), 2, 4, 1, 8000);
-    std::string error;
-    EXPECT_EQ(sdl::detail::ClipStream::open((dir_ / "adpcm.wav").string(), 8000, 1, error), nullptr);
-    EXPECT_NE(error.find("coding 2"), std::string::npos) << error;
+    writeWavFile(dir_ / "wide.wav", std::string(4000, '\0'), 1, 16, 1000, 8000);
+    for (auto [file, reason] : {std::pair{"adpcm.wav", "coding 2"}, std::pair{"wide.wav", "1000 channels"}}) {
+        std::string error;
+        EXPECT_EQ(sdl::detail::ClipStream::open((dir_ / file).string(), 8000, 1, error), nullptr) << file;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
 }
 
 // The mixing itself, on a device that pulls no samples by itself: voices add up and clamp at full

@@ -197,6 +197,13 @@ std::unique_ptr<ClipStream> ClipStream::open(const std::string& path, int outRat
         if (!ogg->open(path, error)) return nullptr;
         source = std::move(ogg);
     }
+    // A damaged header can claim thousands of channels or a rate of billions: the buffers follow
+    // them, so such a file is refused rather than trusted.
+    if (source->channels > kMaxChannels || source->rate > kMaxRate) {
+        error = "claims " + std::to_string(source->channels) + " channels at " + std::to_string(source->rate) +
+                " Hz (at most " + std::to_string(kMaxChannels) + " channels and " + std::to_string(kMaxRate) + " Hz)";
+        return nullptr;
+    }
     return std::make_unique<ClipStream>(std::move(source), outRate, outChannels);
 }
 

@@ -44,6 +44,9 @@ public:
 
     // The frames decoded at a time.
     static constexpr std::size_t kPieceFrames = 2048;
+    // The most channels and the highest rate a file may have.
+    static constexpr int kMaxChannels = 8;
+    static constexpr int kMaxRate = 384000;
 
     ClipStream(std::unique_ptr<Source> source, int outRate, int outChannels);
 
