@@ -131,10 +131,13 @@ for (let run = 0; run < (touchOnly ? 0 : runs); run++) {
 // One touch per fresh page (the answer stays coloured), as the window's probe clicks once per
 // start: the page goes to the first question of FAP lesson 1 by touch, and once the question is
 // up a finger (CDP's touch events: a start, then an end once the start is delivered) lands on its
-// first answer, which answers the end (a button's click). After every frame the page draws, a row
-// of 101 canvas pixels through that point is read back in the frame itself (before the browser
-// shows it); the time is that from sending the touch's start to the first drawn frame in which one
-// of them changed. An answer that never changes within 2 s is counted as unanswered.
+// first answer. The button darkens while pressed and turns red or green at the release (its click).
+// After every frame the page draws, a row of 101 canvas pixels through that point is read back in
+// the frame itself: the read waits for the frame to be drawn (in the browser's GPU process, which
+// is software here) but not for the screen to show it, which takes the same for every page. The
+// figure is the time from sending the touch's end (and its start) to the first frame begun after
+// the end reached the page that changed the row. An answer that never changes within 2 s is
+// counted as unanswered.
 // The same touch on bare pages tells what the browser's own way costs: a canvas drawn every frame
 // by requestAnimationFrame (2D and WebGL), and a bare SDL2 program built for the browser
 // (bench/web/bare_sdl.cpp, when emcc and the web build's libraries are there); each answers the
@@ -191,20 +194,27 @@ const installWatcher = (page, at, emscripten) => page.evaluate(({px, py, emscrip
     return row.slice();
   };
   const clock = () => performance.timeOrigin + performance.now();
-  const watch = window.dalawaTouchWatch = {base: null, changedAt: 0, reachedAt: 0, endedAt: 0, frames: [], spans: []};
+  const watch = window.dalawaTouchWatch = {last: null, changedAt: 0, pressedAt: 0, reachedAt: 0, endedAt: 0, frames: [], spans: []};
   // When the page has the touch (its handlers run), to tell the way in from the program's part.
   window.addEventListener('touchstart', () => { watch.reachedAt = watch.reachedAt || clock(); }, {capture: true});
   window.addEventListener('touchend', () => { watch.endedAt = watch.endedAt || clock(); }, {capture: true});
+  // The answer: the first drawn frame begun after the touch's end reached the page whose row differs
+  // from the frame drawn before it. A frame begun after the touch's start that changed the row before
+  // that is the press's (the program's buttons darken while held). On a still screen the program
+  // draws nothing, so there may be no row from before the touch: then the first drawn frame counts.
   const afterFrame = (drew, startedAt) => {
-    if (watch.armed && !watch.changedAt) {
+    if (watch.changedAt) return;
+    if (watch.armed) {
       watch.frames.push(startedAt);
       watch.spans.push(clock() - startedAt);
     }
-    if (!drew || watch.changedAt) return;
+    if (!drew) return;
     const now = read();
-    if (!watch.base) watch.base = now;
-    else if (watch.armed && now.some((v, i) => v !== watch.base[i])) watch.changedAt = clock();
-    else if (!watch.armed) watch.base = now;
+    const changed = !watch.last || now.some((v, i) => v !== watch.last[i]);
+    watch.last = now;
+    if (!changed) return;
+    if (watch.endedAt && startedAt >= watch.endedAt) watch.changedAt = clock();
+    else if (watch.reachedAt && startedAt >= watch.reachedAt && !watch.pressedAt) watch.pressedAt = clock();
   };
   if (!emscripten) {
     window.benchAfterFrame = () => afterFrame(true, clock());
@@ -236,19 +246,20 @@ const touchOnce = async (context, page, at) => {
   let w = null;
   for (let i = 0; i < 400 && !(w && w.changedAt); i++) {
     w = await page.evaluate(() => {
-      const {changedAt, reachedAt, endedAt, frames, spans} = window.dalawaTouchWatch;
-      return {changedAt, reachedAt, endedAt, frames, spans};
+      const {changedAt, pressedAt, reachedAt, endedAt, frames, spans} = window.dalawaTouchWatch;
+      return {changedAt, pressedAt, reachedAt, endedAt, frames, spans};
     });
     if (!w.changedAt) await sleep(0.005);
   }
-  // A change drawn before the touch went out is the screen's own (an animation), not an answer.
   if (timeline) {
     const t = (x) => (x ? (x - sent).toFixed(1) : '-');
-    console.error(`touch: start in ${t(w.reachedAt)}, end sent ${t(endSent)}, in ${t(w.endedAt)}, frames ${w.frames.map((f, i) => `${t(f)}+${w.spans[i].toFixed(1)}`).join(' ')}, answer ${t(w.changedAt)}`);
+    console.error(`touch: start in ${t(w.reachedAt)}, end sent ${t(endSent)}, in ${t(w.endedAt)}, frames ${w.frames.map((f, i) => `${t(f)}+${w.spans[i].toFixed(1)}`).join(' ')}, press ${t(w.pressedAt)}, answer ${t(w.changedAt)}`);
   }
-  if (!w.changedAt || w.changedAt < sent) return {error: w.changedAt ? 'the row changed before the touch was sent' : ''};
+  if (!w.changedAt) return {error: ''};
   return {
     time: w.changedAt - sent,
+    fromEnd: w.changedAt - endSent,
+    pressed: w.pressedAt ? w.pressedAt - sent : NaN,
     reached: w.reachedAt ? w.reachedAt - sent : NaN,
     endSent: endSent - sent,
     ended: w.endedAt ? w.endedAt - sent : NaN,
@@ -257,7 +268,7 @@ const touchOnce = async (context, page, at) => {
   };
 };
 
-const touchFigures = () => ({times: [], reached: [], endSent: [], ended: [], frames: [], unanswered: 0, error: ''});
+const touchFigures = () => ({times: [], fromEnd: [], pressed: [], reached: [], endSent: [], ended: [], frames: [], unanswered: 0, error: ''});
 const noteTouch = (fig, r) => {
   if (r.time === undefined) {
     fig.unanswered++;
@@ -265,7 +276,7 @@ const noteTouch = (fig, r) => {
     return;
   }
   fig.times.push(r.time);
-  for (const k of ['reached', 'endSent', 'ended', 'frames']) if (!isNaN(r[k])) fig[k].push(r[k]);
+  for (const k of ['fromEnd', 'pressed', 'reached', 'endSent', 'ended', 'frames']) if (!isNaN(r[k])) fig[k].push(r[k]);
 };
 
 // The program: the first answer of FAP lesson 1, on a fresh page each time.
@@ -424,8 +435,11 @@ if (touchRows.length) {
   console.log(`\n| a touch to its visible answer (${touches} touches, medians) | ${touchRows.map((r) => r[0]).join(' | ')} |`);
   console.log(`|---|${touchRows.map(() => '---').join('|')}|`);
   const row = (name, f) => console.log(`| ${name} | ${touchRows.map((r) => f(r[1])).join(' | ')} |`);
+  row('touch end sent to the answer drawn, median', (f) => ms(of(f.fromEnd, median)));
+  row('the same, p90', (f) => ms(of(f.fromEnd, p90)));
   row('touch start sent to the answer drawn, median', (f) => ms(of(f.times, median)));
   row('the same, p90', (f) => ms(of(f.times, p90)));
+  row('touch start sent to the press drawn (a darker button)', (f) => ms(of(f.pressed, median)));
   row('touches answered', (f) => `${f.times.length} of ${touches}`);
   row('the touch start reaching the page', (f) => ms(of(f.reached, median)));
   row('the touch end sent (the start delivered)', (f) => ms(of(f.endSent, median)));
