@@ -194,10 +194,16 @@ const installWatcher = (page, at, emscripten) => page.evaluate(({px, py, emscrip
     return row.slice();
   };
   const clock = () => performance.timeOrigin + performance.now();
-  const watch = window.dalawaTouchWatch = {last: null, changedAt: 0, pressedAt: 0, reachedAt: 0, endedAt: 0, frames: [], spans: []};
+  const watch = window.dalawaTouchWatch = {last: null, changedAt: 0, pressedAt: 0, shownAt: 0, reachedAt: 0, endedAt: 0, frames: [], spans: []};
   // When the page has the touch (its handlers run), to tell the way in from the program's part.
   window.addEventListener('touchstart', () => { watch.reachedAt = watch.reachedAt || clock(); }, {capture: true});
   window.addEventListener('touchend', () => { watch.endedAt = watch.endedAt || clock(); }, {capture: true});
+  // The browser's own count (Event Timing): when the first paint after the touch end's handlers was
+  // shown, in steps of 8 ms. It holds the answer where the frame after the touch draws it.
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries())
+      if (e.name === 'touchend' && !watch.shownAt) watch.shownAt = performance.timeOrigin + e.startTime + e.duration;
+  }).observe({type: 'event', durationThreshold: 16});
   // The answer: the first drawn frame begun after the touch's end reached the page whose row differs
   // from the frame drawn before it. A frame begun after the touch's start that changed the row before
   // that is the press's (the program's buttons darken while held). On a still screen the program
@@ -244,21 +250,22 @@ const touchOnce = async (context, page, at) => {
   const endSent = performance.timeOrigin + performance.now();
   await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
   let w = null;
-  for (let i = 0; i < 400 && !(w && w.changedAt); i++) {
+  for (let i = 0; i < 400 && !(w && w.changedAt && w.shownAt); i++) {
     w = await page.evaluate(() => {
-      const {changedAt, pressedAt, reachedAt, endedAt, frames, spans} = window.dalawaTouchWatch;
-      return {changedAt, pressedAt, reachedAt, endedAt, frames, spans};
+      const {changedAt, pressedAt, shownAt, reachedAt, endedAt, frames, spans} = window.dalawaTouchWatch;
+      return {changedAt, pressedAt, shownAt, reachedAt, endedAt, frames, spans};
     });
-    if (!w.changedAt) await sleep(0.005);
+    if (!w.changedAt || !w.shownAt) await sleep(0.005);
   }
   if (timeline) {
     const t = (x) => (x ? (x - sent).toFixed(1) : '-');
-    console.error(`touch: start in ${t(w.reachedAt)}, end sent ${t(endSent)}, in ${t(w.endedAt)}, frames ${w.frames.map((f, i) => `${t(f)}+${w.spans[i].toFixed(1)}`).join(' ')}, press ${t(w.pressedAt)}, answer ${t(w.changedAt)}`);
+    console.error(`touch: start in ${t(w.reachedAt)}, end sent ${t(endSent)}, in ${t(w.endedAt)}, frames ${w.frames.map((f, i) => `${t(f)}+${w.spans[i].toFixed(1)}`).join(' ')}, press ${t(w.pressedAt)}, answer ${t(w.changedAt)}, shown ${t(w.shownAt)}`);
   }
   if (!w.changedAt) return {error: ''};
   return {
     time: w.changedAt - sent,
     fromEnd: w.changedAt - endSent,
+    shown: w.shownAt ? w.shownAt - endSent : NaN,
     pressed: w.pressedAt ? w.pressedAt - sent : NaN,
     reached: w.reachedAt ? w.reachedAt - sent : NaN,
     endSent: endSent - sent,
@@ -268,7 +275,7 @@ const touchOnce = async (context, page, at) => {
   };
 };
 
-const touchFigures = () => ({times: [], fromEnd: [], pressed: [], reached: [], endSent: [], ended: [], frames: [], unanswered: 0, error: ''});
+const touchFigures = () => ({times: [], fromEnd: [], shown: [], pressed: [], reached: [], endSent: [], ended: [], frames: [], unanswered: 0, error: ''});
 const noteTouch = (fig, r) => {
   if (r.time === undefined) {
     fig.unanswered++;
@@ -276,7 +283,7 @@ const noteTouch = (fig, r) => {
     return;
   }
   fig.times.push(r.time);
-  for (const k of ['fromEnd', 'pressed', 'reached', 'endSent', 'ended', 'frames']) if (!isNaN(r[k])) fig[k].push(r[k]);
+  for (const k of ['fromEnd', 'shown', 'pressed', 'reached', 'endSent', 'ended', 'frames']) if (!isNaN(r[k])) fig[k].push(r[k]);
 };
 
 // The program: the first answer of FAP lesson 1, on a fresh page each time.
@@ -437,6 +444,8 @@ if (touchRows.length) {
   const row = (name, f) => console.log(`| ${name} | ${touchRows.map((r) => f(r[1])).join(' | ')} |`);
   row('touch end sent to the answer drawn, median', (f) => ms(of(f.fromEnd, median)));
   row('the same, p90', (f) => ms(of(f.fromEnd, p90)));
+  row('touch end sent to the next paint shown (Event Timing, 8 ms steps)', (f) => ms(of(f.shown, median)));
+  row('the same, p90', (f) => ms(of(f.shown, p90)));
   row('touch start sent to the answer drawn, median', (f) => ms(of(f.times, median)));
   row('the same, p90', (f) => ms(of(f.times, p90)));
   row('touch start sent to the press drawn (a darker button)', (f) => ms(of(f.pressed, median)));
