@@ -570,7 +570,8 @@ void Journal::playerNamed(const std::string& documentId, const std::string& full
 }
 
 void Journal::recoverFiledLessons(const PlayerData& record) {
-    if (record.documentId.empty()) return;
+    // A record without lessons has nothing to recover (and opens no journal for it).
+    if (record.documentId.empty() || (record.fapSesh.empty() && record.cspSesh.empty())) return;
     if (!db_) {
         recoverWhenOpen_.push_back(record);
         return;

@@ -431,6 +431,8 @@ TEST_F(JournalTest, AJournalOpenedWhenNeededWaitsForItsFirstRowOrItsEnd) {
 
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    { Journal(dir_, Journal::Opening::WhenNeeded).recoverFiledLessons(PlayerData("doc-2", "Ben", "s", "d")); }
+    EXPECT_FALSE(fs::exists(dir_ / Journal::kFileName)) << "opened for a record with nothing to recover";
     { Journal(dir_, Journal::Opening::WhenNeeded).recoverFiledLessons(record); }
     ASSERT_EQ(read().events.size(), 1u);
     EXPECT_TRUE(read().events[0].recovered());
