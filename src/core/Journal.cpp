@@ -326,8 +326,11 @@ bool Journal::openDatabase(std::string& why) {
             why = "it was written by a newer dalawa (schema " + std::to_string(version) + ")";
             return false;
         }
+        // Rows are appended, so a small page cache does: SQLite's default of 2 MB would fill as a
+        // long journal is read for the lessons to recover, and stay for the run.
         if (sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr) != SQLITE_OK) {
             why = sqlite3_errmsg(db_);
             return false;
         }
