@@ -19,7 +19,9 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDALAWA_SDL=ON -
   exit 1
 fi
 # The click probe exists where the X test extension's library was found.
-if cmake --build "$build" --target help 2>/dev/null | grep -Eq '^(\.\.\. )?bench_click(:|$)'; then
+# grep reads the whole list: with -q it would stop at the match, and the build tool's broken pipe
+# fails the pipeline.
+if cmake --build "$build" --target help 2>/dev/null | grep -E '^(\.\.\. )?bench_click(:|$)' >/dev/null; then
   cmake --build "$build" --target bench_click -j"$(nproc)" >>"$build/bench-build.log" 2>&1 ||
     { echo "bench/run.sh: the click probe did not build (see $build/bench-build.log)" >&2; exit 1; }
 else

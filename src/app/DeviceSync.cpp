@@ -128,4 +128,10 @@ void RunSync::nudge() {
 
 void RunSync::settingsChanged(const SyncSettings& settings) { begin(settings); }
 
+std::optional<SyncClient::Status> RunSync::status() const {
+    if (client_) return client_->status();
+    if (pump_) return pump_->status();
+    return std::nullopt;
+}
+
 }  // namespace dalawa::app

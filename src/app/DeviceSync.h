@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/SyncClient.h"
@@ -34,6 +35,8 @@ public:
     // A grown-up set the school's address and key: sent that way from now on.
     void settingsChanged(const SyncSettings& settings);
     bool sending() const { return client_ || pump_; }
+    // What the client has done so far; nullopt when nothing sends.
+    std::optional<SyncClient::Status> status() const;
 
 private:
     void begin(const SyncSettings& settings);

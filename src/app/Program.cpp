@@ -380,8 +380,12 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         GameManager::instance->journal()->open();
     engine.scenes().onSceneLoaded([s](const rt::SceneInfo&) { s->sync->nudge(); });
     setSyncSettingsListener([s](const SyncSettings& settings) { s->sync->settingsChanged(settings); });
+    setSyncStatusSource([s] { return s->sync->status(); });
     struct ListenerReset {
-        ~ListenerReset() { setSyncSettingsListener(nullptr); }
+        ~ListenerReset() {
+            setSyncSettingsListener(nullptr);
+            setSyncStatusSource(nullptr);
+        }
     } listenerReset;
 
     if (!o.screenshotDir.empty()) {

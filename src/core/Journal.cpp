@@ -187,9 +187,9 @@ int run(sqlite3_stmt* s) {
 
 }  // namespace
 
-std::string shortReason(const std::string& reason) {
-    if (reason.size() <= kMaxReasonBytes) return reason;
-    std::size_t cut = kMaxReasonBytes - 3;
+std::string shortReason(const std::string& reason, std::size_t most) {
+    if (reason.size() <= most) return reason;
+    std::size_t cut = most > 3 ? most - 3 : 0;
     // Never inside a character: back up over UTF-8 continuation bytes.
     while (cut > 0 && (static_cast<unsigned char>(reason[cut]) & 0xC0) == 0x80) --cut;
     return reason.substr(0, cut) + "...";

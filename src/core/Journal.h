@@ -69,8 +69,8 @@ JournalEvent journalEventFrom(sqlite3_stmt* row);
 
 // The longest reason a skipped activity's row keeps, in bytes.
 constexpr std::size_t kMaxReasonBytes = 160;
-// The reason as kept: cut to kMaxReasonBytes (ending "...") at a character boundary.
-std::string shortReason(const std::string& reason);
+// The reason as kept: cut to most bytes (ending "...") at a character boundary.
+std::string shortReason(const std::string& reason, std::size_t most = kMaxReasonBytes);
 
 // A player's document id with the name they had when they last started a lesson.
 struct JournalPlayer {

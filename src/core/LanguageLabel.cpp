@@ -52,7 +52,7 @@ void LanguageLabel::reflect(rt::TypeBuilder<LanguageLabel>& t) {
 
 std::string LanguageLabel::shownText() const {
     if (!label) return {};
-    if (!bothLanguages) return label->textIn(currentLanguage());
+    if (!bothLanguages) return label->textIn(language());
     std::string all;
     for (const std::string& t : label->text) {
         if (rt::utf8::trim(t).empty()) continue;
@@ -67,14 +67,21 @@ void LanguageLabel::validateContent(std::vector<std::string>& problems) const {
     if (!gameObject().getComponent<rt::Text>()) problems.push_back("LanguageLabel has no Text on its object to show the label on");
 }
 
+void LanguageLabel::showIn(std::optional<Language> language) {
+    fixed_ = language;
+    apply();
+}
+
+int LanguageLabel::language() const { return fixed_ ? indexOf(*fixed_) : currentLanguage(); }
+
 void LanguageLabel::start() { apply(); }
 
 void LanguageLabel::update() {
-    if (!bothLanguages && currentLanguage() != shownLanguage_) apply();
+    if (!bothLanguages && language() != shownLanguage_) apply();
 }
 
 void LanguageLabel::apply() {
-    shownLanguage_ = currentLanguage();
+    shownLanguage_ = language();
     if (auto* text = gameObject().getComponent<rt::Text>()) text->setText(shownText());
 }
 

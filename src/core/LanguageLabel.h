@@ -3,6 +3,7 @@
 // the pack, not in code; the screens shown before a track is chosen show both languages.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     // What the label shows now.
     std::string shownText() const;
+    // Shows the label in this language whatever the child's is (a panel shown in the other
+    // language for a grown-up); nullopt follows the child's again.
+    void showIn(std::optional<Language> language);
     void validateContent(std::vector<std::string>& problems) const override;
 
 protected:
@@ -49,7 +53,9 @@ protected:
 
 private:
     void apply();
+    int language() const;
     int shownLanguage_ = -1;
+    std::optional<Language> fixed_;
 };
 
 }  // namespace dalawa

@@ -256,7 +256,19 @@ std::function<void(const SyncSettings&)>& settingsListener() {
     static std::function<void(const SyncSettings&)> listener;
     return listener;
 }
+std::function<std::optional<SyncClient::Status>()>& statusSource() {
+    static std::function<std::optional<SyncClient::Status>()> source;
+    return source;
+}
 }  // namespace
+
+void setSyncStatusSource(std::function<std::optional<SyncClient::Status>()> source) {
+    statusSource() = std::move(source);
+}
+
+std::optional<SyncClient::Status> currentSyncStatus() {
+    return statusSource() ? statusSource()() : std::nullopt;
+}
 
 void setSyncSettingsListener(std::function<void(const SyncSettings&)> listener) {
     settingsListener() = std::move(listener);

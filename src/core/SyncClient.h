@@ -207,4 +207,9 @@ private:
     SyncClient::Status status_;
 };
 
+// What the running client has done, for the grown-ups' corner to show. The program sets the
+// source; nullopt when nothing sends (no address and key yet, or a build without the client).
+void setSyncStatusSource(std::function<std::optional<SyncClient::Status>()> source);
+std::optional<SyncClient::Status> currentSyncStatus();
+
 }  // namespace dalawa

@@ -204,6 +204,8 @@ void CornerPlayers::rebuildList() {
     for (std::size_t i = 0; i < entries.size() && playerRowTemplate; ++i) {
         const Entry& e = entries[i];
         rt::GameObject& row = engine().instantiate(*playerRowTemplate, playerRowTemplate->transform().parent());
+        // Beside the template, so the corner's dialogs, later siblings, still draw over the rows.
+        row.transform().setSiblingIndex(playerRowTemplate->transform().siblingIndex() + 1 + static_cast<int>(i));
         row.setName(e.id == guestId_ ? std::string("Guest") : "Player" + std::to_string(rows_.size() + (guestId_.empty() ? 1 : 0)));
         row.setActive(true);
         placeAt(row, i);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/GameManager.h"
+#include "core/JournalReport.h"
 #include "core/Journal.h"
 #include "core/SyncClient.h"
 #include "platform/Application.h"
@@ -21,6 +22,13 @@ void CornerSchool::reflect(rt::TypeBuilder<CornerSchool>& t) {
     t.field("syncBadKey", &CornerSchool::syncBadKey);
     t.field("syncSaved", &CornerSchool::syncSaved);
     t.field("syncNotSaved", &CornerSchool::syncNotSaved);
+    t.field("syncStatus", &CornerSchool::syncStatus);
+    t.field("syncIdle", &CornerSchool::syncIdle);
+    t.field("syncStarting", &CornerSchool::syncStarting);
+    t.field("syncAllSent", &CornerSchool::syncAllSent);
+    t.field("syncWaiting", &CornerSchool::syncWaiting);
+    t.field("syncFailed", &CornerSchool::syncFailed);
+    t.field("syncRefused", &CornerSchool::syncRefused);
     t.op("OpenSync", &CornerSchool::OpenSync);
     t.op("SaveSync", &CornerSchool::SaveSync);
     t.op("CancelSync", &CornerSchool::CancelSync);
@@ -42,6 +50,32 @@ void CornerSchool::OpenSync() {
         syncAddressField->setText(now ? now->address : std::string());
         syncAddressField->focus();
     }
+    if (!watching_) startRoutine(_WatchStatus());
+}
+
+rt::Routine CornerSchool::_WatchStatus() {
+    watching_ = true;
+    while (syncDialog && syncDialog->activeInHierarchy()) {
+        showStatus();
+        co_await rt::wait(1);
+    }
+    watching_ = false;
+}
+
+void CornerSchool::showStatus() {
+    if (!syncStatus) return;
+    const std::optional<SyncClient::Status> status = currentSyncStatus();
+    std::string line;
+    if (!status) line = GrownUpsCorner::say(syncIdle);
+    else if (status->refused) line = GrownUpsCorner::say(syncRefused);
+    else if (status->waiting < 0) line = GrownUpsCorner::say(syncStarting);
+    else if (status->waiting == 0 && status->lastError.empty()) line = GrownUpsCorner::say(syncAllSent);
+    else {
+        line = GrownUpsCorner::say(status->lastError.empty() ? syncWaiting : syncFailed);
+        line = GrownUpsCorner::fill(line, "waiting", std::to_string(status->waiting));
+        line = GrownUpsCorner::fill(line, "why", shortReason(printableText(status->lastError), 80));
+    }
+    syncStatus->setText(line);
 }
 
 void CornerSchool::SaveSync() {

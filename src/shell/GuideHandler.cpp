@@ -158,6 +158,11 @@ void GuideHandler::showTexts() {
     if (activityText) activityText->setText(activity.empty() ? "Missing Activity Info" : stringFormatFixer(activity));
     const bool translatable = info && !(info->translatedGuideText.empty() && info->translatedActivityInfo.empty());
     if (languageButton) languageButton->gameObject().setActive(translatable);
+    // The tabs' headings in the texts' language, so a grown-up who switched reads all of it.
+    for (const rt::Button* tab : {guideTabButton.get(), activityTabButton.get()})
+        if (tab)
+            for (LanguageLabel* heading : tab->gameObject().getComponentsInChildren<LanguageLabel>(true))
+                heading->showIn(shownLanguage());
     if (languageButtonText && languageCaption) {
         const Language next = shownLanguage() == Language::English ? Language::Filipino : Language::English;
         languageButtonText->setText(languageCaption->textIn(indexOf(next)));

@@ -1,7 +1,7 @@
 // The guide panel: an icon opens it, a close button closes it, and two tabs switch between the guide
 // text for the adult and the description of the current lesson's activities. The texts show in the
-// record's own language (its track's) and a switch shows them in the other, for a grown-up who reads
-// only that one; the switch is hidden for a record without a translation.
+// record's own language (its track's) and a switch shows them, and the tabs' headings, in the other,
+// for a grown-up who reads only that one; the switch is hidden for a record without a translation.
 #pragma once
 
 #include <string>

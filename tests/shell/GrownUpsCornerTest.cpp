@@ -91,6 +91,42 @@ TEST_F(GrownUpsCornerTest, TheSchoolsAddressAndKeyAreCheckedKeptAndHandedToTheSy
     setSyncSettingsListener(nullptr);
 }
 
+TEST_F(GrownUpsCornerTest, TheSchoolDialogSaysWhatTheSyncClientHasDoneWhileItIsOpen) {
+    std::optional<SyncClient::Status> now;
+    bool sending = false;
+    setSyncStatusSource([&]() -> std::optional<SyncClient::Status> { return sending ? now : std::nullopt; });
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    GameManager::instance->GameLanguage(0);
+    run("tap Canvas/Corner/School");
+    ASSERT_TRUE(corner->school->syncDialog->activeInHierarchy());
+    EXPECT_EQ(corner->school->syncStatus->text(), "Nothing is sent yet: type the school's address and the key");
+    const struct {
+        SyncClient::Status status;
+        const char* says;
+    } cases[] = {
+        {{0, -1, "", false}, "Sending starts in a moment"},
+        {{12, 0, "", false}, "Everything is sent to the school"},
+        {{3, 40, "", false}, "40 entries wait to be sent"},
+        {{3, 40, "connection refused", false}, "40 entries wait: the last try failed (connection refused)"},
+        {{0, 7, "unknown key", true}, "The school refused this device's key: ask the teacher for a new one"},
+    };
+    sending = true;
+    for (const auto& c : cases) {
+        now = c.status;
+        advance(1.1);  // the line follows the client while the dialog is open
+        EXPECT_EQ(corner->school->syncStatus->text(), c.says);
+    }
+    // A long reason is cut to the line, between characters.
+    now = SyncClient::Status{0, 5, std::string(200, 'x'), false};
+    advance(1.1);
+    EXPECT_LT(corner->school->syncStatus->text().size(), 140u);
+    EXPECT_NE(corner->school->syncStatus->text().find("...)"), std::string::npos);
+    run("tap Canvas/Corner/Sync/Box/Cancel");
+    setSyncStatusSource(nullptr);
+}
+
 TEST_F(GrownUpsCornerTest, WithoutTheGatesPassItGoesBackToTheFirstScene) {
     GrownUpsGate::consumePass();  // a pass another test left in the process
     rt::LogCapture logs;
@@ -189,6 +225,25 @@ TEST_F(GrownUpsCornerTest, TheFirstPlayerIsOfferedTheGuestsLessonsOnce) {
     EXPECT_TRUE(gm().LessonDone(true, 2)) << "the guest's tick is Ana's";
     ASSERT_TRUE(gm().PlayAs(gm().players().all().back().documentId));
     EXPECT_FALSE(gm().LessonDone(true, 2)) << "and not Ben's";
+}
+
+// The rows are made as the corner opens; every dialog (a shade over the corner) must still cover them.
+TEST_F(GrownUpsCornerTest, TheCornersDialogsDrawOverThePlayerRows) {
+    cornerAfterTheGuestsLessonAndAna();
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    const rt::Transform* area = corner->players->playerRowTemplate->transform().parent();
+    int lastRow = -1, dialogs = 0;
+    for (const rt::Transform* child : area->children()) {
+        const std::string& name = child->gameObject().name();
+        if (name == "Guest" || name.rfind("Player", 0) == 0) lastRow = std::max(lastRow, child->siblingIndex());
+    }
+    ASSERT_GE(lastRow, 1) << "the guest's and Ana's rows";
+    for (const rt::Transform* child : area->children()) {
+        if (!child->find("Shade")) continue;
+        ++dialogs;
+        EXPECT_GT(child->siblingIndex(), lastRow) << child->gameObject().name() << " draws under a player row";
+    }
+    EXPECT_GE(dialogs, 4);
 }
 
 // Not now is an answer too: the question is not asked again, even of a first player added later.

@@ -27,7 +27,10 @@ TEXT_LABELS = {
         "removeAgainLabel": "remove-again", "removed": "removed", "carryAsk": "carry-ask", "carryDone": "carry-done"},
     "CornerReport": {"reportSaved": "report-saved", "reportNotSaved": "report-not-saved"},
     "CornerSchool": {"syncBadAddress": "sync-bad-address", "syncBadKey": "sync-bad-key", "syncSaved": "sync-saved",
-                     "syncNotSaved": "sync-not-saved"},
+                     "syncNotSaved": "sync-not-saved", "syncIdle": "sync-status-idle",
+                     "syncStarting": "sync-status-starting", "syncAllSent": "sync-status-sent",
+                     "syncWaiting": "sync-status-waiting", "syncFailed": "sync-status-failed",
+                     "syncRefused": "sync-status-refused"},
 }
 
 # The part whose operation each of the corner's buttons calls; the rest are the screen's own.
@@ -133,6 +136,7 @@ def corner_scene(g):
                   "SaveSync"),
             field("Key", 30, "Device key from the teacher", "labels/corner/sync-key", 40, "SaveSync"),
             text("Error", "", 34, 0, -95, 1200, 80, color="#C62828"),
+            text("Status", "", 30, 0, -180, 1200, 70, color="#546E7A"),
             op("Cancel", "Cancel", "labels/corner/cancel", -200, -300, 320, 120, g.BUTTON["nav"], on_corner("CancelSync"), 48),
             op("Save", "Save", "labels/corner/save", 200, -300, 320, 120, g.BUTTON["next"], on_corner("SaveSync"), 48),
         ]),
@@ -179,7 +183,8 @@ def corner_scene(g):
                "carryDialog": corner + "/CarryDialog", "carryQuestion": corner + "/CarryDialog/Box/Question",
                "carryLessons": corner + "/CarryDialog/Box/Lessons"}
     school_part = {"type": "CornerSchool", "syncDialog": corner + "/Sync", "syncAddressField": school + "/Address",
-                   "syncKeyField": school + "/Key", "syncError": school + "/Error"}
+                   "syncKeyField": school + "/Key", "syncError": school + "/Error",
+                   "syncStatus": school + "/Status"}
     report_part = report["component"]
     for part in (players, school_part, report_part):
         part.update({field: "labels/corner/" + name for field, name in TEXT_LABELS.get(part["type"], {}).items()})
