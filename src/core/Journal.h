@@ -14,9 +14,10 @@
 // and the run (the id of its lesson_started row on that device), so journals of several devices can
 // be merged. Each event is one transaction. The program opens the journal when it is first needed
 // (a row to write, the corner about to read it, the sync), so a start that plays nothing never
-// loads SQLite. Nothing here ever stops play or waits: a row that cannot be written now (another process holds the write lock, the disk is full, the journal could
-// not be opened) waits in memory and is written, in order, when the journal can be written again;
-// a journal that failed is opened again. Failures are logged once until a write works again.
+// opens SQLite. Nothing here ever stops play or waits: a row that cannot be written now (another
+// process holds the write lock, the disk is full, the journal could not be opened) waits in memory
+// and is written, in order, when the journal can be written again; a journal that failed is
+// opened again. Failures are logged once until a write works again.
 #pragma once
 
 #include <deque>
