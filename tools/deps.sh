@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config python3 ccache
   nlohmann-json3-dev libutf8proc-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
   libespeak-ng-dev
   libpq-dev libcpp-httplib-dev postgresql
   fonts-sil-andika fonts-dejavu-core

@@ -49,8 +49,8 @@ if [ "${CI:-}" = true ]; then export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"; 
 
 # The source packages, one per library; the cache key is their Debian versions with the compiler's
 # and this recipe's, so a new Debian version or a changed recipe builds again.
-sources=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype libogg libvorbis sqlite3 utf8proc)
-recipe_version=2
+sources=(libsdl2 libsdl2-image libsdl2-ttf freetype libogg libvorbis sqlite3 utf8proc)
+recipe_version=3
 apt_state="$(mktemp -d "${TMPDIR:-/tmp}/dalawa-web-apt.XXXXXX")"
 work=""
 cleanup() {
@@ -193,15 +193,6 @@ EOF
     floor0.c res0.c mapping0.c registry.c codebook.c sharedbook.c lookup.c bitrate.c
   compile_lib vorbisfile "$vorbis/lib" "-I$inc" "-I$vorbis/include" -- vorbisfile.c
 
-  say "Building SDL2_mixer..."
-  local mix
-  mix="$(src libsdl2-mixer)"
-  # WAV and Ogg Vorbis (through the bundled stb_vorbis): the formats of content packs.
-  compile_lib SDL2_mixer "$mix/src" "-I$inc/SDL2" "-I$mix/include" "-I$mix/src" "-I$mix/src/codecs" \
-    -DMUSIC_WAV -DMUSIC_OGG -DOGG_USE_STB -- \
-    $(cd "$mix/src" && ls ./*.c codecs/*.c)
-  cp "$mix"/include/SDL_mixer.h "$inc/SDL2/"
-
   say "Building sqlite3..."
   local sq
   sq="$(src sqlite3)"
@@ -220,7 +211,7 @@ EOF
   # The JSON library is headers only: the system's copy, from Debian's nlohmann-json3-dev.
   cp -r /usr/include/nlohmann "$inc/"
 
-  # pkg-config files naming the archives by path: a plain -lSDL2_mixer would make emcc take its own
+  # pkg-config files naming the archives by path: a plain -lSDL2_image would make emcc take its own
   # port, which it downloads.
   pc() {
     printf 'Name: %s\nDescription: %s for the web build\nVersion: %s\nCflags: %s\nLibs: %s\n' \
@@ -230,7 +221,6 @@ EOF
   pc sdl2 2.26 "-I$I/SDL2 -D_REENTRANT" "$L/libSDL2.a"
   pc SDL2_image 2.6 "-I$I/SDL2" "$L/libSDL2_image.a"
   pc SDL2_ttf 2.20 "-I$I/SDL2" "$L/libSDL2_ttf.a $L/libfreetype.a"
-  pc SDL2_mixer 2.6 "-I$I/SDL2" "$L/libSDL2_mixer.a"
   pc vorbisfile 1.3.7 "-I$I" "$L/libvorbisfile.a $L/libvorbis.a $L/libogg.a"
   pc sqlite3 3.40 "-I$I" "$L/libsqlite3.a"
   pc libutf8proc 2.8 "-I$I -DUTF8PROC_STATIC" "$L/libutf8proc.a"

@@ -1,6 +1,6 @@
-// Sound through SDL2_mixer: the samples of a clip reach the output (the disk driver writes them to
-// a file), volume changes reach playing sounds, stop ends them, and a missing device or file is
-// no crash.
+// Sound mixed on SDL's audio output: the samples of a clip reach the output (the disk driver writes
+// them to a file), volume changes reach playing sounds, stop ends them, voices add up and give way,
+// every WAV coding a pack may hold is decoded, and a missing device or file is no crash.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -27,6 +29,41 @@ namespace {
 
 constexpr int kRate = 44100;
 
+// A WAV file of `data` in the given coding (1: integer PCM, 3: float), through the extensible
+// format chunk when asked.
+void writeWavFile(const fs::path& file, const std::string& data, std::uint16_t coding, std::uint16_t bits,
+                  std::uint16_t channels, int rate = kRate, bool extensible = false) {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t format = extensible ? 40 : 16;
+    const std::uint16_t frameBytes = static_cast<std::uint16_t>(channels * bits / 8);
+    out.write("RIFF", 4);
+    u32(20 + format + static_cast<std::uint32_t>(data.size()));
+    out.write("WAVEfmt ", 8);
+    u32(format);
+    u16(extensible ? 0xFFFE : coding);
+    u16(channels);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * frameBytes);
+    u16(frameBytes);
+    u16(bits);
+    if (extensible) {
+        u16(22);
+        u16(bits);
+        u32(0);
+        u16(coding);
+        out.write("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+    }
+    out.write("data", 4);
+    u32(static_cast<std::uint32_t>(data.size()));
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+void writeWav(const fs::path& file, const std::vector<std::int16_t>& samples, std::uint16_t channels = 2) {
+    writeWavFile(file, std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * 2), 1, 16, channels);
+}
+
 // A 16-bit WAV of pseudo-random samples (a pattern that silence or noise cannot fake), stereo
 // unless told otherwise.
 std::vector<std::int16_t> writeWav(const fs::path& file, int frames, std::uint32_t seed, std::uint16_t channels = 2) {
@@ -36,23 +73,7 @@ std::vector<std::int16_t> writeWav(const fs::path& file, int frames, std::uint32
         x = x * 1664525u + 1013904223u;
         s = static_cast<std::int16_t>(static_cast<int>((x >> 16) % 16000) - 8000);
     }
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::ofstream out(file, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(channels);
-    u32(kRate);
-    u32(kRate * 2 * channels);
-    u16(static_cast<std::uint16_t>(2 * channels));
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(dataBytes));
+    writeWav(file, samples, channels);
     return samples;
 }
 
@@ -391,6 +412,111 @@ TEST_F(SdlAudio, ClipStreamReadsPiecesAndKeepsItsBufferSmall) {
         EXPECT_EQ(sdl::detail::ClipStream::open(bad.string(), kRate, 2, error), nullptr) << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
+}
+
+// Every uncompressed WAV coding a pack may hold decodes to the same 16-bit samples.
+TEST_F(SdlAudio, ClipStreamDecodesEveryUncompressedWavCoding) {
+    const std::vector<std::int16_t> want{-32768, -256, 0, 256, 12800, 32512};  // exact in 8 bits too
+    auto bytesOf = [&](int bits, bool isFloat) {
+        std::string data;
+        for (std::int16_t v : want) {
+            if (isFloat && bits == 32) {
+                const float f = static_cast<float>(v) / 32768.0f;
+                data.append(reinterpret_cast<const char*>(&f), 4);
+            } else if (isFloat) {
+                const double f = v / 32768.0;
+                data.append(reinterpret_cast<const char*>(&f), 8);
+            } else if (bits == 8) {
+                data += static_cast<char>(v / 256 + 128);
+            } else {
+                const std::int32_t wide = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) << (bits - 16));
+                data.append(reinterpret_cast<const char*>(&wide), static_cast<std::size_t>(bits / 8));
+            }
+        }
+        return data;
+    };
+    struct Coding {
+        std::uint16_t code, bits;
+        bool extensible;
+    };
+    for (Coding c : {Coding{1, 8, false}, Coding{1, 16, false}, Coding{1, 24, false}, Coding{1, 32, false},
+                     Coding{3, 32, false}, Coding{3, 64, false}, Coding{1, 16, true}, Coding{3, 32, true}}) {
+        const fs::path file = dir_ / "coded.wav";
+        writeWavFile(file, bytesOf(c.bits, c.code == 3), c.code, c.bits, 1, 8000, c.extensible);
+        std::string error;
+        auto s = sdl::detail::ClipStream::open(file.string(), 8000, 1, error);
+        ASSERT_TRUE(s) << c.code << "/" << c.bits << ": " << error;
+        std::vector<std::int16_t> got(want.size() + 4);
+        got.resize(s->read(got.data(), got.size()));
+        EXPECT_EQ(got, want) << c.code << "/" << c.bits << (c.extensible ? " extensible" : "");
+    }
+    // A compressed coding (ADPCM), and a header claiming a thousand channels, are refused with the reason.
+    writeWavFile(dir_ / "adpcm.wav", std::string(64, '\0'), 2, 4, 1, 8000);
+    writeWavFile(dir_ / "wide.wav", std::string(4000, '\0'), 1, 16, 1000, 8000);
+    for (auto [file, reason] : {std::pair{"adpcm.wav", "coding 2"}, std::pair{"wide.wav", "1000 channels"}}) {
+        std::string error;
+        EXPECT_EQ(sdl::detail::ClipStream::open((dir_ / file).string(), 8000, 1, error), nullptr) << file;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+// The mixing itself, on a device that pulls no samples by itself: voices add up and clamp at full
+// scale, an ended voice frees its slot, and with every voice busy the oldest sound gives way.
+TEST_F(SdlAudio, VoicesAddUpClampAndGiveWayOldestFirst) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto mixer = sdl::detail::MixerDevice::open(error, sdl::detail::MixerDevice::Start::Paused);
+    ASSERT_TRUE(mixer) << error;
+    ASSERT_EQ(mixer->rate(), kRate);
+    ASSERT_EQ(mixer->channels(), 2);
+    // A stereo clip of one level throughout.
+    std::map<std::pair<int, int>, rt::AudioClip> clips;
+    auto level = [&](int value, int frames = kRate / 10) -> const rt::AudioClip& {
+        const std::pair key{value, frames};
+        if (!clips.count(key)) {
+            const fs::path file = dir_ / ("level" + std::to_string(value) + "-" + std::to_string(frames) + ".wav");
+            writeWav(file, std::vector<std::int16_t>(static_cast<std::size_t>(frames) * 2, static_cast<std::int16_t>(value)));
+            clips[key] = {"l", "l", file.string(), rt::ClipLength(static_cast<double>(frames) / kRate)};
+        }
+        return clips[key];
+    };
+    std::vector<std::int16_t> out(2 * 256);
+    auto mixed = [&](std::size_t frames = 256) {
+        mixer->mix(out.data(), frames);
+        const bool even = std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(frames * 2),
+                                      [&](std::int16_t v) { return v == out[0]; });
+        return even ? out[0] : std::numeric_limits<std::int16_t>::min() + 1;  // no level any voice makes alone
+    };
+    struct Sum {
+        std::vector<std::pair<int, float>> voices;  // level, volume
+        int heard;
+    };
+    for (const Sum& sum : {Sum{{{10000, 1.0f}, {3000, 0.5f}}, 11500}, Sum{{{20000, 1.0f}, {-20000, 1.0f}}, 0},
+                           Sum{{{30000, 1.0f}, {20000, 1.0f}}, 32767}, Sum{{{-30000, 1.0f}, {-20000, 1.0f}, {-100, 1.0f}}, -32768}}) {
+        std::uint32_t source = 1;
+        for (auto [value, volume] : sum.voices) mixer->play(source++, level(value), volume, false, false);
+        EXPECT_EQ(mixed(), sum.heard) << sum.voices.size() << " voices from " << sum.voices[0].first;
+        for (std::uint32_t s = 1; s < source; ++s) mixer->stop(s);
+    }
+    EXPECT_EQ(mixer->voicesSounding(), 0);
+    EXPECT_EQ(mixed(), 0);
+
+    // A clip of 100 frames ends within the pass that reaches its end, and its slot is free again.
+    mixer->play(1, level(100), 1.0f, false, true);
+    mixer->play(2, level(5, 100), 1.0f, false, true);
+    for (int i = 0; i < sdl::detail::MixerDevice::kMaxVoices - 3; ++i) mixer->play(3, level(1), 1.0f, false, true);
+    EXPECT_EQ(mixer->voicesSounding(), sdl::detail::MixerDevice::kMaxVoices - 1);
+    mixer->mix(out.data(), 100);
+    EXPECT_EQ(out[2 * 99], 100 + 5 + 61);
+    EXPECT_EQ(mixer->voicesSounding(), sdl::detail::MixerDevice::kMaxVoices - 2);
+    mixer->play(4, level(7), 1.0f, false, true);  // takes the free slot: all still sound
+    mixer->play(4, level(7), 1.0f, false, true);  // the last free one
+    EXPECT_EQ(mixer->voicesSounding(), sdl::detail::MixerDevice::kMaxVoices);
+    EXPECT_EQ(mixed(), 100 + 61 + 14);
+    mixer->play(5, level(1000), 1.0f, false, true);  // all busy: the first sound (100) gives way
+    EXPECT_EQ(mixer->voicesSounding(), sdl::detail::MixerDevice::kMaxVoices);
+    mixer->stop(3);
+    EXPECT_EQ(mixed(), 14 + 1000);
 }
 
 TEST_F(SdlAudio, WithNoDeviceThereIsNoOutputAndAReason) {

@@ -68,7 +68,37 @@ async function open(userDir) {
     chromiumSandbox: process.getuid() !== 0,
     deviceScaleFactor: 2,
   });
+  await context.addInitScript(listenToTheSound);
   return context;
+}
+
+// Runs in the page before its own scripts: the loudest sample the page's script audio nodes hand to
+// the output, and how many blocks they filled, in window.dalawaAudio.
+function listenToTheSound() {
+  window.dalawaAudio = {blocks: 0, peak: 0};
+  const base = window.BaseAudioContext || window.AudioContext;
+  const create = base && base.prototype.createScriptProcessor;
+  const attribute = window.ScriptProcessorNode && Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  if (!create || !attribute) return;
+  base.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    let handler = null;
+    Object.defineProperty(node, 'onaudioprocess', {
+      get: () => handler,
+      set: (f) => {
+        handler = f;
+        attribute.set.call(node, f && function (e) {
+          const result = f.call(this, e);
+          const out = e.outputBuffer;
+          for (let c = 0; c < out.numberOfChannels; c++)
+            for (const v of out.getChannelData(c)) if (Math.abs(v) > window.dalawaAudio.peak) window.dalawaAudio.peak = Math.abs(v);
+          window.dalawaAudio.blocks++;
+          return result;
+        });
+      },
+    });
+    return node;
+  };
 }
 
 // Follows the program's log in the console of a page.
@@ -228,6 +258,13 @@ await test('a lesson played by touch to its end is filed in the browser storage'
   // Written back to IndexedDB: the flush that the write asked for has finished (the next test kills
   // the browser at once after it).
   await page.waitForFunction(() => !window.dalawaStorageBusy(), null, {timeout: 10000, polling: 10});
+});
+
+await test('the lesson\'s sounds reach the page\'s audio output', async () => {
+  const heard = await page.evaluate(() => window.dalawaAudio);
+  if (!heard.blocks) throw new Error('no audio output node of the page was filled');
+  if (heard.peak < 0.05) throw new Error(`the page's audio output stayed silent (peak ${heard.peak})`);
+  console.log(`     ${heard.blocks} blocks of sound, peak ${heard.peak.toFixed(2)}`);
 });
 
 async function recordAfterStart(p, w) {

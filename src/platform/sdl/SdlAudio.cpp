@@ -11,203 +11,256 @@ namespace dalawa::sdl::detail {
 
 namespace {
 
-constexpr int kInitialChannels = 16;
-constexpr int kMaxChannels = 64;
+constexpr std::int32_t kUnityGain = 65536;
+constexpr int kBufferFrames = 1024;  // about 23 ms at 44.1 kHz: the callback's block
 
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-// What a streamed channel's effect reads from; the mixer owns it from registration to its done call.
-struct StreamPlay {
-    std::unique_ptr<ClipStream> stream;
-    int channels = 2;
-    std::shared_ptr<std::atomic<bool>> ended;
-};
-
-// Runs on the mixer's thread: the channel's silence is replaced by the clip's next samples.
-void streamEffect(int /*channel*/, void* buffer, int length, void* data) {
-    auto* play = static_cast<StreamPlay*>(data);
-    auto* out = static_cast<std::int16_t*>(buffer);
-    const std::size_t frames = static_cast<std::size_t>(length) / (2 * static_cast<std::size_t>(play->channels));
-    const std::size_t got = play->ended->load() ? 0 : play->stream->read(out, frames);
-    std::memset(out + got * static_cast<std::size_t>(play->channels), 0, static_cast<std::size_t>(length) - got * 2 * static_cast<std::size_t>(play->channels));
-    if (got < frames) play->ended->store(true);
+std::int32_t gainOf(float volume) {
+    return static_cast<std::int32_t>(std::lround(std::clamp(volume, 0.0f, 1.0f) * static_cast<float>(kUnityGain)));
 }
 
-// Called when the channel halts or the effect is removed: the stream goes with it.
-void streamDone(int /*channel*/, void* data) { std::unique_ptr<StreamPlay> gone(static_cast<StreamPlay*>(data)); }
+// Holds the device's lock for a scope: the callback does not run meanwhile.
+class AudioLock {
+public:
+    explicit AudioLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
+    ~AudioLock() { SDL_UnlockAudioDevice(device_); }
+    AudioLock(const AudioLock&) = delete;
+    AudioLock& operator=(const AudioLock&) = delete;
+
+private:
+    SDL_AudioDeviceID device_;
+};
 
 }  // namespace
 
-std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error) {
+MixerDevice::MixerDevice(Opened) {}
+
+std::unique_ptr<MixerDevice> MixerDevice::open(std::string& error, Start start) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE) != 0) {
-        error = Mix_GetError();
-        Mix_Quit();
+    auto d = std::make_unique<MixerDevice>(Opened{});
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &MixerDevice::callback;
+    want.userdata = d.get();
+    SDL_AudioSpec have{};
+    // The rate and channels the output prefers; SDL converts the format where the output needs another.
+    d->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (d->device_ == 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    auto d = std::make_unique<MixerDevice>(Opened{});
-    d->channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kInitialChannels)));
-    d->silence_.assign(8192, 0);  // 16-bit signed silence is zero
-    d->silenceChunk_ = Mix_QuickLoad_RAW(d->silence_.data(), static_cast<Uint32>(d->silence_.size()));
+    d->rate_ = have.freq;
+    d->channels_ = have.channels;
+    const std::size_t block = static_cast<std::size_t>(std::max<int>(have.samples, kBufferFrames)) * static_cast<std::size_t>(have.channels);
+    d->acc_.assign(block, 0);
+    d->piece_.assign(block, 0);
+    if (start == Start::Playing) SDL_PauseAudioDevice(d->device_, 0);
     return d;
 }
 
 MixerDevice::~MixerDevice() {
-    Mix_HaltChannel(-1);  // frees the streams too
-    if (silenceChunk_) Mix_FreeChunk(silenceChunk_);
-    for (auto& [path, cached] : chunks_)
-        if (cached.chunk) Mix_FreeChunk(cached.chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // waits for the callback to end
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
 }
 
-Mix_Chunk* MixerDevice::chunk(const rt::AudioClip& clip) {
-    auto it = chunks_.find(clip.path);
-    if (it != chunks_.end()) {
-        it->second.lastPlayed = ++plays_;
-        return it->second.chunk;
-    }
-    Mix_Chunk* c = clip.path.empty() ? nullptr : Mix_LoadWAV(clip.path.c_str());
-    if (!c) {
-        rt::log::error("Sound " + (clip.path.empty() ? clip.id : clip.path) + " cannot be played (" +
-                       (clip.path.empty() ? std::string("no file") : std::string(Mix_GetError())) + ")");
-    }
-    chunks_.emplace(clip.path, CachedChunk{c, ++plays_});
-    if (c) {
-        cachedBytes_ += c->alen;
-        trimClipCache(c);
-    }
-    return c;
+void MixerDevice::callback(void* self, Uint8* stream, int bytes) {
+    auto* d = static_cast<MixerDevice*>(self);
+    const std::size_t frameBytes = 2 * static_cast<std::size_t>(d->channels_);
+    d->mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / frameBytes);
 }
 
-bool MixerDevice::chunkSounding(const Mix_Chunk* c) const {
-    for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (Mix_Playing(static_cast<int>(i)) && Mix_GetChunk(static_cast<int>(i)) == c) return true;
-    return false;
+void MixerDevice::mix(std::int16_t* out, std::size_t frames) {
+    const std::size_t ch = static_cast<std::size_t>(channels_);
+    const std::size_t block = acc_.size() / ch;
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, block);
+        std::fill_n(acc_.begin(), n * ch, 0);
+        for (Voice& v : voices_)
+            if (v.sounding && !mixVoice(v, n)) v.sounding = false;
+        for (std::size_t i = 0; i < n * ch; ++i) out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(acc_[i], -32768, 32767));
+        out += n * ch;
+        frames -= n;
+    }
 }
 
-void MixerDevice::trimClipCache(const Mix_Chunk* keep) {
-    while (cachedBytes_ > cacheBudget_) {
-        auto oldest = chunks_.end();
-        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
-            const Mix_Chunk* c = it->second.chunk;
-            if (!c || c == keep || chunkSounding(c)) continue;
-            if (oldest == chunks_.end() || it->second.lastPlayed < oldest->second.lastPlayed) oldest = it;
+bool MixerDevice::mixVoice(Voice& v, std::size_t frames) {
+    const std::size_t ch = static_cast<std::size_t>(channels_);
+    const std::int32_t gain = v.gain;
+    auto add = [&](const std::int16_t* from, std::size_t samples, std::size_t to) {
+        for (std::size_t i = 0; i < samples; ++i) acc_[to + i] += static_cast<std::int32_t>(from[i]) * gain / kUnityGain;
+    };
+    if (v.stream) {
+        // The stream loops by itself; fewer frames than asked for means it is over.
+        const std::size_t got = v.stream->read(piece_.data(), frames);
+        add(piece_.data(), got * ch, 0);
+        return got == frames;
+    }
+    const Samples& clip = *v.clip;
+    std::size_t done = 0;
+    while (done < frames * ch) {
+        if (v.at >= clip.size()) {
+            if (!v.loop || clip.empty()) return false;
+            v.at = 0;
         }
-        if (oldest == chunks_.end()) return;  // all that is left is sounding: over budget until they end
-        cachedBytes_ -= oldest->second.chunk->alen;
-        Mix_FreeChunk(oldest->second.chunk);
-        chunks_.erase(oldest);
+        const std::size_t take = std::min(frames * ch - done, clip.size() - v.at);
+        add(clip.data() + v.at, take, done);
+        v.at += take;
+        done += take;
+    }
+    return v.loop || v.at < clip.size();
+}
+
+void MixerDevice::unplayable(const rt::AudioClip& clip, const std::string& why) {
+    if (failed_.insert(clip.path.empty() ? clip.id : clip.path).second)
+        rt::log::error("Sound " + (clip.path.empty() ? clip.id : clip.path) + " cannot be played (" + why + ")");
+}
+
+std::shared_ptr<const MixerDevice::Samples> MixerDevice::decoded(const rt::AudioClip& clip) {
+    auto it = clips_.find(clip.path);
+    if (it != clips_.end()) {
+        it->second.lastPlayed = ++plays_;
+        return it->second.samples;
+    }
+    std::string error;
+    auto stream = clip.path.empty() ? nullptr : ClipStream::open(clip.path, rate_, channels_, error);
+    if (!stream) {
+        unplayable(clip, clip.path.empty() ? "no file" : error);
+        return nullptr;
+    }
+    const std::size_t ch = static_cast<std::size_t>(channels_);
+    auto samples = std::make_shared<Samples>();
+    // Room for the whole clip at once, so that it is not copied as it grows.
+    const double seconds = clip.length;
+    if (seconds > 0 && seconds < 600) samples->reserve((static_cast<std::size_t>(seconds * rate_) + ClipStream::kPieceFrames) * ch);
+    for (;;) {
+        const std::size_t at = samples->size();
+        samples->resize(at + ClipStream::kPieceFrames * ch);
+        const std::size_t got = stream->read(samples->data() + at, ClipStream::kPieceFrames);
+        samples->resize(at + got * ch);
+        if (got < ClipStream::kPieceFrames) break;
+    }
+    samples->shrink_to_fit();
+    cachedBytes_ += samples->size() * sizeof(std::int16_t);
+    clips_.emplace(clip.path, CachedClip{samples, ++plays_});
+    trimClipCache(samples.get());
+    return samples;
+}
+
+void MixerDevice::trimClipCache(const Samples* keep) {
+    if (cachedBytes_ <= cacheBudget_) return;
+    std::unordered_set<const Samples*> sounding;
+    {
+        AudioLock lock(device_);
+        for (const Voice& v : voices_)
+            if (v.sounding && v.clip) sounding.insert(v.clip.get());
+    }
+    while (cachedBytes_ > cacheBudget_) {
+        auto oldest = clips_.end();
+        for (auto it = clips_.begin(); it != clips_.end(); ++it) {
+            const Samples* s = it->second.samples.get();
+            if (s == keep || sounding.count(s)) continue;
+            if (oldest == clips_.end() || it->second.lastPlayed < oldest->second.lastPlayed) oldest = it;
+        }
+        if (oldest == clips_.end()) return;  // all that is left is sounding: over budget until they end
+        cachedBytes_ -= oldest->second.samples->size() * sizeof(std::int16_t);
+        clips_.erase(oldest);  // a voice that played it and has ended lets go of it when collected
     }
 }
 
-bool MixerDevice::channelFree(int index) {
-    if (!Mix_Playing(index)) return true;
-    const auto& ended = channels_[static_cast<std::size_t>(index)].streamEnded;
-    if (!ended || !ended->load()) return false;
-    Mix_HaltChannel(index);
-    return true;
+void MixerDevice::release(Voice& v, Released& released) {
+    v.sounding = false;
+    if (v.clip || v.stream) released.emplace_back(std::move(v.clip), std::move(v.stream));
+    v.clip.reset();
+    v.stream.reset();
+}
+
+void MixerDevice::collect(Released& released) {
+    for (Voice& v : voices_)
+        if (!v.sounding) release(v, released);
+}
+
+MixerDevice::Voice& MixerDevice::freeVoice(Released& released) {
+    Voice* oldest = nullptr;
+    for (Voice& v : voices_) {
+        if (!v.sounding) {
+            release(v, released);
+            return v;
+        }
+        if (!oldest || v.started < oldest->started) oldest = &v;
+    }
+    // All busy: the sound that started first gives way.
+    release(*oldest, released);
+    return *oldest;
 }
 
 int MixerDevice::streamsPlaying() const {
-    int n = 0;
-    for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].streamEnded && !channels_[i].streamEnded->load() && Mix_Playing(static_cast<int>(i))) ++n;
-    return n;
+    AudioLock lock(device_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sounding && v.stream; }));
 }
 
-bool MixerDevice::playStreamed(std::uint32_t source, const rt::AudioClip& clip, float volume, bool loop, bool oneShot, float scale) {
-    if (!silenceChunk_ || clip.path.empty() || unstreamable_.count(clip.path)) return false;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) return false;
-    std::string error;
-    auto stream = ClipStream::open(clip.path, rate, channels, error);
-    if (!stream) {
-        rt::log::error("Sound " + clip.path + " cannot be streamed (" + error + "); it is decoded whole");
-        unstreamable_.insert(clip.path);
-        return false;
-    }
-    stream->loop = loop && !oneShot;
-    const int index = freeChannel();
-    if (index < 0) return true;  // nothing free even after the oldest gave way: the sound is dropped
-    auto play = std::make_unique<StreamPlay>();
-    play->stream = std::move(stream);
-    play->channels = channels;
-    play->ended = std::make_shared<std::atomic<bool>>(false);
-    channels_[static_cast<std::size_t>(index)] = {source, !oneShot, scale, play->ended};
-    Mix_GroupChannel(index, groupOf(source));
-    Mix_Volume(index, mixVolume(volume));
-    StreamPlay* handed = play.release();
-    if (!Mix_RegisterEffect(index, streamEffect, streamDone, handed)) {
-        streamDone(index, handed);
-        rt::log::error("Sound " + clip.path + " cannot be streamed (" + Mix_GetError() + ")");
-        return true;
-    }
-    if (Mix_PlayChannel(index, silenceChunk_, -1) < 0) {
-        Mix_UnregisterAllEffects(index);  // frees the stream
-        rt::log::error("Sound " + clip.path + " cannot be played (" + Mix_GetError() + ")");
-    }
-    return true;
-}
-
-int MixerDevice::freeChannel() {
-    for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (channelFree(static_cast<int>(i))) return static_cast<int>(i);
-    if (channels_.size() < static_cast<std::size_t>(kMaxChannels)) {
-        const int first = static_cast<int>(channels_.size());
-        channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(std::min(kMaxChannels, first * 2))));
-        if (static_cast<int>(channels_.size()) > first) return first;
-    }
-    // All busy: the sound that started first gives way.
-    const int oldest = Mix_GroupOldest(-1);
-    if (oldest >= 0) Mix_HaltChannel(oldest);
-    return oldest;
+int MixerDevice::voicesSounding() const {
+    AudioLock lock(device_);
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sounding; }));
 }
 
 void MixerDevice::play(std::uint32_t source, const rt::AudioClip& clip, float volume, bool loop, bool oneShot) {
-    const bool streamed = clip.length > streamAbove_;
-    Mix_Chunk* c = streamed ? nullptr : chunk(clip);
-    if (!streamed && !c) return;
-    auto known = volumes_.find(source);
+    std::unique_ptr<ClipStream> stream;
+    std::shared_ptr<const Samples> whole;
+    if (clip.length > streamAbove_) {
+        if (failed_.count(clip.path.empty() ? clip.id : clip.path)) return;
+        std::string error;
+        stream = clip.path.empty() ? nullptr : ClipStream::open(clip.path, rate_, channels_, error);
+        if (!stream) return unplayable(clip, clip.path.empty() ? "no file" : error);
+        stream->loop = loop && !oneShot;
+    } else if (!(whole = decoded(clip))) {
+        return;
+    }
     float scale = 1;
     if (oneShot) {
+        auto known = volumes_.find(source);
         if (known != volumes_.end() && known->second > 0) scale = volume / known->second;
     } else {
         volumes_[source] = volume;
-        for (std::size_t i = 0; i < channels_.size(); ++i) {
-            const Channel& ch = channels_[i];
-            if (ch.source == source && ch.main && Mix_Playing(static_cast<int>(i))) Mix_HaltChannel(static_cast<int>(i));
-        }
     }
-    if (streamed && playStreamed(source, clip, volume, loop, oneShot, scale)) return;
-    if (!c) c = chunk(clip);
-    if (!c) return;
-    const int index = freeChannel();
-    if (index < 0) return;
-    channels_[static_cast<std::size_t>(index)] = {source, !oneShot, scale, nullptr};
-    Mix_GroupChannel(index, groupOf(source));
-    Mix_Volume(index, mixVolume(volume));
-    if (Mix_PlayChannel(index, c, (loop && !oneShot) ? -1 : 0) < 0)
-        rt::log::error("Sound " + clip.path + " cannot be played (" + Mix_GetError() + ")");
+    Released released;  // destroyed after the lock is let go
+    AudioLock lock(device_);
+    collect(released);
+    if (!oneShot)
+        for (Voice& v : voices_)
+            if (v.sounding && v.source == source && v.main) release(v, released);
+    Voice& v = freeVoice(released);
+    v.source = source;
+    v.main = !oneShot;
+    v.loop = loop && !oneShot;
+    v.scale = scale;
+    v.gain = gainOf(volume);
+    v.started = ++starts_;
+    v.clip = std::move(whole);
+    v.at = 0;
+    v.stream = std::move(stream);
+    v.sounding = true;
 }
 
-void MixerDevice::stop(std::uint32_t source) { Mix_HaltGroup(groupOf(source)); }
+void MixerDevice::stop(std::uint32_t source) {
+    Released released;
+    AudioLock lock(device_);
+    for (Voice& v : voices_)
+        if (!v.sounding || v.source == source) release(v, released);
+}
 
 void MixerDevice::setVolume(std::uint32_t source, float volume) {
     volumes_[source] = volume;
-    for (std::size_t i = 0; i < channels_.size(); ++i) {
-        const Channel& ch = channels_[i];
-        if (ch.source == source && Mix_Playing(static_cast<int>(i)))
-            Mix_Volume(static_cast<int>(i), mixVolume(volume * ch.scale));
-    }
+    AudioLock lock(device_);
+    for (Voice& v : voices_)
+        if (v.sounding && v.source == source) v.gain = gainOf(volume * v.scale);
 }
 
 }  // namespace dalawa::sdl::detail

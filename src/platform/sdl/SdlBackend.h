@@ -1,5 +1,6 @@
-// The SDL2 backend: a window with SDL2's renderer, mouse and touch, SDL2_mixer sound, SDL2_image
-// pictures, SDL2_ttf text; and an offscreen software renderer for screenshots without a display.
+// The SDL2 backend: a window with SDL2's renderer, mouse and touch, sound mixed by the program on
+// SDL2's audio output, SDL2_image pictures, SDL2_ttf text; and an offscreen software renderer for
+// screenshots without a display.
 //
 // This header names no SDL type, so the program, the tests and the benchmarks can use it.
 #pragma once
@@ -118,7 +119,7 @@ bool readPicture(const std::string& file, Pixels& out, std::string& error);
 // Audio output without a window (headless with sound, e.g. the file-writing driver); nullptr if no device.
 std::unique_ptr<rt::AudioDevice> createAudioDevice(std::string& error);
 // Clips longer than `seconds` are decoded piece by piece as they play instead of whole (the default
-// is 20 s; 0 streams every clip that can be). False when device is not one of this backend's.
+// is 3 s; 0 streams every clip). False when device is not one of this backend's.
 bool setAudioStreamThreshold(rt::AudioDevice& device, double seconds);
 
 }  // namespace dalawa::sdl

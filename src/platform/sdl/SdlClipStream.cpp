@@ -70,7 +70,29 @@ std::uint32_t le32(const unsigned char* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-// Plain 16-bit PCM only; other WAV codings are decoded whole by the mixer instead.
+// A sample of the data as 16 bits: integer PCM of 8 (unsigned) to 32 bits, IEEE float of 32 or 64.
+std::int16_t wavSample(const unsigned char* p, bool isFloat, int bytes) {
+    if (isFloat) {
+        double v;
+        if (bytes == 4) {
+            float f;
+            std::memcpy(&f, p, 4);
+            v = f;
+        } else {
+            std::memcpy(&v, p, 8);
+        }
+        if (!(v == v)) v = 0;  // NaN: silence
+        return static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0, -32768.0, 32767.0)));
+    }
+    switch (bytes) {
+        case 1: return static_cast<std::int16_t>((p[0] - 128) * 256);
+        case 2: return static_cast<std::int16_t>(le16(p));
+        default: return static_cast<std::int16_t>(le16(p + bytes - 2));  // the top 16 bits
+    }
+}
+
+// Uncompressed WAV: integer PCM (8, 16, 24 or 32 bits) or IEEE float (32 or 64 bits), also in the
+// extensible format chunk.
 class WavSource final : public ClipStream::Source {
 public:
     bool open(const std::string& path, std::string& error) {
@@ -89,16 +111,24 @@ public:
         while (in_.read(reinterpret_cast<char*>(chunk), 8)) {
             const std::uint32_t size = le32(chunk + 4);
             if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16) {
-                unsigned char f[16];
-                if (!in_.read(reinterpret_cast<char*>(f), 16)) break;
-                if (le16(f) != 1 || le16(f + 14) != 16) {
-                    error = "is not 16-bit PCM";
+                unsigned char f[26];
+                const std::uint32_t have = std::min<std::uint32_t>(size, 26);
+                if (!in_.read(reinterpret_cast<char*>(f), have)) break;
+                std::uint16_t coding = le16(f);
+                if (coding == 0xFFFE && have >= 26) coding = le16(f + 24);  // extensible: the sub-format's code
+                const int bits = le16(f + 14);
+                isFloat_ = coding == 3;
+                const bool pcm = coding == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+                if (!pcm && !(isFloat_ && (bits == 32 || bits == 64))) {
+                    error = "is WAV coding " + std::to_string(coding) + " of " + std::to_string(bits) +
+                            " bits, not integer PCM or float";
                     return false;
                 }
+                sampleBytes_ = bits / 8;
                 channels = le16(f + 2);
                 rate = static_cast<int>(le32(f + 4));
                 format = channels > 0 && rate > 0;
-                in_.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+                in_.seekg(static_cast<std::streamoff>(size - have + (size & 1)), std::ios::cur);
             } else if (std::memcmp(chunk, "data", 4) == 0) {
                 if (!format) break;
                 dataStart_ = in_.tellg();
@@ -108,20 +138,20 @@ public:
                 in_.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
             }
         }
-        error = "has no 16-bit PCM data";
+        error = "has no PCM data";
         return false;
     }
     std::size_t decode(std::vector<std::int16_t>& out, std::size_t frames) override {
-        const std::size_t frameBytes = static_cast<std::size_t>(channels) * 2;
+        const std::size_t frameBytes = static_cast<std::size_t>(channels) * static_cast<std::size_t>(sampleBytes_);
         const std::size_t left = (dataBytes_ - read_) / frameBytes;
         const std::size_t n = std::min(frames, left);
         if (n == 0) return 0;
-        std::vector<unsigned char> bytes(n * frameBytes);
-        in_.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes_.resize(n * frameBytes);
+        in_.read(reinterpret_cast<char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
         const std::size_t got = static_cast<std::size_t>(in_.gcount()) / frameBytes;
         read_ += got * frameBytes;
         for (std::size_t i = 0; i < got * static_cast<std::size_t>(channels); ++i)
-            out.push_back(static_cast<std::int16_t>(le16(&bytes[i * 2])));
+            out.push_back(wavSample(&bytes_[i * static_cast<std::size_t>(sampleBytes_)], isFloat_, sampleBytes_));
         if (got < n) read_ = dataBytes_;  // a short file ends where its bytes do
         return got;
     }
@@ -137,6 +167,9 @@ private:
     std::streampos dataStart_{};
     std::uint64_t dataBytes_ = 0;
     std::uint64_t read_ = 0;
+    bool isFloat_ = false;
+    int sampleBytes_ = 2;
+    std::vector<unsigned char> bytes_;  // one piece of the file, kept for the next
 };
 
 bool endsWith(const std::string& s, const char* tail) {
@@ -163,6 +196,13 @@ std::unique_ptr<ClipStream> ClipStream::open(const std::string& path, int outRat
         auto ogg = std::make_unique<OggSource>();
         if (!ogg->open(path, error)) return nullptr;
         source = std::move(ogg);
+    }
+    // A damaged header can claim thousands of channels or a rate of billions: the buffers follow
+    // them, so such a file is refused rather than trusted.
+    if (source->channels > kMaxChannels || source->rate > kMaxRate) {
+        error = "claims " + std::to_string(source->channels) + " channels at " + std::to_string(source->rate) +
+                " Hz (at most " + std::to_string(kMaxChannels) + " channels and " + std::to_string(kMaxRate) + " Hz)";
+        return nullptr;
     }
     return std::make_unique<ClipStream>(std::move(source), outRate, outChannels);
 }

@@ -1,6 +1,7 @@
-// A long clip decoded a piece at a time as it plays, so that a song of several minutes holds a few
-// kilobytes of samples instead of all of them. Reads Ogg Vorbis (libvorbisfile) and 16-bit PCM WAV,
-// and hands out interleaved 16-bit samples at the output's rate and channel count.
+// A clip decoded a piece at a time: as it plays, so that a song of several minutes holds a few
+// kilobytes of samples instead of all of them, or all at once for a short clip kept whole. Reads Ogg
+// Vorbis (libvorbisfile) and uncompressed WAV (integer PCM of 8 to 32 bits, float of 32 or 64), and
+// hands out interleaved 16-bit samples at the output's rate and channel count.
 //
 // Not thread-safe: one thread reads a stream at a time (the mixer's, once it plays).
 #pragma once
@@ -43,6 +44,9 @@ public:
 
     // The frames decoded at a time.
     static constexpr std::size_t kPieceFrames = 2048;
+    // The most channels and the highest rate a file may have.
+    static constexpr int kMaxChannels = 8;
+    static constexpr int kMaxRate = 384000;
 
     ClipStream(std::unique_ptr<Source> source, int outRate, int outChannels);
 
