@@ -24,6 +24,7 @@
 #include "app/Schema.h"
 #include "app/Validator.h"
 #include "app/Version.h"
+#include "core/GameManager.h"
 #include "navigation/NavigationManager.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
@@ -370,9 +371,13 @@ int runProgram(const Options& o, std::istream& in, std::ostream& out, std::ostre
         return 1;
     }
 
-    // The journal exists now (the first scene started the managers): send it if the device is enrolled.
-    // Leaving a scene wrote a row worth sending soon.
+    // Send the journal if the device is enrolled. The journal opens when first needed; a device
+    // that sends opens it now (the first scene made it), so what it recovers and migrates at
+    // opening goes out without waiting for a lesson. (The corner, where a device is enrolled,
+    // opens it too.) Leaving a scene wrote a row worth sending soon.
     s->sync = std::make_unique<RunSync>(dataDir, o.sync);
+    if (s->sync->sending() && GameManager::instance && GameManager::instance->journal())
+        GameManager::instance->journal()->open();
     engine.scenes().onSceneLoaded([s](const rt::SceneInfo&) { s->sync->nudge(); });
     setSyncSettingsListener([s](const SyncSettings& settings) { s->sync->settingsChanged(settings); });
     setSyncStatusSource([s] { return s->sync->status(); });

@@ -80,12 +80,14 @@ void GameManager::start() {
     const std::optional<PlayerData> lastRead = records_.continueLast();
     followRecord();
     if (!rt::Application::persistentDataPath().empty()) {
-        journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath());
+        // Opened when first needed: the first screen writes nothing, and SQLite costs memory.
+        journal_ = std::make_unique<Journal>(rt::Application::persistentDataPath(), Journal::Opening::WhenNeeded);
         // The journal's durations in the app's own time, as the record's session times are: the
         // wall's in the window, the virtual clock's in a headless run. The journal goes with this
         // manager, before the engine.
         journal_->setClock([&clock = engine().clock()] { return clock.now(); });
-        // A run cut short just after a lesson end leaves the lesson in the record but not in the journal.
+        // A run cut short just after a lesson end leaves the lesson in the record but not in the
+        // journal; it is added when the journal opens (at the latest when this run ends).
         if (lastRead) journal_->recoverFiledLessons(*lastRead);
         if (const PlayerData* record = records_.record();
             record && (!lastRead || lastRead->documentId != record->documentId))

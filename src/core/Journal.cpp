@@ -214,7 +214,7 @@ JournalEvent journalEventFrom(sqlite3_stmt* s) {
     return e;
 }
 
-Journal::Journal(const fs::path& folder)
+Journal::Journal(const fs::path& folder, Opening opening)
     : folder_(folder), file_(folder / kFileName), clock_(steadySeconds) {
     // The device id first: rows are worth merging only if they say where they were written.
     std::string idText, why;
@@ -222,14 +222,19 @@ Journal::Journal(const fs::path& folder)
         while (!idText.empty() && (idText.back() == '\n' || idText.back() == '\r' || idText.back() == ' '))
             idText.pop_back();
     }
-    std::string deviceIdProblem;
     if (validDeviceId(idText)) {
         deviceId_ = idText;
     } else {
         deviceId_ = rt::Application::newGuid();
-        if (!rt::writeFileAtomic(folder_ / kDeviceIdFileName, deviceId_ + "\n", why)) deviceIdProblem = why;
+        if (!rt::writeFileAtomic(folder_ / kDeviceIdFileName, deviceId_ + "\n", why)) deviceIdProblem_ = why;
     }
+    if (opening == Opening::Now) open();
+}
 
+void Journal::open() {
+    if (wanted_) return;
+    wanted_ = true;
+    std::string why;
     if (!openDatabase(why)) {
         close();
         failing_ = true;
@@ -237,12 +242,16 @@ Journal::Journal(const fs::path& folder)
                        "); play goes on and its rows wait until it can be written");
         return;
     }
-    if (!deviceIdProblem.empty())
+    if (!deviceIdProblem_.empty())
         rt::log::error("Journal device id cannot be kept in " + (folder_ / kDeviceIdFileName).string() + " (" +
-                       deviceIdProblem + "); this run's rows carry a new one");
+                       deviceIdProblem_ + "); this run's rows carry a new one");
+    for (const PlayerData& record : std::exchange(recoverWhenOpen_, {})) recoverFiledLessons(record);
 }
 
-Journal::~Journal() { close(); }
+Journal::~Journal() {
+    if (!wanted_ && !recoverWhenOpen_.empty()) open();
+    close();
+}
 
 void Journal::close() {
     for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &insert_, &setRun_, &player_}) {
@@ -317,8 +326,11 @@ bool Journal::openDatabase(std::string& why) {
             why = "it was written by a newer dalawa (schema " + std::to_string(version) + ")";
             return false;
         }
+        // Rows are appended, so a small page cache does: SQLite's default of 2 MB would fill as a
+        // long journal is read for the lessons to recover, and stay for the run.
         if (sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
-            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(db_, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr) != SQLITE_OK) {
             why = sqlite3_errmsg(db_);
             return false;
         }
@@ -406,6 +418,7 @@ Journal::Row Journal::row(const std::string& documentId, const char* kind) const
 }
 
 void Journal::queue(Row r) {
+    open();  // first, so the recoveries that waited for it come before this row
     if (newer_) return;
     if (pending_.size() >= kMaxPendingRows) {
         if (!dropping_)
@@ -427,7 +440,7 @@ bool Journal::flush() {
 }
 
 void Journal::retry() {
-    if ((pending_.empty() && db_) || newer_) return;
+    if (!wanted_ || (pending_.empty() && db_) || newer_) return;
     const double now = clock_();
     // The first call starts the wait; a clock set back starts it again.
     if (!lastTry_ || now < *lastTry_) lastTry_ = now;
@@ -560,7 +573,8 @@ void Journal::playerNamed(const std::string& documentId, const std::string& full
 }
 
 void Journal::recoverFiledLessons(const PlayerData& record) {
-    if (record.documentId.empty()) return;
+    // A record without lessons has nothing to recover (and opens no journal for it).
+    if (record.documentId.empty() || (record.fapSesh.empty() && record.cspSesh.empty())) return;
     if (!db_) {
         recoverWhenOpen_.push_back(record);
         return;

@@ -12,10 +12,12 @@
 //
 // Rows carry the player's document id and this device's id (a random id kept in the data folder)
 // and the run (the id of its lesson_started row on that device), so journals of several devices can
-// be merged. Each event is one transaction. Nothing here ever stops play or waits: a row that
-// cannot be written now (another process holds the write lock, the disk is full, the journal could
-// not be opened) waits in memory and is written, in order, when the journal can be written again;
-// a journal that failed is opened again. Failures are logged once until a write works again.
+// be merged. Each event is one transaction. The program opens the journal when it is first needed
+// (a row to write, the corner about to read it, the sync), so a start that plays nothing never
+// opens SQLite. Nothing here ever stops play or waits: a row that cannot be written now (another
+// process holds the write lock, the disk is full, the journal could not be opened) waits in memory
+// and is written, in order, when the journal can be written again; a journal that failed is
+// opened again. Failures are logged once until a write works again.
 #pragma once
 
 #include <deque>
@@ -94,15 +96,24 @@ public:
     static constexpr const char* kFileName = "journal.sqlite";
     static constexpr const char* kDeviceIdFileName = "device-id";
 
-    // Opens the journal of the folder, creating it and the device id when missing. A damaged
-    // database, one that is not a file (a folder, a pipe, a link) or another program's database is
-    // moved aside ("journal.sqlite.unreadable") and a fresh one started. Never fails: a journal that
-    // cannot be opened is logged once and opened again by retry().
-    explicit Journal(const std::filesystem::path& folder);
+    // When the database is opened: at once, or by open() or the first row, whichever comes first.
+    enum class Opening { Now, WhenNeeded };
+
+    // The journal of the folder, with its device id (made and kept when missing). Opening creates
+    // the database when missing; a damaged one, one that is not a file (a folder, a pipe, a link)
+    // or another program's database is moved aside ("journal.sqlite.unreadable") and a fresh one
+    // started. Never fails: a journal that cannot be opened is logged once and opened again by
+    // retry().
+    explicit Journal(const std::filesystem::path& folder, Opening opening = Opening::Now);
+    // A journal never opened in this run that still has lessons to recover opens to write them:
+    // a start that played nothing still mends the journal.
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
+    // Opens the database unless it was opened (or tried) before, writing the recoveries that
+    // waited for it. Rows and retry() call it; call it before another reader needs what waits.
+    void open();
     bool isOpen() const { return db_ != nullptr; }
     const std::string& deviceId() const { return deviceId_; }
     const std::filesystem::path& file() const { return file_; }
@@ -186,6 +197,8 @@ private:
     std::deque<Row> pending_;
     std::optional<double> lastTry_;
     std::vector<PlayerData> recoverWhenOpen_;
+    std::string deviceIdProblem_;  // logged once the journal opens
+    bool wanted_ = false;    // open() was called: retry() keeps it open from now on
     bool failing_ = false;   // a failure was logged; the next one is not
     bool dropping_ = false;  // dropping the oldest waiting rows was logged
     bool newer_ = false;     // a newer version's journal: never written, never tried again

@@ -148,6 +148,24 @@ std::vector<DrawQuad> nineSlice(const DrawQuad& quad, Vec4 border, float scale) 
     return parts;
 }
 
+std::size_t firstShownItem(const DrawList& list, Color& canvasColour) {
+    canvasColour = list.clear;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        if (item.kind != DrawItem::Kind::Quad || item.clip.on || item.quad.sprite || item.quad.color.a < 1) continue;
+        const Vec2* c = item.quad.corners;
+        // Upright (top-left, top-right, bottom-right, bottom-left) and over the canvas's edges, give
+        // or take a pixel: a stretched rectangle's edges carry rounding, and a sliver it would leave
+        // shows its own colour.
+        const bool upright = c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x;
+        if (!upright || c[0].x > 1 || c[0].y > 1 || c[2].x < kCanvasWidth - 1 || c[2].y < kCanvasHeight - 1) continue;
+        canvasColour = item.quad.color;
+        first = i + 1;
+    }
+    return first;
+}
+
 DrawList buildDrawList(const Engine& engine) {
     detail::prepareCanvases(engine);
     const Camera& camera = *Camera::main(engine);

@@ -4,6 +4,7 @@
 // their sorting order); a backend only draws it.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +74,13 @@ struct DrawList {
 
 // Everything visible in the current frame.
 DrawList buildDrawList(const Engine& engine);
+
+// Where a painter may start: an opaque plain rectangle, unclipped, over the whole canvas (within
+// a pixel; a screen's background) hides everything drawn before it, so the canvas can be filled
+// with its colour at once and the items up to it skipped. Returns the index of the first item to
+// draw and the colour to fill the canvas with (list.clear when no item covers it). Filling the
+// canvas is one clear for a GPU, where each full-canvas rectangle is a pass over every pixel.
+std::size_t firstShownItem(const DrawList& list, Color& canvasColour);
 
 // The width in canvas pixels of text laid out on one line in a font (nullptr: the pack's default) at
 // fontSize canvas pixels. Colour tags take no room, unless the text is plain (a typed name, drawn

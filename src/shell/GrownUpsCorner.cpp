@@ -1,6 +1,7 @@
 #include "shell/GrownUpsCorner.h"
 
 #include "core/AudioManager.h"
+#include "core/GameManager.h"
 #include "core/Journal.h"
 #include "core/Language.h"
 #include "core/LoadingManager.h"
@@ -56,6 +57,8 @@ void GrownUpsCorner::start() {
     // The language first: the parts' texts are made in it.
     if (language) language->open();
     // Read once: nothing is played while the corner is open, so the journal cannot change under it.
+    // Opened first, so the lessons it recovers from the record are in what is read.
+    if (GameManager::instance && GameManager::instance->journal()) GameManager::instance->journal()->open();
     JournalContents journal;
     std::string error;
     journalRead_ = Journal::read(rt::Application::persistentDataPath(), journal, error);

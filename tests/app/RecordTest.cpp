@@ -184,8 +184,9 @@ TEST_F(RecordTest, ARemovedPlayersRecordIsNeverContinuedByTheGuest) {
     EXPECT_EQ(filedInJournal(data(), after["documentId"]), lessonsOf(after));
 }
 
-// A run killed after it wrote the record but before the journal's row: the next start adds the
-// lesson to the journal, marked as recovered, in the run it was started in.
+// A run killed after it wrote the record but before the journal's row: the next run adds the
+// lesson to the journal, marked as recovered, in the run it was started in (a run that plays
+// nothing, as here, when it ends).
 TEST_F(RecordTest, ALessonTheJournalMissedIsRecoveredFromTheRecordAtStart) {
     ASSERT_EQ(runProgram(script("fap_single_scene_lesson.txt")).exitCode, 0);
     {

@@ -405,6 +405,47 @@ TEST_F(JournalTest, LessonsOfTheRecordTheJournalLacksAreAddedAsRecovered) {
     EXPECT_EQ(recovered, (std::vector<std::string>{"FAP 2 run " + std::to_string(c.events[2].id), "CSP 1 run 0"}));
 }
 
+// Opened when needed: nothing of the database is touched until the first row (retry() does not open
+// it either), a recovery waits for the opening and is written before that row, and a journal whose
+// run wrote nothing writes its recoveries when it ends. A journal that cannot be opened says so at
+// its first row, once.
+TEST_F(JournalTest, AJournalOpenedWhenNeededWaitsForItsFirstRowOrItsEnd) {
+    PlayerData record("doc-1", "Ana", "s", "d");
+    record.fapSesh = {GameSessions(true, 4, {})};
+    double now = 0;
+    {
+        Journal j(dir_, Journal::Opening::WhenNeeded);
+        j.setClock([&] { return now; });
+        j.recoverFiledLessons(record);
+        j.activityEntered();
+        for (int i = 0; i < 3; ++i, now += Journal::kRetrySeconds) j.retry();
+        EXPECT_FALSE(j.isOpen());
+        EXPECT_FALSE(fs::exists(dir_ / Journal::kFileName));
+        EXPECT_TRUE(fs::exists(dir_ / Journal::kDeviceIdFileName));
+        j.lessonStarted("doc-1", "Ana", true, 5);
+        EXPECT_TRUE(j.isOpen());
+    }
+    std::vector<std::string> rows;
+    for (const JournalEvent& e : read().events) rows.push_back(e.kind + " " + std::to_string(e.lessonIndex));
+    EXPECT_EQ(rows, (std::vector<std::string>{"lesson_filed 4", "lesson_started 5"}));
+
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    { Journal(dir_, Journal::Opening::WhenNeeded).recoverFiledLessons(PlayerData("doc-2", "Ben", "s", "d")); }
+    EXPECT_FALSE(fs::exists(dir_ / Journal::kFileName)) << "opened for a record with nothing to recover";
+    { Journal(dir_, Journal::Opening::WhenNeeded).recoverFiledLessons(record); }
+    ASSERT_EQ(read().events.size(), 1u);
+    EXPECT_TRUE(read().events[0].recovered());
+
+    const fs::path notAFolder = dir_ / "file";
+    std::ofstream(notAFolder) << "x";
+    Journal broken(notAFolder, Journal::Opening::WhenNeeded);
+    EXPECT_EQ(errorLines("Journal"), 0);
+    broken.lessonStarted("doc-1", "Ana", true, 1);
+    broken.lessonFiled("doc-1");
+    EXPECT_EQ(errorLines("cannot be opened"), 1);
+}
+
 TEST_F(JournalTest, ReadingSaysWhyThereIsNothingToRead) {
     EXPECT_NE(readError().find("no journal in"), std::string::npos);
     sqlite3* db = nullptr;
@@ -440,9 +481,11 @@ TEST_F(JournalTest, AFolderItCannotWriteIsLoggedOnceAndPlayGoesOn) {
 using FlowJournalTest = AppFixture;
 
 TEST_F(FlowJournalTest, TheFlowJournalsStartsCompletionsBackHomeAndFiling) {
-    ASSERT_TRUE(gm().journal() && gm().journal()->isOpen());
+    ASSERT_TRUE(gm().journal());
+    EXPECT_FALSE(gm().journal()->isOpen()) << "opened before anything was written";
     SelectionCard* lesson = card(false, 5, {"Story", "MemoryGame"});
     startLesson(lesson);
+    EXPECT_TRUE(gm().journal()->isOpen());
     gm().ActivityCompleted("CSP5_1", 3);
     next();
     back();  // from MemoryGame to Story

@@ -302,6 +302,50 @@ TEST(DrawList, APressedButtonAndWhatIsOnItAreDrawnALittleSmallerAboutItsCentre) 
     expectCorners(list.items[0].quad.corners, {1160, 490}, {1360, 490}, {1360, 590}, {1160, 590});
 }
 
+// A screen's background over the whole canvas is where a painter starts: what is under it never
+// shows. Only an opaque plain rectangle, unclipped, over every edge of the canvas counts.
+TEST(DrawList, AnOpaqueBackgroundOverTheWholeCanvasIsWhereDrawingStarts) {
+    Engine e;
+    GameObject& canvas = makeCanvas(e, "Canvas");
+    canvas.rectTransform()->sizeDelta = {kCanvasWidth, kCanvasHeight};  // as a scene's canvas is
+    makeImage(e, "Behind", canvas).color = {1, 0, 0, 1};
+    Image& background = makeImage(e, "Background", canvas);
+    RectTransform& whole = *background.gameObject().rectTransform();
+    whole.anchorMin = {0, 0};
+    whole.anchorMax = {1, 1};
+    whole.sizeDelta = {0, 0};
+    background.color = {0.9f, 0.95f, 0.9f, 1};
+    makeImage(e, "Card", canvas).color = {0, 0, 1, 1};
+    DrawList list = buildDrawList(e);
+    ASSERT_EQ(list.items.size(), 3u);
+    Color start;
+    EXPECT_EQ(firstShownItem(list, start), 2u);
+    EXPECT_EQ(start, background.color);
+
+    // What does not hide the canvas, drawn over the same list: nothing is skipped.
+    const Sprite picture{"p", "p.png", 8, 8};
+    struct Case {
+        const char* what;
+        void (*change)(DrawItem&, const Sprite&);
+    };
+    for (const Case& c : {Case{"translucent", [](DrawItem& i, const Sprite&) { i.quad.color.a = 0.99f; }},
+                          Case{"a picture", [](DrawItem& i, const Sprite& p) { i.quad.sprite = &p; }},
+                          Case{"clipped", [](DrawItem& i, const Sprite&) { i.clip = {true, 0, 0, 1920, 1080}; }},
+                          Case{"two pixels short", [](DrawItem& i, const Sprite&) { i.quad.corners[1].x = i.quad.corners[2].x = 1918; }},
+                          Case{"turned", [](DrawItem& i, const Sprite&) { i.quad.corners[0].x -= 1; }},
+                          Case{"text", [](DrawItem& i, const Sprite&) { i.kind = DrawItem::Kind::Text; }}}) {
+        DrawList changed = list;
+        c.change(changed.items[1], picture);
+        EXPECT_EQ(firstShownItem(changed, start), 0u) << c.what;
+        EXPECT_EQ(start, list.clear) << c.what;
+    }
+    // A later cover (a full-screen panel) hides the background too.
+    list.items.push_back(list.items[1]);
+    list.items.back().quad.color = {0, 0, 0, 1};
+    EXPECT_EQ(firstShownItem(list, start), 4u);
+    EXPECT_EQ(start, (Color{0, 0, 0, 1}));
+}
+
 // A typed name keeps its size when it fits and shrinks to fit when it does not, with a measurer whose
 // widths grow faster than the estimate's, as a real font's may.
 TEST(FittingFontSize, ANameFitsItsWidthOnOneLine) {

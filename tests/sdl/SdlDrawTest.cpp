@@ -120,6 +120,32 @@ TEST_F(SdlDraw, ColourAndAlphaTintPicturesAndRectangles) {
     EXPECT_TRUE(near(px.at(650, 200), {0, 0, 128}, 6)) << show(px.at(650, 200));
 }
 
+// A background over the whole canvas starts the drawing: in a window of the canvas's shape and in a
+// letterboxed one, the canvas shows its colour, what was drawn before it does not show, what comes
+// after does, and the letterbox's bars stay black.
+TEST_F(SdlDraw, TheBackgroundFillsTheCanvasAndHidesWhatIsBeneathIt) {
+    const std::vector<rt::DrawItem> items{quadItem(100, 100, 200, 200, {1, 0, 0, 1}),
+                                          quadItem(-10, -10, 1940, 1100, {0, 1, 0, 1}),
+                                          quadItem(400, 100, 200, 200, {0, 0, 1, 0.5f})};
+    const sdl::Pixels full = render(items);
+    EXPECT_TRUE(near(full.at(200, 200), {0, 255, 0}, 2)) << show(full.at(200, 200));
+    EXPECT_TRUE(near(full.at(1900, 1070), {0, 255, 0}, 2)) << show(full.at(1900, 1070));
+    EXPECT_TRUE(near(full.at(500, 200), {0, 128, 128}, 6)) << show(full.at(500, 200));
+
+    rt::DrawList list;
+    list.clear = kGreyColor;
+    list.items = items;
+    const std::string file = (dir_ / "letterboxed.png").string();
+    std::string error;
+    ASSERT_TRUE(canvas_.render(list, file, error, 1920, 1440)) << error;  // bars of 180 above and below
+    sdl::Pixels boxed;
+    ASSERT_TRUE(sdl::readPicture(file, boxed, error)) << error;
+    EXPECT_TRUE(near(boxed.at(960, 90), {0, 0, 0}, 2)) << show(boxed.at(960, 90));
+    EXPECT_TRUE(near(boxed.at(960, 1350), {0, 0, 0}, 2)) << show(boxed.at(960, 1350));
+    EXPECT_TRUE(near(boxed.at(200, 380), {0, 255, 0}, 2)) << show(boxed.at(200, 380));
+    EXPECT_TRUE(near(boxed.at(500, 380), {0, 128, 128}, 6)) << show(boxed.at(500, 380));
+}
+
 TEST_F(SdlDraw, MissingPictureIsLoggedOnceAndDrawnAsAMagentaBox) {
     rt::LogCapture log;
     const rt::Sprite missing{"gone", (dir_ / "gone.png").string(), 10, 10};

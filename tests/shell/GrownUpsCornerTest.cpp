@@ -191,6 +191,22 @@ TEST_F(GrownUpsCornerTest, TheGuestsLessonsAreListedLikeAPlayers) {
     EXPECT_TRUE(corner->players->removeButton->activeSelf());
 }
 
+// The journal opens when first needed; the corner opens it before reading it, so a lesson it still
+// had to recover from the record (a run cut short between the two writes) is in what it shows.
+TEST_F(GrownUpsCornerTest, ALessonTheJournalHadStillToRecoverIsShown) {
+    gm().GameLanguage(0);
+    ASSERT_TRUE(gm().playerData() && gm().journal());
+    PlayerData record = *gm().playerData();
+    record.fapSesh = {GameSessions(true, 2, {})};
+    gm().journal()->recoverFiledLessons(record);
+    ASSERT_FALSE(gm().journal()->isOpen());
+    throughTheGate();
+    ASSERT_EQ(scene(), "GrownUps");
+    GrownUpsCorner* corner = engine().findAllOfType<GrownUpsCorner>().front();
+    run("tap Canvas/Corner/Guest");
+    EXPECT_NE(corner->players->progressFap->text().find("Lesson 2"), std::string::npos) << corner->players->progressFap->text();
+}
+
 // Adding the first player asks, once, whether the guest's lessons go to them; yes copies the guest's
 // filed lessons into their record, so their cards show the guest's ticks. A second player is not asked.
 TEST_F(GrownUpsCornerTest, TheFirstPlayerIsOfferedTheGuestsLessonsOnce) {

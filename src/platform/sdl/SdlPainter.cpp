@@ -129,16 +129,27 @@ void Painter::draw(const rt::DrawList& list, int outputWidth, int outputHeight) 
     ++frame_;
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The screen's background is the colour the canvas starts from: a clear, not a pass per
+    // full-canvas rectangle (what a software GL, a browser's without a GPU, spends its frame on).
+    rt::Color start;
+    const std::size_t first = rt::firstShownItem(list, start);
+    const SDL_Color fill = toSdl(start);
     const SDL_Rect canvas = box_.canvasRect();
-    SDL_RenderSetClipRect(renderer_, &canvas);
-    const SDL_Color clear = toSdl(list.clear);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
+    if (canvas.x <= 0 && canvas.y <= 0 && canvas.x + canvas.w >= outputWidth && canvas.y + canvas.h >= outputHeight) {
+        SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &canvas);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the letterbox's bars
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &canvas);
+        SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
+        SDL_RenderFillRect(renderer_, &canvas);
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_Rect clipped = canvas;
-    for (const rt::DrawItem& item : list.items) {
+    for (std::size_t i = first; i < list.items.size(); ++i) {
+        const rt::DrawItem& item = list.items[i];
         SDL_Rect want;
         if (!box_.clipRect(item.clip, want)) continue;  // masked out entirely
         if (!SDL_RectEquals(&want, &clipped)) {
