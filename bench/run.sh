@@ -36,11 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "bench/run.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=tools/private-x.sh
+source "$root/tools/private-x.sh"
+start_private_x "$work" bench/run.sh
 export SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0 DALAWA_BENCH_PICTURES="$work/pictures"
 mkdir -p "$work/pictures"
 "$build/bench/bench_bare" --make-pictures "$work/pictures"

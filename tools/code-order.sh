@@ -32,11 +32,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xpid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "code-order.sh: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")" SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0
+# shellcheck source=tools/private-x.sh
+source "$root/tools/private-x.sh"
+start_private_x "$work" code-order.sh
+export SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0
 
 # Prints the program's own functions that ran, by their symbol names, from a callgrind file.
 functions_of() {  # CALLGRIND_FILE PROGRAM
